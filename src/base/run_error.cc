@@ -1,0 +1,13 @@
+#include "base/run_error.h"
+
+#include "system/message_table.h"
+
+namespace vorn {
+
+const char* RunError::what() const noexcept {
+  return messageText(static_cast<std::uint16_t>(code_)).data();
+}
+
+void raise(ErrorCode code, Place at) { throw RunError(code, at); }
+
+}  // namespace vorn

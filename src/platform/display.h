@@ -1,0 +1,63 @@
+#pragma once
+// The text display: a grid of code-and-attribute cells with one cursor. Rows and columns
+// count from 1. Implementations: a headless grid for tests, and the terminal.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vorn::platform {
+
+enum class CursorLook : std::uint8_t { hidden, underline, halfBlock };
+
+struct Cell {
+  std::uint8_t code = ' ';
+  std::uint8_t attribute = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct CellPosition {
+  int row = 1;
+  int column = 1;
+  friend bool operator==(const CellPosition&, const CellPosition&) = default;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+
+  virtual Cell cell(int row, int column) const = 0;
+  virtual void putCell(int row, int column, Cell cell) = 0;
+  // Places a run of codes on one row from `column` on; the run never passes the last column.
+  virtual void putCells(int row, int column, std::span<const std::uint8_t> codes,
+                        std::uint8_t attribute) = 0;
+  // Moves rows top+1..bottom up to top..bottom-1 and blanks row `bottom`.
+  virtual void scrollUp(int top, int bottom, std::uint8_t attribute) = 0;
+  // Blanks the rectangle of rows top..bottom, columns left..right.
+  virtual void blank(int top, int left, int bottom, int right, std::uint8_t attribute) = 0;
+
+  // The display's own cursor: where it stands and how it looks.
+  virtual CellPosition cursor() const = 0;
+  virtual CursorLook cursorLook() const = 0;
+  virtual void setCursor(CellPosition position, CursorLook look) = 0;
+
+  virtual void bell() = 0;
+
+  // The system's own character output: bytes written at the display's cursor as a teletype
+  // does (CR, LF, BS and BEL acted on, the whole screen scrolling at the bottom).
+  virtual void writeSystemBytes(std::string_view bytes) = 0;
+
+  // The program is about to wait: bring the real display up to date.
+  virtual void present() = 0;
+  // Around an external command: hand the display back to the system, then take it again
+  // (the cursor position is then wherever the command left it).
+  virtual void release() = 0;
+  virtual void retake() = 0;
+  // The run is over: leave the last screen visible and the display in its normal mode.
+  virtual void shutDown() = 0;
+};
+
+}  // namespace vorn::platform

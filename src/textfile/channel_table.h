@@ -1,0 +1,65 @@
+#pragma once
+// Numbered file channels on host files, each with its 512-byte buffer.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "base/text.h"
+
+namespace vorn {
+
+namespace platform {
+class HostFiles;
+}
+
+enum class OpenMode : std::uint8_t { input = 1, output = 2, append = 8 };
+
+struct ChannelRecord {
+  std::uint8_t number = 0;
+  OpenMode mode = OpenMode::input;
+  int handle = -1;
+  std::uint8_t lineWidth = 255;  // 255: lines are never broken
+  bool moreData = false;
+  bool truncatePending = false;
+  bool isDevice = false;
+  std::uint16_t bufferSize = 512;
+  std::uint16_t bufferFill = 0;
+  std::uint16_t bufferPos = 0;
+  std::array<std::uint8_t, 512> buffer{};
+  Text fullPath;
+};
+
+inline constexpr int kEndOfFile = -1;
+
+class ChannelTable {
+ public:
+  explicit ChannelTable(platform::HostFiles& files);
+  ~ChannelTable();
+  ChannelTable(const ChannelTable&) = delete;
+  ChannelTable& operator=(const ChannelTable&) = delete;
+
+  void openChannel(const Text& name, int channel, OpenMode mode, Place at = Place::current());
+  // A channel that is not open is ignored.
+  void closeChannel(int channel, Place at = Place::current());
+  // Closes every channel; a channel that fails while closing is released first, so a second
+  // closeAll after the error never closes it again.
+  void closeAll(Place at = Place::current());
+  bool atEnd(int channel, Place at = Place::current());
+  void deleteFile(const Text& name, Place at = Place::current());
+  // The full path of a name, by the file-name rules; a pattern is refused unless allowed.
+  Text normalizePath(const Text& name, bool patternAllowed, Place at = Place::current());
+  // Null when the channel is not open.
+  ChannelRecord* findChannel(int channel);
+
+  // Byte level, for the item, line and output statements.
+  int readByte(ChannelRecord& record, Place at);  // a byte 0..255, or kEndOfFile
+  void unreadByte(ChannelRecord& record);
+  void writeByte(ChannelRecord& record, std::uint8_t byte, Place at);
+  void flushBuffer(ChannelRecord& record, Place at);
+
+  platform::HostFiles& files();
+};
+
+}  // namespace vorn

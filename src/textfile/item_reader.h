@@ -1,0 +1,25 @@
+#pragma once
+// The statements that read: items (comma or line-end separated, optionally quoted) and lines.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/text.h"
+
+namespace vorn {
+
+class ChannelTable;
+
+// One item statement on a channel: `count` items, in order.
+std::vector<Text> readItems(ChannelTable& channels, int channel, std::size_t count,
+                            Place at = Place::current());
+// One whole line from a channel, without its line end.
+Text readLine(ChannelTable& channels, int channel, Place at = Place::current());
+
+// A typed keyboard line split into exactly `count` items, or nullopt when it does not split
+// (the caller then asks again with "Redo from start").
+std::optional<std::vector<Text>> splitTypedLine(std::string_view line, std::size_t count);
+
+}  // namespace vorn
