@@ -1,5 +1,7 @@
 #include "textfile/item_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <new>
 
 #include "base/run_error.h"
@@ -24,16 +26,32 @@ bool isBlank(char c) {
   return c == kSpace || c == kTab || c == kLineFeed;
 }
 
+// The bytes of one item or line: gathered in a work area, joined to the text when it fills.
+// The area never holds more than the limit leaves room for, so the byte past the limit is
+// refused the moment it comes.
 class Gathered {
  public:
   explicit Gathered(Place at) : at_(at) {}
   void add(int byte) {
-    if (bytes_.size() == kMaxGathered) raise(ErrorCode::illegalFunctionCall, at_);
-    bytes_.push_back(static_cast<char>(byte));
+    if (used_ == room_) spill();
+    area_[used_++] = static_cast<char>(byte);
   }
-  Text take() { return std::move(bytes_); }
+  Text take() {
+    bytes_.append(area_.data(), used_);
+    return std::move(bytes_);
+  }
 
  private:
+  void spill() {
+    if (bytes_.size() + used_ == kMaxGathered) raise(ErrorCode::illegalFunctionCall, at_);
+    bytes_.append(area_.data(), used_);
+    used_ = 0;
+    room_ = std::min(area_.size(), kMaxGathered - bytes_.size());
+  }
+
+  std::array<char, 255> area_;
+  std::size_t used_ = 0;
+  std::size_t room_ = area_.size();
   Text bytes_;
   Place at_;
 };

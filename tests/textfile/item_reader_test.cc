@@ -22,7 +22,8 @@ class ItemReaderTest : public test::ChannelFixture {
   // Runs the reads on a fixture file in order; "!" as the first expected value checks the
   // error of that read instead.
   void check(const std::string& content, const std::vector<Read>& reads, bool atEndAfter) {
-    SCOPED_TRACE(testing::PrintToString(content));
+    SCOPED_TRACE(testing::PrintToString(content.substr(0, 40)) + " (" +
+                 std::to_string(content.size()) + " bytes)");
     folder.write("fixture", content);
     channels.openChannel("fixture", 1, OpenMode::input);
     for (const Read& read : reads) {
