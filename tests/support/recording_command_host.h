@@ -7,7 +7,7 @@
 
 #include "platform/command_host.h"
 
-namespace vorn {
+namespace vorn::testing {
 
 class RecordingCommandHost : public platform::CommandHost {
  public:
@@ -30,4 +30,4 @@ class RecordingCommandHost : public platform::CommandHost {
   std::vector<std::string> commandLines_;
 };
 
-}  // namespace vorn
+}  // namespace vorn::testing
