@@ -18,7 +18,7 @@ for tool in zip unzip less; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
 done
 
-# Folders go into command lines unquoted and through DOS name rules, so keep to plain names.
+# Folders go into command lines unquoted, so keep to plain characters.
 plain() {
   case $1 in
     /*) ;;
@@ -29,9 +29,27 @@ plain() {
   esac
 }
 
+# Whether every part of a path is a DOS name (eight characters, a dot and three at most)
+# and the path is short, so that the program reaches it as it is written.
+dosPath() {
+  [ "${#1}" -le 40 ] || return 1
+  printf '%s\n' "$1" | tr '/' '\n' | awk '
+    $0 == "" { next }
+    {
+      parts = split($0, part, ".")
+      if (parts > 2 || length(part[1]) < 1 || length(part[1]) > 8) bad = 1
+      if (parts == 2 && (length(part[2]) < 1 || length(part[2]) > 3)) bad = 1
+      if ($0 ~ /[^A-Za-z0-9_.-]/) bad = 1
+    }
+    END { exit bad }'
+}
+
 mkdir -p "$run"
 run=$(cd "$run" && pwd)
 plain "$run/" || fail "$run: use a folder whose path has only letters, digits and . _ - / (set VORN_DEMO_DIR)"
+# Otherwise the folders are given relative to the scratch folder, where the program runs.
+folders=$run/
+dosPath "$run/" || folders=
 
 rm -rf "$run/in" "$run/out" "$run/staging" "$run/tools"
 mkdir -p "$run/in" "$run/out" "$run/staging"
@@ -47,7 +65,7 @@ if ! plain "$unzipper"; then
 fi
 
 # Source folder, output folder, viewer, unpacker's folder: one a line, with DOS line ends.
-printf '%s\r\n' "$run/in/" "$run/out/" "less" "$unzipper" >"$run/vorn.ini"
+printf '%s\r\n' "${folders}in/" "${folders}out/" "less" "$unzipper" >"$run/vorn.ini"
 
 cat <<INTRO
 vorn demo in $run
