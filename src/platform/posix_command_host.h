@@ -26,7 +26,8 @@ class PosixCommandHost : public CommandHost {
   // process id; the wait goes on when it returns. A run's signal handling can act here.
   using InterruptHook = std::function<void(pid_t child)>;
 
-  // `environment` is looked in for "COMSPEC" and handed to the interpreter. The signals
+  // `environment` (kept, not copied: it must outlive the host) is looked in for "COMSPEC"
+  // and handed to the interpreter. The signals
   // ignored at construction are taken as the invoker's (nohup, a background job) and stay
   // ignored in the child; every other signal starts at its default there.
   explicit PosixCommandHost(char* const* environment, InterruptHook onInterrupt = {});
