@@ -27,9 +27,9 @@ class PosixCommandHost : public CommandHost {
   using InterruptHook = std::function<void(pid_t child)>;
 
   // `environment` (kept, not copied: it must outlive the host) is looked in for "COMSPEC"
-  // and handed to the interpreter. The signals
-  // ignored at construction are taken as the invoker's (nohup, a background job) and stay
-  // ignored in the child; every other signal starts at its default there.
+  // and handed to the interpreter. The signals ignored at construction are taken as the
+  // invoker's (nohup, a background job) and stay ignored in the child; every other signal
+  // starts at its default there.
   explicit PosixCommandHost(char* const* environment, InterruptHook onInterrupt = {});
 
   SpawnOutcome runInterpreter(const std::string& commandLine) override;
