@@ -1,8 +1,11 @@
 #include "platform/posix_command_host.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string_view>
@@ -103,11 +106,28 @@ SpawnOutcome PosixCommandHost::runInterpreter(const std::string& commandLine) {
   int error = posix_spawn(&child, path.c_str(), nullptr, attributes.get(), arguments, environment);
   if (error != 0) return spawnOutcomeOf(error);
 
+  waitForChild(child);
+  return SpawnOutcome::started;
+}
+
+// A handler installed with SA_RESTART resumes waitpid silently, but never poll; so the wait
+// is a poll on the child's pidfd where the kernel has one, and waitpid alone where not.
+void PosixCommandHost::waitForChild(pid_t child) {
+  if (onInterrupt_) onInterrupt_(child);
+#ifdef SYS_pidfd_open
+  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  if (pidfd >= 0) {
+    pollfd ended{pidfd, POLLIN, 0};
+    while (poll(&ended, 1, -1) == -1 && errno == EINTR) {
+      if (onInterrupt_) onInterrupt_(child);
+    }
+    close(pidfd);
+  }
+#endif
   int status = 0;
   while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
     if (onInterrupt_) onInterrupt_(child);
   }
-  return SpawnOutcome::started;
 }
 
 }  // namespace vorn::platform

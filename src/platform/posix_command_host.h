@@ -22,8 +22,9 @@ SpawnOutcome spawnOutcomeOf(int spawnError);
 
 class PosixCommandHost : public CommandHost {
  public:
-  // Called each time the wait for the child is interrupted by a signal, with the child's
-  // process id; the wait goes on when it returns. A run's signal handling can act here.
+  // Called with the child's process id once the child is started and each time a signal
+  // interrupts the wait for it (also under SA_RESTART); the wait goes on when it returns. A
+  // run's signal handling acts here.
   using InterruptHook = std::function<void(pid_t child)>;
 
   // `environment` (kept, not copied: it must outlive the host) is looked in for "COMSPEC"
@@ -35,6 +36,8 @@ class PosixCommandHost : public CommandHost {
   SpawnOutcome runInterpreter(const std::string& commandLine) override;
 
  private:
+  void waitForChild(pid_t child);
+
   char* const* environment_;
   InterruptHook onInterrupt_;
   sigset_t invokerIgnored_;

@@ -233,50 +233,49 @@ TEST(PosixCommandHost, TheChildOwnsInterruptsAndStartsWithDefaultsAndNothingBloc
   EXPECT_EQ(statusMask(status, "SigBlk"), 0u) << status;
 }
 
-TEST(PosixCommandHost, AnInterruptedWaitCallsTheHookAndGoesOnWaiting) {
-  TempFolder folder;
-  struct sigaction action {};  // no SA_RESTART, so that the wait is interrupted
-  action.sa_handler = countUser1;
-  sigemptyset(&action.sa_mask);
-  struct sigaction saved {};
-  sigaction(SIGUSR1, &action, &saved);
+TEST(PosixCommandHost, TheHookIsCalledOnceTheChildRunsAndAtEveryInterruptedWait) {
+  for (int flags : {0, SA_RESTART}) {
+    TempFolder folder;
+    struct sigaction action {};
+    action.sa_handler = countUser1;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    struct sigaction saved {};
+    sigaction(SIGUSR1, &action, &saved);
 
-  std::vector<pid_t> hookCalls;
-  Environment environment({"PATH=/usr/bin:/bin"});
-  PosixCommandHost host(environment.get(), [&](pid_t child) { hookCalls.push_back(child); });
-  user1Seen = 0;
-  SpawnOutcome outcome = host.runInterpreter(
-      "kill -USR1 $PPID; sleep 0.1; kill -USR1 $PPID; sleep 0.2; echo ended > " + folder.path() +
-      "out");
-  sigaction(SIGUSR1, &saved, nullptr);
+    std::vector<pid_t> hookCalls;
+    std::vector<bool> childAlive;
+    Environment environment({"PATH=/usr/bin:/bin"});
+    PosixCommandHost host(environment.get(), [&](pid_t child) {
+      hookCalls.push_back(child);
+      childAlive.push_back(waitpid(child, nullptr, WNOHANG) == 0);
+    });
+    user1Seen = 0;
+    SpawnOutcome outcome = host.runInterpreter(
+        "sleep 0.1; kill -USR1 $PPID; sleep 0.1; kill -USR1 $PPID; sleep 0.1; echo ended > " +
+        folder.path() + "out");
+    sigaction(SIGUSR1, &saved, nullptr);
 
-  EXPECT_EQ(outcome, SpawnOutcome::started);
-  EXPECT_EQ(readFile(folder.path() + "out"), "ended\n");
-  EXPECT_EQ(user1Seen, 2);
-  ASSERT_GE(hookCalls.size(), 1u);
-  EXPECT_LE(hookCalls.size(), 2u);
-  for (pid_t child : hookCalls) EXPECT_GT(child, 0);
+    EXPECT_EQ(outcome, SpawnOutcome::started) << flags;
+    EXPECT_EQ(readFile(folder.path() + "out"), "ended\n") << flags;
+    EXPECT_EQ(user1Seen, 2) << flags;
+    EXPECT_EQ(hookCalls.size(), 3u) << flags;
+    for (pid_t child : hookCalls) EXPECT_EQ(child, hookCalls.front()) << flags;
+    EXPECT_EQ(childAlive, (std::vector<bool>{true, true, true})) << flags;
+  }
 }
 
 TEST(PosixCommandHost, AHookThatThrowsStillGivesTheInterruptsBack) {
   SignalSetting ownInterrupt(SIGINT, countInterrupt);
-  struct sigaction action {};
-  action.sa_handler = countUser1;
-  sigemptyset(&action.sa_mask);
-  struct sigaction saved {};
-  sigaction(SIGUSR1, &action, &saved);
-
+  SignalSetting ownQuit(SIGQUIT, countInterrupt);
   Environment environment({"PATH=/usr/bin:/bin"});
   PosixCommandHost host(environment.get(), [](pid_t child) {
-    int status = 0;
-    while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
-    }
+    waitpid(child, nullptr, 0);
     throw std::runtime_error("stop");
   });
-  EXPECT_THROW(host.runInterpreter("kill -USR1 $PPID; sleep 0.1; kill -USR1 $PPID"),
-               std::runtime_error);
-  sigaction(SIGUSR1, &saved, nullptr);
+  EXPECT_THROW(host.runInterpreter("sleep 0.05"), std::runtime_error);
   EXPECT_EQ(handlerOf(SIGINT), countInterrupt);
+  EXPECT_EQ(handlerOf(SIGQUIT), countInterrupt);
 }
 
 }  // namespace
