@@ -27,6 +27,7 @@ bool ScriptedKeys::keyWaiting() {
 }
 
 std::optional<platform::Key> ScriptedKeys::waitKey() {
+  if (onWait_) onWait_();
   if (script_.empty()) {
     ++readsPastEnd_;
     return std::nullopt;

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/key_source.h"
 
@@ -27,6 +29,10 @@ class ScriptedKeys : public platform::KeySource {
   std::optional<platform::Key> waitKey() override;
   void discardWaiting() override;
 
+  // Called whenever the program takes a key, before it gets it: a test looks at the screen
+  // as the operator sees it while the program waits.
+  void onWait(std::function<void()> look) { onWait_ = std::move(look); }
+
   std::size_t remaining() const { return script_.size(); }
   // How often waitKey was called after the script ran out.
   int readsPastEnd() const { return readsPastEnd_; }
@@ -38,6 +44,7 @@ class ScriptedKeys : public platform::KeySource {
   };
   std::deque<Entry> script_;
   int readsPastEnd_ = 0;
+  std::function<void()> onWait_;
 };
 
 // The key a plain character gives (no key code).
