@@ -279,7 +279,7 @@ void LineEditor::back() {
 }
 
 bool LineEditor::inPendingWrap() const {
-  return echo_ != Echo::nowhere && screen_.cursorColumn() == screen_.screenWidth() + 1;
+  return echo_ != Echo::nowhere && screen_.screenCursor().column == screen_.screenWidth() + 1;
 }
 
 void LineEditor::showCursor(bool shown) {
