@@ -213,5 +213,272 @@ TEST_F(LineEditorTest, EachKeyEditsTheLineAsItsRowSays) {
   }
 }
 
+TEST_F(LineEditorTest, OnlyTheTextFromTheFirstChangedByteIsWrittenAgain) {
+  keys.type("abcdef");
+  run();
+  // Marks in the cells of "a" and "b": an edit at index 3 must not write them again.
+  display.putCell(5, 3, {'A', 0x07});
+  display.putCell(5, 4, {'B', 0x07});
+  script(keys, {pc::left, pc::left, pc::left, pc::del});
+  while (keys.remaining() > 0) editor.step();
+  EXPECT_EQ(editor.line().bytes, "abcef");
+  EXPECT_EQ(display.trimmedRow(5), "> ABcef");
+}
+
+TEST_F(LineEditorTest, LeftOnlyStepsBackAndHomeWritesFromTheOldCursorOn) {
+  script(keys, {"abcdef", pc::left, pc::left});
+  run();
+  display.putCell(5, 3, {'A', 0x07});
+  display.putCell(5, 7, {'E', 0x07});
+  keys.press(pc::left);
+  editor.step();
+  EXPECT_EQ(display.trimmedRow(5), "> AbcdEf");
+  // From cursor 3 Home writes "def" again and steps back to the start.
+  keys.press(pc::home);
+  editor.step();
+  EXPECT_EQ(display.trimmedRow(5), "> Abcdef");
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 3}));
+}
+
+TEST_F(LineEditorTest, ACursorUnderlineInOverwriteModeAndAHalfBlockInInsertModeWhileWaiting) {
+  struct Seen {
+    CellPosition at;
+    platform::CursorLook look;
+    int presents;
+  };
+  std::vector<Seen> seen;
+  keys.onWait([&] {
+    seen.push_back({display.cursor(), display.cursorLook(), display.presents()});
+  });
+  script(keys, {"a", pc::insert, "b", pc::enter});
+  run();
+  using platform::CursorLook;
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].at, (CellPosition{5, 3}));
+  EXPECT_EQ(seen[0].look, CursorLook::underline);
+  EXPECT_EQ(seen[1].at, (CellPosition{5, 4}));
+  EXPECT_EQ(seen[1].look, CursorLook::underline);
+  EXPECT_EQ(seen[2].at, (CellPosition{5, 4}));
+  EXPECT_EQ(seen[2].look, CursorLook::halfBlock);
+  EXPECT_EQ(seen[3].at, (CellPosition{5, 5}));
+  EXPECT_EQ(seen[3].look, CursorLook::halfBlock);
+  // The display is brought up to date before each wait.
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i].presents, seen[i - 1].presents);
+  EXPECT_EQ(display.cursorLook(), CursorLook::hidden);
+}
+
+TEST_F(LineEditorTest, WaitingPrintableKeysAreTypedInGroupsOfSixteen) {
+  keys.typeAhead("abcdefghijklmnopqrst");
+  run();  // runs every key, so start again with a fresh script
+  EXPECT_EQ(editor.line().bytes, "abcdefghijklmnopqrst");
+
+  ScriptedKeys ahead;
+  LineEditor grouped(screen, ahead, Echo::screen, false);
+  ahead.typeAhead("abcdefghijklmnopqrst");
+  grouped.begin();
+  grouped.step();
+  EXPECT_EQ(grouped.line().bytes, "abcdefghijklmnop");
+  grouped.step();
+  EXPECT_EQ(grouped.line().bytes, "abcdefghijklmnopqrst");
+}
+
+TEST_F(LineEditorTest, AKeyThatIsNotPrintableEndsTheGroupAndIsCarriedOutAfterIt) {
+  keys.typeAhead("ab").pressAhead(pc::left).typeAhead("x");
+  screen.moveCursor(5, 1);
+  editor.begin();
+  editor.step();
+  EXPECT_EQ(editor.line().bytes, "ab");
+  EXPECT_EQ(editor.line().cursor, 1u);
+  editor.step();
+  EXPECT_EQ(editor.line().bytes, "ax");
+}
+
+TEST_F(LineEditorTest, TheTwoHundredFiftySixthCharacterIsRefusedWithABeep) {
+  keys.type(std::string(256, 'x'));
+  run();
+  EXPECT_EQ(editor.line().bytes, std::string(255, 'x'));
+  EXPECT_EQ(editor.line().cursor, 255u);
+  EXPECT_EQ(display.bells(), 1);
+}
+
+TEST_F(LineEditorTest, AGroupThatWouldPassTheLimitIsRefusedAsAWholeWithOneBeep) {
+  // The End key keeps the last x out of the group.
+  keys.type(std::string(250, 'x')).press(pc::end).typeAhead("abcdefg").press(pc::home);
+  run();
+  EXPECT_EQ(editor.line().bytes, std::string(250, 'x'));
+  EXPECT_EQ(editor.line().cursor, 0u);  // the key after the group still counts
+  EXPECT_EQ(display.bells(), 1);
+}
+
+TEST_F(LineEditorTest, TheSameKeysTypedOneByOneFillTheLine) {
+  keys.type(std::string(250, 'x')).type("abcdefg");
+  run();
+  EXPECT_EQ(editor.line().bytes, std::string(250, 'x') + "abcde");
+  EXPECT_EQ(display.bells(), 2);
+}
+
+TEST_F(LineEditorTest, TabAndRightAtTheEndObeyTheLimit) {
+  keys.type(std::string(250, 'x')).press(pc::tab).type("yyyyy").press(pc::right);
+  run();
+  EXPECT_EQ(editor.line().bytes, std::string(250, 'x') + "yyyyy");
+  EXPECT_EQ(display.bells(), 2);
+}
+
+TEST_F(LineEditorTest, EnterTakesTheLineAndPutsTheCursorBackWhereItWas) {
+  script(keys, {"abcdef", pc::home, pc::right, pc::insert, pc::enter, "never read"});
+  Text line = editor.readLine();
+  EXPECT_EQ(line, "abcdef");
+  EXPECT_TRUE(editor.line().done);
+  EXPECT_FALSE(editor.line().insertMode);
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 2}));
+  EXPECT_EQ(display.trimmedRow(1), "abcdef");
+  EXPECT_EQ(keys.remaining(), 10u);
+}
+
+TEST_F(LineEditorTest, EnterAloneGivesTheEmptyLine) {
+  keys.press(pc::enter);
+  EXPECT_EQ(editor.readLine(), "");
+}
+
+TEST_F(LineEditorTest, CtrlCMovesToTheEndOfTheTextAndStops) {
+  for (Key breakKey : {pc::ctrl('C'), pc::ctrlBreak}) {
+    platform::HeadlessDisplay caseDisplay;
+    Screen caseScreen(caseDisplay, nullptr);
+    ScriptedKeys caseKeys;
+    script(caseKeys, {"abc", pc::home, pc::insert, breakKey, "x"});
+    LineEditor caseEditor(caseScreen, caseKeys, Echo::screen, false);
+    caseScreen.putText("> ");
+    try {
+      caseEditor.readLine();
+      ADD_FAILURE() << "the line was accepted";
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.way(), RunStop::Way::breakKey);
+    }
+    // What the end writes next stands right after the typed text.
+    caseScreen.writeSystemOutput("*Break*");
+    EXPECT_EQ(caseDisplay.trimmedRow(1), "> abc*Break*");
+    EXPECT_EQ(caseKeys.remaining(), 1u);
+  }
+}
+
+TEST_F(LineEditorTest, TheEndOfTheInputIsInputPastEndOfFileWithTheCursorAtTheEnd) {
+  script(keys, {"abc", pc::home});
+  try {
+    editor.readLine();
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::inputPastEndOfFile);
+    EXPECT_STREQ(error.what(), "Input past end of file");
+  }
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 4}));
+  EXPECT_EQ(display.cursor(), (CellPosition{1, 4}));
+}
+
+TEST_F(LineEditorTest, TheEndOfTheInputInsideAGroupTypesTheGroupFirst) {
+  keys.typeAhead("abc");
+  try {
+    editor.readLine();
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::inputPastEndOfFile);
+  }
+  EXPECT_EQ(editor.line().bytes, "abc");
+}
+
+TEST_F(LineEditorTest, APromptEndingInTheLastColumnStartsTheTypingOnTheNextRow) {
+  keys.type("abc");
+  run(std::string(80, 'p'));
+  EXPECT_EQ(display.trimmedRow(5), std::string(80, 'p'));
+  EXPECT_EQ(display.trimmedRow(6), "abc");
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{6, 4}));
+}
+
+TEST_F(LineEditorTest, APromptEndingAtTheEndOfTheTextAreaScrollsIt) {
+  screen.moveCursor(1, 1);
+  screen.putText("top");
+  keys.type("abc");
+  run(std::string(80, 'p'), 24);
+  EXPECT_EQ(display.trimmedRow(1), "");
+  EXPECT_EQ(display.trimmedRow(23), std::string(80, 'p'));
+  EXPECT_EQ(display.trimmedRow(24), "abc");
+}
+
+TEST_F(LineEditorTest, ATextEndingInTheLastColumnShowsTheCursorOnTheNextRow) {
+  std::vector<CellPosition> waits;
+  keys.onWait([&] { waits.push_back(display.cursor()); });
+  keys.type(std::string(78, 'x')).press(pc::enter);
+  run();
+  EXPECT_EQ(waits.back(), (CellPosition{6, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{6, 1}));
+}
+
+TEST_F(LineEditorTest, ATextEndingInTheLastColumnOfTheTextAreaScrollsIt) {
+  keys.type(std::string(78, 'x'));
+  run("> ", 24);
+  EXPECT_EQ(display.trimmedRow(23), "> " + std::string(78, 'x'));
+  EXPECT_EQ(display.trimmedRow(24), "");
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{24, 1}));
+}
+
+TEST_F(LineEditorTest, ARightMoveIntoThePendingWrapWritesTheByteOnTheNextRow) {
+  std::string text = std::string(78, 'x') + "yz";
+  keys.type(text).press(pc::home);
+  for (int i = 0; i < 78; ++i) keys.press(pc::right);
+  std::vector<CellPosition> waits;
+  keys.onWait([&] { waits.push_back(display.cursor()); });
+  keys.press(pc::left);
+  run();
+  EXPECT_EQ(waits.back(), (CellPosition{6, 1}));
+  EXPECT_EQ(display.trimmedRow(6), "yz");
+  EXPECT_EQ(editor.line().cursor, 77u);
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 80}));
+}
+
+TEST_F(LineEditorTest, AShortenedTextIsBlankedBehindItAcrossRows) {
+  keys.type(std::string(78, 'x') + "yz").press(pc::home).press(pc::del).press(pc::del);
+  run();
+  EXPECT_EQ(display.trimmedRow(5), "> " + std::string(76, 'x') + "yz");
+  EXPECT_EQ(display.trimmedRow(6), "");
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 3}));
+}
+
+TEST_F(LineEditorTest, InsertingPushesTheTextOntoTheNextRow) {
+  keys.type(std::string(78, 'x')).press(pc::home).press(pc::insert).type("ab");
+  run();
+  EXPECT_EQ(display.trimmedRow(5), "> ab" + std::string(76, 'x'));
+  EXPECT_EQ(display.trimmedRow(6), "xx");
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 5}));
+}
+
+TEST_F(LineEditorTest, CtrlTSwitchesTheFunctionKeyLine) {
+  script(keys, {"ab", pc::insert, pc::ctrl('T')});
+  run();
+  EXPECT_TRUE(screen.keyLineOn());
+  EXPECT_EQ(display.rowText(25).substr(0, 10), "1       2 ");
+  EXPECT_TRUE(editor.line().insertMode);
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 5}));
+  keys.press(pc::ctrl('T'));
+  editor.step();
+  EXPECT_FALSE(screen.keyLineOn());
+  EXPECT_EQ(display.trimmedRow(25), "");
+}
+
+TEST_F(LineEditorTest, RedirectedBytesAreKnownByTheirCodes) {
+  ScriptedKeys bytes;
+  bytes.type(std::string("a\0b\nc\r", 6));
+  LineEditor fromBytes(screen, bytes, Echo::screen, true);
+  EXPECT_EQ(fromBytes.readLine(), "abc");
+}
+
+TEST_F(LineEditorTest, NoEchoLeavesTheScreenAlone) {
+  screen.putText("> ");
+  ScriptedKeys typed;
+  typed.type("abc").press(pc::home).press(pc::enter);
+  LineEditor silent(screen, typed, Echo::nowhere, false);
+  EXPECT_EQ(silent.readLine(), "abc");
+  EXPECT_EQ(display.trimmedRow(1), ">");
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 3}));
+}
+
 }  // namespace
 }  // namespace vorn
