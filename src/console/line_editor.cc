@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/run_error.h"
+#include "console/editor_keys.h"
 #include "console/screen.h"
-#include "platform/key_source.h"
 
 namespace vorn {
 

@@ -5,13 +5,10 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "console/editor_keys.h"
+#include "platform/key_source.h"
 
 namespace vorn {
 
-namespace platform {
-class KeySource;
-}
 class Screen;
 
 inline constexpr std::size_t kMaxLineLength = 255;
