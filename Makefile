@@ -26,6 +26,9 @@ test-sanitized: build-sanitized
 bench: build
 	./build/vorn_bench
 
+demo: build
+	./demo/run-demo.sh
+
 install: build
 	cmake --install build --prefix $(PREFIX)
 

@@ -2,6 +2,7 @@
 // The keyboard side of the console: prompted line input and the single keystroke.
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "base/text.h"
@@ -22,19 +23,34 @@ struct PromptDescription {
   std::size_t items = 1;
 };
 
+// The statement's assignment of the accepted items to its variables, in order.
+using AssignItems = std::function<void(std::vector<Text>&& items)>;
+
 class Keyboard {
  public:
+  // `inputRedirected`: the keys are the bytes of a redirected standard input.
   Keyboard(Screen& screen, platform::KeySource& keys, bool inputRedirected);
 
   // Shows the prompt and reads lines until one splits into the wanted items ("Redo from
-  // start" otherwise). Ctrl-C throws RunStop(breakKey); the end of redirected input while a
-  // line is read is "Input past end of file".
+  // start" otherwise). Ctrl-C throws RunStop(breakKey); the end of the input while a line is
+  // read is "Input past end of file".
   std::vector<Text> promptLine(const PromptDescription& prompt, Place at = Place::current());
-  // One keystroke as a one-character text, not shown; the end of redirected input throws
-  // RunStop(normalEnd).
+  // The same, with the items handed to `assign`. A run-time error raised while the items are
+  // made or stored (no memory left for Texts) shows its message and asks again.
+  void promptLine(const PromptDescription& prompt, const AssignItems& assign,
+                  Place at = Place::current());
+  // One keystroke as a one-character text, not shown; 0 for a key without a character
+  // code. The end of the input throws RunStop(normalEnd).
   Text readKey(Place at = Place::current());
 
-  bool inputRedirected() const;
+  bool inputRedirected() const { return inputRedirected_; }
+
+ private:
+  void redoFromStart();
+
+  Screen& screen_;
+  platform::KeySource& keys_;
+  bool inputRedirected_;
 };
 
 }  // namespace vorn

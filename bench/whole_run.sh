@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Whole runs of vorn in batch mode on generated forward files, timed beside grep -c and cat
+# on the same file, with the peak memory of each.
+#
+#   bench/whole_run.sh            # 50,000 messages (about 100 MB) skipped, 5,000 extracted
+#   SKIP_MESSAGES=5000 COPY_MESSAGES=500 RUNS=3 bench/whole_run.sh
+#
+# VORN_BINARY names the program (build/vorn by default); KEEP=1 keeps the scratch folder.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+binary=${VORN_BINARY:-$root/build/vorn}
+skip_messages=${SKIP_MESSAGES:-50000}
+copy_messages=${COPY_MESSAGES:-5000}
+runs=${RUNS:-1}
+
+fail() {
+  echo "whole_run: $*" >&2
+  exit 1
+}
+[ -x "$binary" ] || fail "$binary is not built; run make first"
+for tool in awk zip unzip grep cat; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
+done
+gnu_time=
+if /usr/bin/time -f %M -o /dev/null true 2>/dev/null; then
+  gnu_time=/usr/bin/time
+else
+  echo "whole_run: /usr/bin/time (package time) not found: no peak memory column" >&2
+fi
+# Without a controlling terminal the program's display is its in-memory grid, so the run
+# costs the same wherever the script is started from.
+detach=()
+if command -v setsid >/dev/null 2>&1; then detach=(setsid -w); fi
+
+# A short folder name: folders pass through the DOS name rules and into command lines.
+work=$(mktemp -d /tmp/vbench.XXX)
+if [ -n "${KEEP:-}" ]; then
+  echo "scratch folder: $work"
+else
+  trap 'rm -rf "$work"' EXIT
+fi
+mkdir -p "$work/tools"
+cp "$root/tools/pkunzip" "$work/tools/pkunzip"
+
+# generate COUNT FILE: COUNT messages in forward format with CR LF line ends; bodies of 20 to
+# 40 lines of 64 characters, about 2,100 bytes a message.
+generate() {
+  awk -v count="$1" 'BEGIN {
+    filler = "texto de relleno, con una coma, para la prueba de la red de pa"
+    for (i = 1; i <= count; i++) {
+      printf "SB ALL @ WW < N%dCALL $%06d_N%dCALL\r\n", i % 10, i, i % 10
+      printf "Mensaje de prueba numero %d\r\n", i
+      printf "R:260403/%04dZ %d@N%dCALL.#MAD.ESP.EU LinFBB7.00\r\n", i % 2400, i, i % 10
+      printf "\r\n"
+      lines = 20 + (i * 13) % 21
+      for (j = 1; j <= lines; j++) printf "%06d.%02d %s\r\n", i, j, substr(filler, 1, 54)
+      printf "/EX\r\n"
+    }
+  }' >"$2"
+}
+
+# prepare NAME COUNT VIEWER: a run folder with NAME.zip holding the member fwd, and vorn.ini.
+prepare() {
+  local folder=$work/$1
+  mkdir -p "$folder/in" "$folder/out" "$folder/staging"
+  generate "$2" "$work/$1.fwd"
+  ln "$work/$1.fwd" "$folder/staging/fwd"
+  (cd "$folder/staging" && zip -q -X "../in/$1.zip" fwd)
+  rm -rf "$folder/staging"
+  printf '%s\r\n' "$folder/in/" "$folder/out/" "$3" "$work/tools/" >"$folder/vorn.ini"
+}
+
+# measure LABEL INPUT OUTPUT COMMAND...: the fastest of $runs runs and the largest peak.
+measure() {
+  local label=$1 input=$2 output=$3
+  shift 3
+  local best='' peak=0 run seconds kilobytes status
+  for ((run = 1; run <= runs; run++)); do
+    status=0
+    if [ -n "$gnu_time" ]; then
+      "$gnu_time" -f '%e %M' -o "$work/time" "$@" <"$input" >"$output" || status=$?
+      # GNU time puts a line of its own first when the command failed.
+      read -r seconds kilobytes < <(tail -n 1 "$work/time")
+    else
+      local start end
+      start=$(date +%s.%N)
+      "$@" <"$input" >"$output" || status=$?
+      end=$(date +%s.%N)
+      seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
+      kilobytes=0
+    fi
+    [ "$status" -eq 0 ] || echo "  ($label ended with status $status)"
+    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+      best=$seconds
+    fi
+    [ "$kilobytes" -gt "$peak" ] && peak=$kilobytes
+  done
+  if [ -n "$gnu_time" ]; then
+    printf '  %-34s %8.2f s %8.1f MB\n' "$label" "$best" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+  else
+    printf '  %-34s %8.2f s\n' "$label" "$best"
+  fi
+}
+
+checks_failed=0
+unpacked() {  # name: whether the run left the generated forward file in its source folder
+  if cmp -s "$work/$1.fwd" "$work/$1/in/fwd"; then echo same; else echo different; fi
+}
+count() {  # pattern file: lines matching, 0 for a missing file
+  if [ -f "$2" ]; then grep -c -- "$1" "$2" || true; else echo 0; fi
+}
+size_of() {  # file: bytes, "missing" for a missing file
+  if [ -f "$1" ]; then wc -c <"$1"; else echo missing; fi
+}
+check() {  # description, expected, actual
+  if [ "$2" = "$3" ]; then
+    echo "  check: $1: $3"
+  else
+    echo "  CHECK FAILED: $1: expected $2, got $3"
+    checks_failed=1
+  fi
+}
+
+echo "Generating $skip_messages and $copy_messages messages in $work ..."
+prepare skip "$skip_messages" true
+prepare copy "$copy_messages" true
+fwd_skip=$work/skip.fwd
+fwd_copy=$work/copy.fwd
+
+# Keys: the archive name and CR, then one key a message (n skips); for an extraction s, the
+# name and CR, and CR for the keep question (an empty answer keeps the file).
+{
+  printf 'skip.zip\r'
+  awk -v count="$skip_messages" 'BEGIN { for (i = 0; i < count; i++) printf "n" }'
+} >"$work/skip.keys"
+{
+  printf 'copy.zip\r'
+  awk -v count="$copy_messages" 'BEGIN { for (i = 0; i < count; i++) printf "sALL\r\r" }'
+} >"$work/copy.keys"
+
+echo
+echo "Every message skipped ($skip_messages messages):"
+measure "vorn, whole run" "$work/skip.keys" "$work/skip/transcript" \
+  env -C "$work/skip" "${detach[@]}" "$binary"
+unpacked_skip=$(unpacked skip)
+size=$(wc -c <"$fwd_skip")
+measure "pkunzip alone" /dev/null /dev/null "$work/tools/pkunzip" "$work/skip/in/skip.zip" "$work/skip/in/"
+measure "grep -c '^/EX' fwd" /dev/null "$work/grep.out" grep -c '^/EX' "$fwd_skip"
+measure "cat fwd" /dev/null /dev/null cat "$fwd_skip"
+echo "  forward file: $size bytes"
+check "forward file unpacked by the run" same "$unpacked_skip"
+check "questions asked" "$skip_messages" "$(grep -o 'Extraigo ? {s/n/Esc=Fin}' "$work/skip/transcript" | wc -l)"
+check "terminators counted by grep" "$skip_messages" "$(tr -d '\r' <"$work/grep.out")"
+check "title log bytes" 0 "$(size_of "$work/skip/out/fwd.id")"
+
+echo
+echo "Every message extracted into one file ($copy_messages messages, viewer true):"
+measure "vorn, whole run" "$work/copy.keys" "$work/copy/transcript" \
+  env -C "$work/copy" "${detach[@]}" "$binary"
+unpacked_copy=$(unpacked copy)
+size=$(wc -c <"$fwd_copy")
+extract_size=$(size_of "$work/copy/out/ALL.txt")
+# Each run appends to the extract file and rewrites the title log.
+measure "grep -c '^/EX' fwd" /dev/null "$work/grep.out" grep -c '^/EX' "$fwd_copy"
+measure "cat fwd" /dev/null /dev/null cat "$fwd_copy"
+echo "  forward file: $size bytes, extract file: $extract_size bytes"
+check "forward file unpacked by the run" same "$unpacked_copy"
+check "closing banners" "$((copy_messages * runs))" \
+  "$(count '^\*\{22\} FIN del TXT \*\{23\}'$'\r''$' "$work/copy/out/ALL.txt")"
+check "title log lines" "$copy_messages" "$(count $'\r\r$' "$work/copy/out/fwd.id")"
+
+exit "$checks_failed"

@@ -1,0 +1,83 @@
+#!/bin/sh
+# Starts vorn on a sample archive in a scratch folder (demo-run/ beside this folder, or
+# $VORN_DEMO_DIR), with the shipped pkunzip and less as the viewer.
+set -eu
+
+demo=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$demo")
+binary=${VORN_BINARY:-$root/build/vorn}
+run=${VORN_DEMO_DIR:-$root/demo-run}
+
+fail() {
+  echo "run-demo: $*" >&2
+  exit 1
+}
+
+[ -x "$binary" ] || fail "$binary is not built; run make first"
+for tool in zip unzip less; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
+done
+
+# Folders go into command lines unquoted, so keep to plain characters.
+plain() {
+  case $1 in
+    /*) ;;
+    *) return 1 ;;
+  esac
+  case $1 in
+    *[!A-Za-z0-9/._-]*) return 1 ;;
+  esac
+}
+
+# Whether every part of a path is a DOS name (eight characters, a dot and three at most)
+# and the path is short, so that the program reaches it as it is written.
+dosPath() {
+  [ "${#1}" -le 40 ] || return 1
+  printf '%s\n' "$1" | tr '/' '\n' | awk '
+    $0 == "" { next }
+    {
+      parts = split($0, part, ".")
+      if (parts > 2 || length(part[1]) < 1 || length(part[1]) > 8) bad = 1
+      if (parts == 2 && (length(part[2]) < 1 || length(part[2]) > 3)) bad = 1
+      if ($0 ~ /[^A-Za-z0-9_.-]/) bad = 1
+    }
+    END { exit bad }'
+}
+
+mkdir -p "$run"
+run=$(cd "$run" && pwd)
+plain "$run/" || fail "$run: use a folder whose path has only letters, digits and . _ - / (set VORN_DEMO_DIR)"
+# Otherwise the folders are given relative to the scratch folder, where the program runs.
+folders=$run/
+dosPath "$run/" || folders=
+
+rm -rf "$run/in" "$run/out" "$run/staging" "$run/tools"
+mkdir -p "$run/in" "$run/out" "$run/staging"
+cp "$demo/fwd" "$run/staging/fwd"
+(cd "$run/staging" && zip -q -X ../in/demo.zip fwd)
+rm -rf "$run/staging"
+
+unzipper=$root/tools/
+if ! plain "$unzipper"; then
+  mkdir -p "$run/tools"
+  cp "$root/tools/pkunzip" "$run/tools/pkunzip"
+  unzipper=$run/tools/
+fi
+
+# Source folder, output folder, viewer, unpacker's folder: one a line, with DOS line ends.
+printf '%s\r\n' "${folders}in/" "${folders}out/" "less" "$unzipper" >"$run/vorn.ini"
+
+cat <<INTRO
+vorn demo in $run
+  At "Archivo a descomprimir:" type demo.zip and Enter.
+  For each message: s extracts it (then a name such as CARTA, Enter; q leaves less;
+  answer n to delete the file, Enter to keep it), any other key skips it, Esc ends.
+  Extracts and the title log fwd.id land in $run/out/.
+INTRO
+if [ -t 0 ] && [ -t 1 ]; then
+  printf 'Press Enter to start. '
+  read -r _
+fi
+
+cd "$run"
+exec "$binary"

@@ -1,0 +1,321 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+#include "base/run_error.h"
+#include "console/function_key_line.h"
+
+namespace vorn {
+
+namespace {
+
+bool isActiveControl(std::uint8_t code) {
+  return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
+}
+
+}  // namespace
+
+Screen::Screen(platform::Display& display, platform::ByteSink* redirectedOutput)
+    : display_(display), width_(display.width()), height_(display.height()) {
+  const CellPosition start = display.cursor();
+  state_.row = start.row;
+  state_.column = start.column;
+  state_.startLook = display.cursorLook();
+  state_.cursorLook = state_.startLook;
+  state_.outputRedirected = redirectedOutput != nullptr;
+  if (redirectedOutput != nullptr) redirected_.emplace(*redirectedOutput);
+  if (state_.row == height_ && height_ > 1) {
+    state_.row = height_ - 1;
+    scrollAtStart_ = true;
+  }
+}
+
+// Every operation that changes the screen or its cursor starts here: the first one hides the
+// display's cursor, and scrolls when the run began on the bottom row.
+void Screen::beginOperation() {
+  if (started_) return;
+  started_ = true;
+  state_.cursorLook = CursorLook::hidden;
+  display_.setCursor(display_.cursor(), CursorLook::hidden);
+  if (scrollAtStart_) display_.scrollUp(1, height_ - 1, kScreenAttribute);
+}
+
+void Screen::syncCursor() {
+  display_.setCursor({state_.row, std::min(state_.column, width_)}, state_.cursorLook);
+}
+
+// A printable code written while the cursor is hidden leaves the display's cursor alone.
+void Screen::syncCursorIfShown() {
+  if (state_.cursorLook != CursorLook::hidden) syncCursor();
+}
+
+void Screen::putChar(std::uint8_t code) {
+  if (state_.outputRedirected) {
+    redirected_->put(code);
+    return;
+  }
+  showCode(code);
+}
+
+void Screen::echoChar(std::uint8_t code) {
+  showCode(code);
+}
+
+void Screen::showCode(std::uint8_t code) {
+  beginOperation();
+  if (!isActiveControl(code)) {
+    placeGlyph(code);
+    syncCursorIfShown();
+    return;
+  }
+  const int lastTextRow = height_ - 1;
+  const bool inTextArea = state_.row <= lastTextRow;
+  switch (code) {
+    case 7:
+      display_.bell();
+      break;
+    case 9:
+      do {
+        placeGlyph(' ');
+      } while ((state_.column - 1) % 8 != 0);
+      break;
+    case 10:
+    case 13:
+      screenNewRow();
+      break;
+    case 11:
+      state_.row = 1;
+      state_.column = 1;
+      break;
+    case 12:
+      clearScreen();
+      break;
+    case 28:
+      if (state_.column < width_) {
+        ++state_.column;
+      } else if (inTextArea && state_.row < lastTextRow) {
+        ++state_.row;
+        state_.column = 1;
+      }
+      break;
+    case 29:
+      if (state_.column > 1) {
+        --state_.column;
+      } else if (inTextArea && state_.row > 1) {
+        --state_.row;
+        state_.column = width_;
+      }
+      break;
+    case 30:
+      if (inTextArea && state_.row > 1) --state_.row;
+      break;
+    case 31:
+      if (inTextArea && state_.row < lastTextRow) ++state_.row;
+      break;
+  }
+  syncCursor();
+}
+
+void Screen::placeGlyph(std::uint8_t code) {
+  if (state_.column > width_) screenNewRow();
+  display_.putCell(state_.row, state_.column, {code, kScreenAttribute});
+  ++state_.column;
+}
+
+// Codes that are all shown as glyphs, placed a row's piece at a time: the same cells and
+// cursor as one placeGlyph per code.
+void Screen::placeRun(std::string_view codes) {
+  while (!codes.empty()) {
+    if (state_.column > width_) screenNewRow();
+    const auto room = static_cast<std::size_t>(width_ - state_.column + 1);
+    const std::string_view piece = codes.substr(0, room);
+    display_.putCells(state_.row, state_.column,
+                      {reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()},
+                      kScreenAttribute);
+    state_.column += static_cast<int>(piece.size());
+    codes.remove_prefix(piece.size());
+  }
+}
+
+void Screen::putText(std::string_view text) {
+  if (text.empty()) return;
+  if (state_.outputRedirected) {
+    for (char byte : text) redirected_->put(static_cast<std::uint8_t>(byte));
+    return;
+  }
+  beginOperation();
+  while (!text.empty()) {
+    const auto runEnd = std::find_if(text.begin(), text.end(), [](char byte) {
+      return isActiveControl(static_cast<std::uint8_t>(byte));
+    });
+    const auto runLength = static_cast<std::size_t>(runEnd - text.begin());
+    if (runLength > 0) {
+      placeRun(text.substr(0, runLength));
+      syncCursorIfShown();
+      text.remove_prefix(runLength);
+    }
+    if (!text.empty()) {
+      showCode(static_cast<std::uint8_t>(text.front()));
+      text.remove_prefix(1);
+    }
+  }
+}
+
+void Screen::screenNewRow() {
+  state_.column = 1;
+  if (state_.row == height_) state_.row = height_ - 1;
+  if (state_.row < height_ - 1) {
+    ++state_.row;
+  } else {
+    display_.scrollUp(1, height_ - 1, kScreenAttribute);
+  }
+}
+
+void Screen::newRow() {
+  if (state_.outputRedirected) {
+    redirected_->put('\r');
+    return;
+  }
+  beginOperation();
+  screenNewRow();
+  syncCursor();
+}
+
+void Screen::drawBottomRow() {
+  if (state_.keyLineOn) {
+    const Text line = functionKeyLine(width_);
+    display_.putCells(height_, 1, {reinterpret_cast<const std::uint8_t*>(line.data()), line.size()},
+                      kScreenAttribute);
+  } else {
+    display_.blank(height_, 1, height_, width_, kScreenAttribute);
+  }
+}
+
+void Screen::clearScreen() {
+  beginOperation();
+  display_.blank(1, 1, height_ - 1, width_, kScreenAttribute);
+  drawBottomRow();
+  state_.row = 1;
+  state_.column = 1;
+  syncCursor();
+}
+
+void Screen::moveCursor(int row, int column, Place at) {
+  const bool rowFits = row >= 1 && (row < height_ || (row == height_ && !state_.keyLineOn));
+  const bool columnFits = column >= 1 && column <= width_;
+  if (row < 0 || row > 255 || column < 0 || column > 255 || !rowFits || !columnFits) {
+    raise(ErrorCode::illegalFunctionCall, at);
+  }
+  beginOperation();
+  state_.row = row;
+  state_.column = column;
+  syncCursor();
+}
+
+int Screen::cursorColumn() const {
+  return redirected_ ? redirected_->column() : state_.column;
+}
+
+int Screen::cursorRow() const {
+  return state_.row;
+}
+int Screen::screenWidth() const {
+  return width_;
+}
+int Screen::screenHeight() const {
+  return height_;
+}
+bool Screen::keyLineOn() const {
+  return state_.keyLineOn;
+}
+bool Screen::outputRedirected() const {
+  return state_.outputRedirected;
+}
+CellPosition Screen::screenCursor() const {
+  return {state_.row, state_.column};
+}
+platform::Display& Screen::display() {
+  return display_;
+}
+
+void Screen::restoreCursor(CellPosition position) {
+  state_.row = position.row;
+  state_.column = position.column;
+}
+
+void Screen::stepBack() {
+  beginOperation();
+  if (state_.column > 1) {
+    --state_.column;
+  } else if (state_.row > 1) {  // above row 1 there is no cell to stand on
+    --state_.row;
+    state_.column = width_;
+  }
+  syncCursorIfShown();
+}
+
+void Screen::beep() {
+  display_.bell();
+}
+
+void Screen::setCursorLook(CursorLook look) {
+  beginOperation();
+  state_.cursorLook = look;
+  syncCursor();
+}
+
+void Screen::toggleKeyLine() {
+  beginOperation();
+  state_.keyLineOn = !state_.keyLineOn;
+  drawBottomRow();
+}
+
+void Screen::releaseScreen() {
+  beginOperation();
+  if (redirected_) redirected_->flush();
+  state_.cursorLook = CursorLook::underline;
+  syncCursor();
+  display_.release();
+}
+
+void Screen::retakeScreen() {
+  display_.retake();
+  const CellPosition left = display_.cursor();
+  state_.row = left.row;
+  state_.column = left.column;
+  state_.cursorLook = CursorLook::hidden;
+  syncCursor();
+}
+
+void Screen::closeConsole() {
+  beginOperation();
+  state_.keyLineOn = false;
+  drawBottomRow();
+  state_.cursorLook = state_.startLook;
+  syncCursor();
+  if (redirected_) redirected_->flush();
+  display_.shutDown();
+}
+
+void Screen::writeSystemOutput(std::string_view bytes) {
+  if (state_.outputRedirected) {
+    redirected_->writeRaw(bytes);
+    return;
+  }
+  display_.writeSystemBytes(bytes);
+  for (char byte : bytes) {
+    if (byte == '\n' && systemOutputAfterCr_) {
+      state_.column = 1;
+      if (state_.row == height_) state_.row = height_ - 1;
+      if (state_.row < height_ - 1) ++state_.row;
+    }
+    systemOutputAfterCr_ = byte == '\r';
+  }
+}
+
+void Screen::present() {
+  if (redirected_) redirected_->flush();
+  display_.present();
+}
+
+}  // namespace vorn

@@ -1,0 +1,70 @@
+#pragma once
+// A display held in memory only: the grid that tests read, and the display of a run that has
+// no terminal.
+
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace vorn::platform {
+
+class HeadlessDisplay final : public Display {
+ public:
+  // A blank grid (spaces, attribute 0x07) with the cursor where a program would find it.
+  explicit HeadlessDisplay(int width = 80, int height = 25, CellPosition cursor = {1, 1},
+                           CursorLook look = CursorLook::underline);
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+
+  Cell cell(int row, int column) const override;
+  void putCell(int row, int column, Cell cell) override;
+  void putCells(int row, int column, std::span<const std::uint8_t> codes,
+                std::uint8_t attribute) override;
+  void scrollUp(int top, int bottom, std::uint8_t attribute) override;
+  void blank(int top, int left, int bottom, int right, std::uint8_t attribute) override;
+
+  CellPosition cursor() const override { return cursor_; }
+  CursorLook cursorLook() const override { return look_; }
+  void setCursor(CellPosition position, CursorLook look) override;
+
+  void bell() override { ++bells_; }
+
+  // Acts on CR, LF, BS and BEL; every other byte is shown as its glyph. After the last column
+  // the cursor goes at once to column 1 of the next row, and a line feed on the last row
+  // scrolls the whole screen, as the PC's teletype output does.
+  void writeSystemBytes(std::string_view bytes) override;
+
+  void present() override { ++presents_; }
+  void release() override { released_ = true; }
+  void retake() override { released_ = false; }
+  void shutDown() override { shutDown_ = true; }
+
+  // The codes of one row, all `width()` of them.
+  std::string rowText(int row) const;
+  // The same without the blanks at its end.
+  std::string trimmedRow(int row) const;
+  int bells() const { return bells_; }
+  int presents() const { return presents_; }
+  bool released() const { return released_; }
+  bool isShutDown() const { return shutDown_; }
+
+ private:
+  std::size_t index(int row, int column) const;
+  Cell& at(int row, int column);
+  const Cell& at(int row, int column) const;
+  void teletypeLineFeed();
+
+  int width_;
+  int height_;
+  std::vector<Cell> cells_;
+  CellPosition cursor_;
+  CursorLook look_;
+  int bells_ = 0;
+  int presents_ = 0;
+  bool released_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace vorn::platform

@@ -1,0 +1,133 @@
+#include "platform/posix_command_host.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string_view>
+
+namespace vorn::platform {
+
+namespace {
+
+// SIGINT and SIGQUIT belong to the child while it runs, as with system(3); put back on
+// every way out, an exception from the interrupt hook included.
+class ChildOwnsInterrupts {
+ public:
+  ChildOwnsInterrupts() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &savedInterrupt_);
+    sigaction(SIGQUIT, &ignore, &savedQuit_);
+  }
+  ~ChildOwnsInterrupts() {
+    sigaction(SIGINT, &savedInterrupt_, nullptr);
+    sigaction(SIGQUIT, &savedQuit_, nullptr);
+  }
+  ChildOwnsInterrupts(const ChildOwnsInterrupts&) = delete;
+  ChildOwnsInterrupts& operator=(const ChildOwnsInterrupts&) = delete;
+
+ private:
+  struct sigaction savedInterrupt_ {};
+  struct sigaction savedQuit_ {};
+};
+
+class SpawnAttributes {
+ public:
+  explicit SpawnAttributes(const sigset_t& keepIgnored) {
+    posix_spawnattr_init(&attributes_);
+    sigset_t toDefault;
+    sigfillset(&toDefault);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (sigismember(&keepIgnored, signal) == 1) sigdelset(&toDefault, signal);
+    }
+    sigset_t noneBlocked;
+    sigemptyset(&noneBlocked);
+    posix_spawnattr_setsigdefault(&attributes_, &toDefault);
+    posix_spawnattr_setsigmask(&attributes_, &noneBlocked);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
+}  // namespace
+
+std::string interpreterPath(char* const* environment) {
+  constexpr std::string_view name = "COMSPEC=";
+  for (char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string_view variable(*entry);
+    if (variable.starts_with(name)) return std::string(variable.substr(name.size()));
+  }
+  return "/bin/sh";
+}
+
+SpawnOutcome spawnOutcomeOf(int spawnError) {
+  if (spawnError == 0) return SpawnOutcome::started;
+  if (spawnError == ENOMEM || spawnError == EAGAIN) return SpawnOutcome::notEnoughMemory;
+  return SpawnOutcome::cannotStart;
+}
+
+PosixCommandHost::PosixCommandHost(char* const* environment, InterruptHook onInterrupt)
+    : environment_(environment), onInterrupt_(std::move(onInterrupt)) {
+  sigemptyset(&invokerIgnored_);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+      sigaddset(&invokerIgnored_, signal);
+    }
+  }
+}
+
+SpawnOutcome PosixCommandHost::runInterpreter(const std::string& commandLine) {
+  std::string path = interpreterPath(environment_);
+  std::string dashC = "-c";
+  std::string line = commandLine;
+  char* withLine[] = {path.data(), dashC.data(), line.data(), nullptr};
+  char* alone[] = {path.data(), nullptr};
+  char** arguments = commandLine.empty() ? alone : withLine;
+
+  SpawnAttributes attributes(invokerIgnored_);
+  ChildOwnsInterrupts interrupts;
+  char* noVariables[] = {nullptr};
+  char* const* environment = environment_ != nullptr ? environment_ : noVariables;
+  pid_t child = 0;
+  int error = posix_spawn(&child, path.c_str(), nullptr, attributes.get(), arguments, environment);
+  if (error != 0) return spawnOutcomeOf(error);
+
+  waitForChild(child);
+  return SpawnOutcome::started;
+}
+
+// A handler installed with SA_RESTART resumes waitpid silently, but never poll; so the wait
+// is a poll on the child's pidfd where the kernel has one, and waitpid alone where not.
+void PosixCommandHost::waitForChild(pid_t child) {
+  if (onInterrupt_) onInterrupt_(child);
+#ifdef SYS_pidfd_open
+  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  if (pidfd >= 0) {
+    pollfd ended{pidfd, POLLIN, 0};
+    while (poll(&ended, 1, -1) == -1 && errno == EINTR) {
+      if (onInterrupt_) onInterrupt_(child);
+    }
+    close(pidfd);
+  }
+#endif
+  int status = 0;
+  while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
+    if (onInterrupt_) onInterrupt_(child);
+  }
+}
+
+}  // namespace vorn::platform

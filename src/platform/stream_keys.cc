@@ -1,0 +1,38 @@
+#include "platform/stream_keys.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vorn::platform {
+
+StreamKeys::StreamKeys(int fd, SignalWatch& signals) : fd_(fd), signals_(signals) {}
+
+void StreamKeys::fill(int timeoutMs) {
+  if (ended_) return;
+  if (signals_.waitReadable(fd_, timeoutMs) != SignalWatch::Wait::ready) return;
+  char bytes[4096];
+  const ssize_t n = ::read(fd_, bytes, sizeof bytes);
+  if (n > 0) {
+    buffer_.erase(0, next_);
+    next_ = 0;
+    buffer_.append(bytes, static_cast<std::size_t>(n));
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    ended_ = true;
+  }
+}
+
+bool StreamKeys::keyWaiting() {
+  if (next_ == buffer_.size()) fill(0);
+  return next_ < buffer_.size();
+}
+
+std::optional<Key> StreamKeys::waitKey() {
+  while (next_ == buffer_.size()) {
+    if (ended_) return std::nullopt;
+    fill(-1);
+  }
+  return Key{static_cast<std::uint8_t>(buffer_[next_++]), 0};
+}
+
+}  // namespace vorn::platform

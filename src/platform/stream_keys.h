@@ -1,0 +1,33 @@
+#pragma once
+// Keys from a redirected standard input: each byte is one key with that character code.
+
+#include <optional>
+#include <string>
+
+#include "platform/key_source.h"
+#include "platform/signals.h"
+
+namespace vorn::platform {
+
+class StreamKeys final : public KeySource {
+ public:
+  StreamKeys(int fd, SignalWatch& signals);
+
+  bool keyWaiting() override;
+  // nullopt at the end of the input.
+  std::optional<Key> waitKey() override;
+  // Bytes of a file or a pipe are not typed ahead: nothing is dropped.
+  void discardWaiting() override {}
+
+ private:
+  // Reads what is there, waiting at most `timeoutMs`.
+  void fill(int timeoutMs);
+
+  int fd_;
+  SignalWatch& signals_;
+  std::string buffer_;
+  std::size_t next_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace vorn::platform

@@ -1,0 +1,357 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/run_error.h"
+#include "platform/headless_display.h"
+
+namespace vorn {
+namespace {
+
+using platform::HeadlessDisplay;
+
+std::span<const std::uint8_t> codes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string rowMark(int row) {
+  return "row " + std::to_string(row);
+}
+
+// Every row of the display shows "row N" before the program starts.
+void markRows(HeadlessDisplay& display) {
+  for (int row = 1; row <= display.height(); ++row)
+    display.putCells(row, 1, codes(rowMark(row)), 7);
+}
+
+struct ScreenCase {
+  const char* name;
+  std::function<void(Screen&)> act;
+  CellPosition cursor;                            // the console's cursor afterwards
+  std::vector<std::pair<int, std::string>> rows;  // rows as they then read, blanks at the end cut
+  int bells = 0;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ScreenCases : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreenCases, LeaveTheCursorAndTheRows) {
+  const ScreenCase& c = GetParam();
+  HeadlessDisplay display(80, 25, {1, 1});
+  markRows(display);
+  Screen screen(display, nullptr);
+  c.act(screen);
+  EXPECT_EQ(screen.screenCursor(), c.cursor);
+  EXPECT_EQ(screen.cursorColumn(), c.cursor.column);
+  for (const auto& [row, text] : c.rows) EXPECT_EQ(display.trimmedRow(row), text) << "row " << row;
+  EXPECT_EQ(display.bells(), c.bells);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(display.cell(row, column).attribute, 0x07) << row << "," << column;
+    }
+  }
+}
+
+const std::string k80(80, 'a');
+const std::string k79(79, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, ScreenCases,
+    ::testing::Values(
+        ScreenCase{"FullRowThenLineEnd",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.putText(k80);
+                     s.putChar(13);
+                   },
+                   {2, 1},
+                   {{1, k80}, {2, ""}}},
+        ScreenCase{"FullRowIsAPendingWrap",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.putText(k80);
+                   },
+                   {1, 81},
+                   {{1, k80}, {2, ""}}},
+        ScreenCase{"EightyFirstCharacter",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.putText(k80 + "Z");
+                   },
+                   {2, 2},
+                   {{1, k80}, {2, "Z"}}},
+        ScreenCase{"WrapByteByByte",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     for (char byte : k79 + "xy") s.putChar(static_cast<std::uint8_t>(byte));
+                   },
+                   {2, 2},
+                   {{1, k79 + "x"}, {2, "y"}}},
+        ScreenCase{"LineEndOnRow24ScrollsTheTextArea",
+                   [](Screen& s) {
+                     s.moveCursor(24, 5);
+                     s.newRow();
+                   },
+                   {24, 1},
+                   {{1, rowMark(2)}, {23, rowMark(24)}, {24, ""}, {25, rowMark(25)}}},
+        ScreenCase{"LineEndOnRow25ScrollsTheTextArea",
+                   [](Screen& s) {
+                     s.moveCursor(25, 1);
+                     s.putChar(13);
+                   },
+                   {24, 1},
+                   {{1, rowMark(2)}, {23, rowMark(24)}, {24, ""}, {25, rowMark(25)}}},
+        ScreenCase{"LineFeedIsALineEnd",
+                   [](Screen& s) {
+                     s.moveCursor(3, 7);
+                     s.putChar(10);
+                   },
+                   {4, 1},
+                   {{1, rowMark(1)}, {4, rowMark(4)}}},
+        ScreenCase{"CharacterAfterRow25Column80",
+                   [](Screen& s) {
+                     s.moveCursor(25, 80);
+                     s.putText("XY");
+                   },
+                   {24, 2},
+                   {{1, rowMark(2)}, {23, rowMark(24)}, {24, "Y"},
+                    {25, rowMark(25) + std::string(73, ' ') + "X"}}},
+        ScreenCase{"TabFromColumn1",
+                   [](Screen& s) {
+                     s.moveCursor(3, 1);
+                     s.putText("\t*");
+                   },
+                   {3, 10},
+                   {{3, "        *"}}},
+        ScreenCase{"TabFromColumn8",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.moveCursor(3, 8);
+                     s.putText("\t*");
+                   },
+                   {3, 10},
+                   {{3, "        *"}}},
+        ScreenCase{"TabFromColumn9",
+                   [](Screen& s) {
+                     s.moveCursor(3, 9);
+                     s.putChar(9);
+                   },
+                   {3, 17},
+                   {{3, rowMark(3)}}},
+        ScreenCase{"TabFromColumn80EndsInThePendingWrap",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.moveCursor(3, 80);
+                     s.putChar(9);
+                   },
+                   {3, 81},
+                   {{3, ""}, {4, ""}}},
+        ScreenCase{"TabInThePendingWrapStartsANewRow",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.putText(k80 + "\t*");
+                   },
+                   {2, 10},
+                   {{1, k80}, {2, "        *"}}},
+        ScreenCase{"FormFeedInsideATitleClears",
+                   [](Screen& s) {
+                     s.moveCursor(10, 4);
+                     s.putText("abc\x0c" "def");
+                   },
+                   {1, 4},
+                   {{1, "def"}, {10, ""}, {24, ""}, {25, ""}}},
+        ScreenCase{"BellOnlyBeeps",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.putText("a\x07" "b");
+                   },
+                   {1, 3},
+                   {{1, "ab"}},
+                   1},
+        ScreenCase{"BackspaceAndEscapeAreGlyphs",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.putText("a\x08" "b\x1b" "c");
+                     s.putText(std::string("\0\x01\x06\x0e\x1a\x7f\xff", 7));
+                   },
+                   {1, 13},
+                   {{1, std::string("a\x08" "b\x1b" "c\0\x01\x06\x0e\x1a\x7f\xff", 12)}}},
+        ScreenCase{"HomeCode11GoesToTheTopLeft",
+                   [](Screen& s) {
+                     s.moveCursor(25, 30);
+                     s.putText("\x0b" "X");
+                   },
+                   {1, 2},
+                   {{1, "Xow 1"}, {25, rowMark(25)}}},
+        ScreenCase{"CursorRightWrapsInsideTheTextArea",
+                   [](Screen& s) {
+                     s.moveCursor(5, 79);
+                     s.putText("\x1c\x1c");
+                   },
+                   {6, 1},
+                   {}},
+        ScreenCase{"CursorRightFromThePendingWrap",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.putText(k80 + "\x1c");
+                   },
+                   {2, 1},
+                   {}},
+        ScreenCase{"CursorRightStopsOnRow24",
+                   [](Screen& s) {
+                     s.moveCursor(24, 80);
+                     s.putChar(28);
+                   },
+                   {24, 80},
+                   {{1, rowMark(1)}}},
+        ScreenCase{"CursorRightStopsOnRow25",
+                   [](Screen& s) {
+                     s.moveCursor(25, 79);
+                     s.putText("\x1c\x1c\x1c");
+                   },
+                   {25, 80},
+                   {}},
+        ScreenCase{"CursorLeftWrapsInsideTheTextArea",
+                   [](Screen& s) {
+                     s.moveCursor(5, 2);
+                     s.putText("\x1d\x1d");
+                   },
+                   {4, 80},
+                   {}},
+        ScreenCase{"CursorLeftStopsOnRow1",
+                   [](Screen& s) {
+                     s.moveCursor(1, 1);
+                     s.putChar(29);
+                   },
+                   {1, 1},
+                   {}},
+        ScreenCase{"CursorLeftStopsOnRow25",
+                   [](Screen& s) {
+                     s.moveCursor(25, 1);
+                     s.putChar(29);
+                   },
+                   {25, 1},
+                   {}},
+        ScreenCase{"CursorUpAndDownStayInTheTextArea",
+                   [](Screen& s) {
+                     s.moveCursor(2, 9);
+                     s.putText("\x1e\x1e\x1f");
+                   },
+                   {2, 9},
+                   {}},
+        ScreenCase{"CursorDownStopsOnRow24",
+                   [](Screen& s) {
+                     s.moveCursor(23, 9);
+                     s.putText("\x1f\x1f");
+                   },
+                   {24, 9},
+                   {{24, rowMark(24)}}},
+        ScreenCase{"CursorUpAndDownDoNothingOnRow25",
+                   [](Screen& s) {
+                     s.moveCursor(25, 9);
+                     s.putText("\x1e\x1f");
+                   },
+                   {25, 9},
+                   {}},
+        ScreenCase{"EmptyTextInThePendingWrap",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.putText(k80);
+                     s.putText("");
+                   },
+                   {1, 81},
+                   {{1, k80}, {2, ""}}},
+        ScreenCase{"StepBackCrossesToTheRowAbove",
+                   [](Screen& s) {
+                     s.moveCursor(6, 2);
+                     s.stepBack();
+                     s.stepBack();
+                   },
+                   {5, 80},
+                   {}},
+        ScreenCase{"StepBackFromThePendingWrap",
+                   [](Screen& s) {
+                     s.clearScreen();
+                     s.putText(k80);
+                     s.stepBack();
+                   },
+                   {1, 80},
+                   {}},
+        ScreenCase{"BeepChangesNothing",
+                   [](Screen& s) {
+                     s.moveCursor(7, 7);
+                     s.beep();
+                   },
+                   {7, 7},
+                   {{7, rowMark(7)}},
+                   1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+RunError errorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const RunError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no run-time error";
+  return RunError(ErrorCode{}, Place::current());
+}
+
+TEST(Screen, MoveCursorRanges) {
+  HeadlessDisplay display;
+  Screen screen(display, nullptr);
+  screen.moveCursor(10, 20);
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{10, 20}));
+  screen.moveCursor(25, 1);
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{25, 1}));
+  screen.moveCursor(1, 80);
+  const std::vector<std::pair<int, int>> refused = {{0, 5},  {26, 1},  {10, 0}, {10, 81},
+                                                    {-1, 5}, {256, 1}, {1, -3}, {1, 256}};
+  for (const auto& [row, column] : refused) {
+    const RunError error = errorOf([&] { screen.moveCursor(row, column); });
+    EXPECT_EQ(error.code(), ErrorCode::illegalFunctionCall) << row << "," << column;
+    EXPECT_STREQ(error.what(), "Illegal function call");
+    EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 80}));
+  }
+}
+
+TEST(Screen, MoveCursorEndsThePendingWrap) {
+  HeadlessDisplay display;
+  Screen screen(display, nullptr);
+  screen.putText(std::string(80, 'a'));
+  screen.moveCursor(1, 80);
+  screen.putChar('b');
+  EXPECT_EQ(display.trimmedRow(1), std::string(79, 'a') + "b");
+  EXPECT_EQ(display.trimmedRow(2), "");
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 81}));
+}
+
+TEST(Screen, MoveCursorErrorReportsTheCallingPlace) {
+  HeadlessDisplay display;
+  Screen screen(display, nullptr);
+  const Place here = Place::current();
+  const RunError error = errorOf([&] { screen.moveCursor(0, 0, here); });
+  EXPECT_EQ(error.place().line(), here.line());
+}
+
+TEST(Screen, TheBottomRowIsRefusedWhileTheKeyLineIsOn) {
+  HeadlessDisplay display;
+  Screen screen(display, nullptr);
+  screen.toggleKeyLine();
+  EXPECT_EQ(errorOf([&] { screen.moveCursor(25, 1); }).code(), ErrorCode::illegalFunctionCall);
+  screen.moveCursor(24, 1);
+  screen.toggleKeyLine();
+  screen.moveCursor(25, 1);
+  EXPECT_EQ(screen.cursorRow(), 25);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,80 @@
+#include "platform/headless_display.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace vorn::platform {
+namespace {
+
+std::span<const std::uint8_t> codes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(HeadlessDisplay, StartsBlankWithTheGivenCursor) {
+  HeadlessDisplay display(80, 25, {7, 12}, CursorLook::halfBlock);
+  EXPECT_EQ(display.width(), 80);
+  EXPECT_EQ(display.height(), 25);
+  EXPECT_EQ(display.cursor(), (CellPosition{7, 12}));
+  EXPECT_EQ(display.cursorLook(), CursorLook::halfBlock);
+  EXPECT_EQ(display.cell(25, 80), (Cell{' ', 0x07}));
+  EXPECT_EQ(display.rowText(1), std::string(80, ' '));
+  EXPECT_EQ(display.trimmedRow(1), "");
+}
+
+TEST(HeadlessDisplay, CellsRunsAndRowText) {
+  HeadlessDisplay display(10, 3);
+  display.putCells(2, 8, codes("abc"), 0x07);
+  display.putCell(2, 1, {0, 0x70});
+  EXPECT_EQ(display.rowText(2), std::string("\0      abc", 10));
+  EXPECT_EQ(display.cell(2, 1), (Cell{0, 0x70}));
+  EXPECT_THROW(display.putCells(1, 9, codes("abc"), 0x07), std::out_of_range);
+  EXPECT_THROW(display.cell(4, 1), std::out_of_range);
+  EXPECT_THROW(display.setCursor({1, 11}, CursorLook::hidden), std::out_of_range);
+}
+
+TEST(HeadlessDisplay, ScrollsAndBlanksRectangles) {
+  HeadlessDisplay display(4, 4);
+  for (int row = 1; row <= 4; ++row) display.putCells(row, 1, codes(std::string(4, '0' + row)), 7);
+  display.scrollUp(1, 3, 0x07);
+  EXPECT_EQ(display.rowText(1), "2222");
+  EXPECT_EQ(display.rowText(2), "3333");
+  EXPECT_EQ(display.rowText(3), "    ");
+  EXPECT_EQ(display.rowText(4), "4444");
+  display.blank(1, 2, 2, 3, 0x07);
+  EXPECT_EQ(display.rowText(1), "2  2");
+  EXPECT_EQ(display.rowText(2), "3  3");
+}
+
+TEST(HeadlessDisplay, SystemBytesActAsATeletype) {
+  HeadlessDisplay display(5, 3, {1, 4});
+  display.writeSystemBytes("ab\acd");  // b in the last column wraps at once
+  EXPECT_EQ(display.rowText(1), "   ab");
+  EXPECT_EQ(display.rowText(2), "cd   ");
+  EXPECT_EQ(display.bells(), 1);
+  display.writeSystemBytes("\bX\r\nY");
+  EXPECT_EQ(display.rowText(2), "cX   ");
+  EXPECT_EQ(display.rowText(3), "Y    ");
+  EXPECT_EQ(display.cursor(), (CellPosition{3, 2}));
+  display.writeSystemBytes("\r\n\x0c");  // the whole screen scrolls; other codes are glyphs
+  EXPECT_EQ(display.rowText(1), "cX   ");
+  EXPECT_EQ(display.rowText(2), "Y    ");
+  EXPECT_EQ(display.rowText(3), "\x0c    ");
+  EXPECT_EQ(display.cursor(), (CellPosition{3, 2}));
+}
+
+TEST(HeadlessDisplay, RecordsPresentReleaseAndShutDown) {
+  HeadlessDisplay display;
+  display.present();
+  display.release();
+  EXPECT_TRUE(display.released());
+  display.retake();
+  EXPECT_FALSE(display.released());
+  display.shutDown();
+  EXPECT_EQ(display.presents(), 1);
+  EXPECT_TRUE(display.isShutDown());
+}
+
+}  // namespace
+}  // namespace vorn::platform

@@ -1,0 +1,50 @@
+#include "platform/standard_streams.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vorn::platform {
+namespace {
+
+std::string readAvailable(int fd) {
+  std::string got;
+  char bytes[8192];
+  ssize_t n;
+  while ((n = ::read(fd, bytes, sizeof bytes)) > 0) got.append(bytes, static_cast<std::size_t>(n));
+  return got;
+}
+
+TEST(StandardOutput, HoldsBytesUntilFlushAndFlushesAtTheEnd) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+  {
+    StandardOutput output(ends[1]);
+    output.write("Redo from start\r\n");
+    EXPECT_EQ(readAvailable(ends[0]), "");
+    output.flush();
+    EXPECT_EQ(readAvailable(ends[0]), "Redo from start\r\n");
+    output.write(std::string("a\0b", 3));
+  }
+  EXPECT_EQ(readAvailable(ends[0]), std::string("a\0b", 3));
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
+TEST(StandardOutput, ALongRunGoesOutWithoutWaitingForFlush) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+  StandardOutput output(ends[1]);
+  output.write(std::string(5000, '.'));
+  EXPECT_EQ(readAvailable(ends[0]).size(), 5000u);
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
+}  // namespace
+}  // namespace vorn::platform

@@ -1,0 +1,43 @@
+#include "platform/stream_keys.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace vorn::platform {
+namespace {
+
+TEST(StreamKeys, EachByteIsOneKeyThenTheEnd) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  SignalWatch signals;
+  StreamKeys keys(ends[0], signals);
+  EXPECT_FALSE(keys.keyWaiting());  // nothing written yet, and asking does not wait
+  const std::string bytes("a\r\n\x1b\x03\xff\0z", 8);
+  ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), 8);
+  EXPECT_TRUE(keys.keyWaiting());
+  for (char byte : bytes) EXPECT_EQ(keys.waitKey(), (Key{static_cast<std::uint8_t>(byte), 0}));
+  EXPECT_FALSE(keys.keyWaiting());
+  ::close(ends[1]);
+  EXPECT_EQ(keys.waitKey(), std::nullopt);
+  EXPECT_EQ(keys.waitKey(), std::nullopt);
+  EXPECT_FALSE(keys.keyWaiting());
+  ::close(ends[0]);
+}
+
+TEST(StreamKeys, DiscardingDropsNoByteOfTheInput) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  SignalWatch signals;
+  StreamKeys keys(ends[0], signals);
+  ASSERT_EQ(::write(ends[1], "xy", 2), 2);
+  ::close(ends[1]);
+  EXPECT_EQ(keys.waitKey(), (Key{'x', 0}));
+  keys.discardWaiting();
+  EXPECT_EQ(keys.waitKey(), (Key{'y', 0}));
+  EXPECT_EQ(keys.waitKey(), std::nullopt);
+  ::close(ends[0]);
+}
+
+}  // namespace
+}  // namespace vorn::platform

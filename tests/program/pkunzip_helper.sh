@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The shipped pkunzip: every member into the folder, replacing, and plain complaints.
+set -u
+helper=${VORN_SOURCE_DIR:?}/tools/pkunzip
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+failures=0
+
+check() {  # description, expected, actual
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+
+mkdir -p packed/sub "target folder" empty
+# shellcheck disable=SC2016
+printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\nT\r\n/EX\r\n\x1a' > packed/fwd
+printf 'inner' > packed/sub/inner.txt
+(cd packed && zip -q -r ../Demo.zip fwd sub)
+
+printf 'old content' > "target folder/fwd"
+"$helper" Demo.zip "target folder/"
+check "exit status" 0 $?
+check "member replaced byte for byte" "$(od -An -c packed/fwd)" "$(od -An -c "target folder/fwd")"
+check "stored folders are not made" "fwd inner.txt" "$(cd "target folder" && echo *)"
+
+for name in Demo DEMO.ZIP demo.zip "$scratch/DEMO"; do
+  rm -f empty/*
+  "$helper" "$name" empty
+  check "archive found as $name" "fwd inner.txt" "$(cd empty && echo *)"
+done
+
+out=$("$helper" 2>&1)
+check "no arguments: status" 2 $?
+check "no arguments: usage" "usage: pkunzip ARCHIVE FOLDER" "$(head -n 1 <<<"$out")"
+"$helper" Demo.zip empty extra 2>/dev/null
+check "three arguments: status" 2 $?
+out=$("$helper" --help)
+check "help: status" 0 $?
+check "help: usage on standard output" "usage: pkunzip ARCHIVE FOLDER" "$(head -n 1 <<<"$out")"
+
+out=$("$helper" missing.zip empty 2>&1)
+check "missing archive: status" 1 $?
+check "missing archive: message" "pkunzip: missing.zip: no such archive" "$out"
+out=$("$helper" Demo.zip nowhere/ 2>&1)
+check "missing folder: status" 1 $?
+check "missing folder: message" "pkunzip: nowhere/: no such folder" "$out"
+out=$("$helper" "" empty 2>&1)
+check "empty archive name: status" 1 $?
+check "empty archive name: message" "pkunzip: no archive named" "$out"
+cp Demo.zip demo.ZIP
+out=$("$helper" DEMO empty 2>&1)
+check "ambiguous name: status" 1 $?
+check "ambiguous name: message" \
+  "pkunzip: DEMO: more than one archive has that name in other letter case" "$out"
+printf 'not a zip' > broken.zip
+"$helper" broken.zip empty >/dev/null 2>&1
+check "broken archive: unzip's failure passed on" 9 $?
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "pkunzip: all checks passed"

@@ -1,0 +1,11 @@
+#include "support/recording_command_host.h"
+
+namespace vorn::testing {
+
+platform::SpawnOutcome RecordingCommandHost::runInterpreter(const std::string& commandLine) {
+  commandLines_.push_back(commandLine);
+  if (command_ && outcome_ == platform::SpawnOutcome::started) command_(commandLine);
+  return outcome_;
+}
+
+}  // namespace vorn::testing

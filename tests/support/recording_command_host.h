@@ -1,0 +1,33 @@
+#pragma once
+// A command host that starts nothing: it records each command line and gives a chosen outcome.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/command_host.h"
+
+namespace vorn::testing {
+
+class RecordingCommandHost : public platform::CommandHost {
+ public:
+  explicit RecordingCommandHost(platform::SpawnOutcome outcome = platform::SpawnOutcome::started)
+      : outcome_(outcome) {}
+
+  platform::SpawnOutcome runInterpreter(const std::string& commandLine) override;
+
+  void setOutcome(platform::SpawnOutcome outcome) { outcome_ = outcome; }
+  // Called in place of the command, to look at what the program left for it (or to act as
+  // the command does, writing a file, say).
+  void setCommand(std::function<void(const std::string& commandLine)> command) {
+    command_ = std::move(command);
+  }
+  const std::vector<std::string>& commandLines() const { return commandLines_; }
+
+ private:
+  platform::SpawnOutcome outcome_;
+  std::function<void(const std::string&)> command_;
+  std::vector<std::string> commandLines_;
+};
+
+}  // namespace vorn::testing

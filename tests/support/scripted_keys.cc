@@ -1,0 +1,44 @@
+#include "support/scripted_keys.h"
+
+namespace vorn::testing {
+
+ScriptedKeys& ScriptedKeys::press(platform::Key key) {
+  script_.push_back({key, false});
+  return *this;
+}
+
+ScriptedKeys& ScriptedKeys::type(std::string_view characters) {
+  for (char c : characters) press(charKey(static_cast<std::uint8_t>(c)));
+  return *this;
+}
+
+ScriptedKeys& ScriptedKeys::pressAhead(platform::Key key) {
+  script_.push_back({key, true});
+  return *this;
+}
+
+ScriptedKeys& ScriptedKeys::typeAhead(std::string_view characters) {
+  for (char c : characters) pressAhead(charKey(static_cast<std::uint8_t>(c)));
+  return *this;
+}
+
+bool ScriptedKeys::keyWaiting() {
+  return !script_.empty() && script_.front().ahead;
+}
+
+std::optional<platform::Key> ScriptedKeys::waitKey() {
+  if (onWait_) onWait_();
+  if (script_.empty()) {
+    ++readsPastEnd_;
+    return std::nullopt;
+  }
+  platform::Key key = script_.front().key;
+  script_.pop_front();
+  return key;
+}
+
+void ScriptedKeys::discardWaiting() {
+  while (keyWaiting()) script_.pop_front();
+}
+
+}  // namespace vorn::testing

@@ -1,0 +1,55 @@
+#pragma once
+// A key source that plays a script of keys. A key is either typed while the program waits
+// for it, or typed ahead: already waiting when the key before it is taken (or at the start).
+// After the last key the input has ended.
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "platform/key_source.h"
+
+namespace vorn::testing {
+
+class ScriptedKeys : public platform::KeySource {
+ public:
+  ScriptedKeys() = default;
+
+  // Keys typed one at a time: none of them is waiting before the program waits for it.
+  ScriptedKeys& press(platform::Key key);
+  ScriptedKeys& type(std::string_view characters);
+  // Keys typed ahead of the program.
+  ScriptedKeys& pressAhead(platform::Key key);
+  ScriptedKeys& typeAhead(std::string_view characters);
+
+  bool keyWaiting() override;
+  std::optional<platform::Key> waitKey() override;
+  void discardWaiting() override;
+
+  // Called whenever the program takes a key, before it gets it: a test looks at the screen
+  // as the operator sees it while the program waits.
+  void onWait(std::function<void()> look) { onWait_ = std::move(look); }
+
+  std::size_t remaining() const { return script_.size(); }
+  // How often waitKey was called after the script ran out.
+  int readsPastEnd() const { return readsPastEnd_; }
+
+ private:
+  struct Entry {
+    platform::Key key;
+    bool ahead;
+  };
+  std::deque<Entry> script_;
+  int readsPastEnd_ = 0;
+  std::function<void()> onWait_;
+};
+
+// The key a plain character gives (no key code).
+constexpr platform::Key charKey(std::uint8_t character) {
+  return {character, 0};
+}
+
+}  // namespace vorn::testing

@@ -1,0 +1,207 @@
+#include "system/run_command.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/headless_display.h"
+#include "platform/posix_command_host.h"
+#include "support/recording_command_host.h"
+#include "support/string_sink.h"
+
+namespace vorn {
+namespace {
+
+using platform::CellPosition;
+using platform::CursorLook;
+using platform::HeadlessDisplay;
+using platform::SpawnOutcome;
+using testing::RecordingCommandHost;
+using testing::StringSink;
+
+// What the command found when it ran: the console as the program handed it over.
+struct HandedOver {
+  bool released = false;
+  CellPosition cursor;
+  CursorLook look = CursorLook::hidden;
+  std::string flushedOutput;
+};
+
+std::optional<RunError> errorOf(auto&& operation) {
+  try {
+    operation();
+  } catch (const RunError& error) {
+    return error;
+  }
+  return std::nullopt;
+}
+
+TEST(RunCommand, LinesUpTo124BytesRunUnchanged) {
+  const std::vector<Text> lines = {
+      "",
+      "C:\\UTIL\\pkunzip C:\\FWD\\ABC.ZIP C:\\FWD\\",
+      "  less  \"a b\"  'c,d' \x82\xa0  ",
+      Text(124, 'x'),
+  };
+  for (const Text& line : lines) {
+    HeadlessDisplay display;
+    Screen screen(display, nullptr);
+    RecordingCommandHost host;
+    runCommand(screen, host, line);
+    EXPECT_EQ(host.commandLines(), std::vector<std::string>{line}) << line.size();
+  }
+}
+
+TEST(RunCommand, OverLongLinesAreRefusedBeforeAnythingIsHandedOver) {
+  for (std::size_t length : {125u, 126u, 200u, 32767u}) {
+    HeadlessDisplay display(80, 25, {5, 7});
+    StringSink output;
+    Screen screen(display, &output);
+    screen.putText("waiting");
+    const CursorLook lookBefore = display.cursorLook();
+    RecordingCommandHost host;
+    int line = __LINE__ + 1;
+    std::optional<RunError> error = errorOf([&] { runCommand(screen, host, Text(length, 'x')); });
+    ASSERT_TRUE(error.has_value()) << length;
+    EXPECT_STREQ(error->what(), "Illegal function call");
+    EXPECT_EQ(error->place().line(), static_cast<unsigned>(line));
+    EXPECT_TRUE(host.commandLines().empty());
+    EXPECT_EQ(output.flushes(), 0);
+    EXPECT_EQ(display.cursorLook(), lookBefore);
+  }
+}
+
+TEST(RunCommand, TheConsoleIsHandedOverForTheCommandAndTakenBackAfter) {
+  HeadlessDisplay display(80, 25, {1, 1});
+  Screen screen(display, nullptr);
+  screen.moveCursor(12, 30);
+  screen.putText("before");
+  RecordingCommandHost host;
+  HandedOver seen;
+  host.setCommand([&](const std::string&) {
+    seen = {display.released(), display.cursor(), display.cursorLook(), ""};
+    display.setCursor({25, 4}, CursorLook::underline);  // the command leaves its cursor here
+  });
+
+  runCommand(screen, host, "VER");
+
+  EXPECT_TRUE(seen.released);
+  EXPECT_EQ(seen.cursor, (CellPosition{12, 36}));
+  EXPECT_EQ(seen.look, CursorLook::underline);
+  EXPECT_FALSE(display.released());
+  EXPECT_EQ(display.cursorLook(), CursorLook::hidden);
+  EXPECT_EQ(screen.cursorRow(), 25);
+  EXPECT_EQ(screen.cursorColumn(), 4);
+}
+
+TEST(RunCommand, RedirectedOutputIsWrittenOutBeforeTheCommand) {
+  HeadlessDisplay display;
+  StringSink output;
+  Screen screen(display, &output);
+  screen.putText("Archivo a descomprimir: ");
+  RecordingCommandHost host;
+  HandedOver seen;
+  host.setCommand([&](const std::string&) {
+    seen = {display.released(), display.cursor(), display.cursorLook(), output.flushed()};
+  });
+
+  runCommand(screen, host, "pkunzip A.ZIP");
+
+  EXPECT_TRUE(seen.released);
+  EXPECT_EQ(seen.flushedOutput, "Archivo a descomprimir: ");
+}
+
+TEST(RunCommand, ARefusedInterpreterIsReportedAfterTheTakeBack) {
+  struct Case {
+    SpawnOutcome outcome;
+    const char* message;
+  };
+  const Case cases[] = {
+      {SpawnOutcome::cannotStart, "Illegal function call"},
+      {SpawnOutcome::notEnoughMemory, "Out of memory"},
+  };
+  for (const Case& c : cases) {
+    HeadlessDisplay display;
+    Screen screen(display, nullptr);
+    RecordingCommandHost host(c.outcome);
+    int line = __LINE__ + 1;
+    std::optional<RunError> error = errorOf([&] { runCommand(screen, host, "pkunzip A.ZIP"); });
+    ASSERT_TRUE(error.has_value()) << c.message;
+    EXPECT_STREQ(error->what(), c.message);
+    EXPECT_EQ(error->place().line(), static_cast<unsigned>(line));
+    EXPECT_EQ(host.commandLines(), std::vector<std::string>{"pkunzip A.ZIP"});
+    EXPECT_FALSE(display.released()) << c.message;
+    EXPECT_EQ(display.cursorLook(), CursorLook::hidden) << c.message;
+  }
+}
+
+// Through the real interpreter, in a folder of its own.
+class RunCommandOnTheHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "vorn-run-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern + "/";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string read(const std::string& name) const {
+    std::ifstream in(folder_ + name, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+  std::string folder_;
+  HeadlessDisplay display_;
+  Screen screen_{display_, nullptr};
+};
+
+TEST_F(RunCommandOnTheHost, TheShellGetsQuotesAndSpacesUnchanged) {
+  std::vector<std::string> variables = {"PATH=/usr/bin:/bin", "comspec=/nowhere/command"};
+  std::vector<char*> environment = {variables[0].data(), variables[1].data(), nullptr};
+  platform::PosixCommandHost host(environment.data());
+
+  runCommand(screen_, host, "printf '[%s]' \"two  spaces\" 'a \"quote\"' > " + folder_ + "out");
+
+  EXPECT_EQ(read("out"), "[two  spaces][a \"quote\"]");
+  EXPECT_FALSE(display_.released());
+}
+
+TEST_F(RunCommandOnTheHost, AComspecThatIsMissingIsAnIllegalFunctionCall) {
+  std::string variable = "COMSPEC=" + folder_ + "COMMAND.COM";
+  std::vector<char*> environment = {variable.data(), nullptr};
+  platform::PosixCommandHost host(environment.data());
+
+  std::optional<RunError> error =
+      errorOf([&] { runCommand(screen_, host, "echo ran > " + folder_ + "out"); });
+
+  ASSERT_TRUE(error.has_value());
+  EXPECT_STREQ(error->what(), "Illegal function call");
+  EXPECT_FALSE(display_.released());
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "out"));
+}
+
+TEST_F(RunCommandOnTheHost, TheEmptyLineStartsTheInterpreterWithoutArguments) {
+  std::ofstream(folder_ + "shell") << "#!/bin/sh\necho \"$#\" > " + folder_ + "count\n";
+  chmod((folder_ + "shell").c_str(), 0755);
+  std::string variable = "COMSPEC=" + folder_ + "shell";
+  std::vector<char*> environment = {variable.data(), nullptr};
+  platform::PosixCommandHost host(environment.data());
+
+  runCommand(screen_, host, "");
+
+  EXPECT_EQ(read("count"), "0\n");
+}
+
+}  // namespace
+}  // namespace vorn
