@@ -18,8 +18,8 @@ namespace {
 
 using platform::CellPosition;
 using platform::Key;
-using testing::ScriptedKeys;
-namespace pc = testing::pc;
+using test::ScriptedKeys;
+namespace pc = test::pc;
 
 // A piece of a key script: a string of plain characters or one named key.
 struct Stroke {

@@ -3,7 +3,7 @@
 
 #include "platform/key_source.h"
 
-namespace vorn::testing::pc {
+namespace vorn::test::pc {
 
 using platform::Key;
 namespace scan = platform::scan;
@@ -43,4 +43,4 @@ inline constexpr Key f1 = extended(scan::f1);
 inline constexpr Key f12 = extended(scan::f12);
 inline constexpr Key altX = extended(0x2D);
 
-}  // namespace vorn::testing::pc
+}  // namespace vorn::test::pc

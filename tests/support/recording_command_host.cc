@@ -1,6 +1,6 @@
 #include "support/recording_command_host.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 platform::SpawnOutcome RecordingCommandHost::runInterpreter(const std::string& commandLine) {
   commandLines_.push_back(commandLine);
@@ -8,4 +8,4 @@ platform::SpawnOutcome RecordingCommandHost::runInterpreter(const std::string& c
   return outcome_;
 }
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

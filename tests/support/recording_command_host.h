@@ -7,7 +7,7 @@
 
 #include "platform/command_host.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 class RecordingCommandHost : public platform::CommandHost {
  public:
@@ -30,4 +30,4 @@ class RecordingCommandHost : public platform::CommandHost {
   std::vector<std::string> commandLines_;
 };
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -1,6 +1,6 @@
 #include "support/scripted_keys.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 ScriptedKeys& ScriptedKeys::press(platform::Key key) {
   script_.push_back({key, false});
@@ -41,4 +41,4 @@ void ScriptedKeys::discardWaiting() {
   while (keyWaiting()) script_.pop_front();
 }
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

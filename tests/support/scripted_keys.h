@@ -12,7 +12,7 @@
 
 #include "platform/key_source.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 class ScriptedKeys : public platform::KeySource {
  public:
@@ -52,4 +52,4 @@ constexpr platform::Key charKey(std::uint8_t character) {
   return {character, 0};
 }
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -25,8 +25,8 @@ using platform::CellPosition;
 using platform::CursorLook;
 using platform::HeadlessDisplay;
 using platform::SpawnOutcome;
-using testing::RecordingCommandHost;
-using testing::StringSink;
+using test::RecordingCommandHost;
+using test::StringSink;
 
 // What the command found when it ran: the console as the program handed it over.
 struct HandedOver {
