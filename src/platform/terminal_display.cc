@@ -1,0 +1,365 @@
+#include "platform/terminal_display.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/ecma48.h"
+
+namespace vorn::platform {
+namespace {
+
+constexpr Cell kBlank{' ', 0x07};
+// A run of up to this many unchanged cells between two changed ones is written again: that is
+// no longer than moving the cursor over it.
+constexpr int kRewriteGap = 4;
+// A blank row end with more changed cells than this is erased instead of written.
+constexpr int kEraseFrom = 3;
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys)
+    : terminal_(terminal), keys_(keys) {
+  terminal_.enterRawMode();
+  terminal_.takeResized();
+  terminalSize_ = terminal_.size();
+  width_ = terminalSize_.columns;
+  height_ = terminalSize_.rows;
+  rowsDrawn_ = height_;
+  columnsDrawn_ = width_;
+  const auto cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  wanted_.assign(cells, Slot{kBlank, false});
+  shown_.assign(cells, Slot{kBlank, false});
+  const auto at = keys_.askCursorPosition();
+  cursor_ = at ? CellPosition{std::clamp(at->row, 1, height_), std::clamp(at->column, 1, width_)}
+               : CellPosition{height_, 1};
+  if (at) terminalCursor_ = cursor_;
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  shutDown();
+}
+
+std::size_t TerminalDisplay::index(int row, int column) const {
+  return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
+         static_cast<std::size_t>(column - 1);
+}
+
+Cell TerminalDisplay::cell(int row, int column) const {
+  return wanted_[index(row, column)].cell;
+}
+
+void TerminalDisplay::putCell(int row, int column, Cell cell) {
+  if (row < 1 || row > height_ || column < 1 || column > width_) return;
+  wanted_[index(row, column)] = {cell, true};
+}
+
+void TerminalDisplay::putCells(int row, int column, std::span<const std::uint8_t> codes,
+                               std::uint8_t attribute) {
+  for (std::uint8_t code : codes) putCell(row, column++, {code, attribute});
+}
+
+void TerminalDisplay::scrollSlots(std::vector<Slot>& slots, int width, int top, int bottom,
+                                  std::uint8_t attribute) {
+  const auto rowStart = [&](int row) {
+    return slots.begin() + static_cast<std::ptrdiff_t>(row - 1) * width;
+  };
+  std::copy(rowStart(top + 1), rowStart(bottom + 1), rowStart(top));
+  std::fill(rowStart(bottom), rowStart(bottom + 1), Slot{{' ', attribute}, true});
+}
+
+void TerminalDisplay::scrollUp(int top, int bottom, std::uint8_t attribute) {
+  top = std::max(top, 1);
+  bottom = std::min(bottom, height_);
+  if (top > bottom) return;
+  scrollSlots(wanted_, width_, top, bottom, attribute);
+  if (top == bottom) return;  // a single row is only blanked
+  scrollSlots(shown_, width_, top, bottom, attribute);
+  // Scrolls of one region between two waits go out together; past the region's height more
+  // scrolling only blanks it again.
+  if (!scrolls_.empty()) {
+    Scroll& last = scrolls_.back();
+    if (last.top == top && last.bottom == bottom && last.attribute == attribute) {
+      last.count = std::min(last.count + 1, bottom - top + 1);
+      return;
+    }
+  }
+  scrolls_.push_back({top, bottom, 1, attribute});
+}
+
+void TerminalDisplay::blank(int top, int left, int bottom, int right, std::uint8_t attribute) {
+  for (int row = std::max(top, 1); row <= std::min(bottom, height_); ++row)
+    for (int column = std::max(left, 1); column <= std::min(right, width_); ++column)
+      wanted_[index(row, column)] = {{' ', attribute}, true};
+}
+
+void TerminalDisplay::setCursor(CellPosition position, CursorLook look) {
+  cursor_ = {std::clamp(position.row, 1, height_), std::clamp(position.column, 1, width_)};
+  look_ = look;
+}
+
+void TerminalDisplay::bell() {
+  terminal_.write(ecma48::kBell);
+  terminal_.flush();
+}
+
+void TerminalDisplay::lineFeed() {
+  if (cursor_.row < height_) {
+    ++cursor_.row;
+  } else {
+    scrollUp(1, height_, 0x07);
+  }
+}
+
+void TerminalDisplay::writeSystemBytes(std::string_view bytes) {
+  for (char byte : bytes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    switch (code) {
+      case '\r':
+        cursor_.column = 1;
+        break;
+      case '\n':
+        lineFeed();
+        break;
+      case '\b':
+        if (cursor_.column > 1) --cursor_.column;
+        break;
+      case '\a':
+        present();
+        bell();
+        break;
+      default:
+        putCell(cursor_.row, cursor_.column, {code, 0x07});
+        if (cursor_.column < width_) {
+          ++cursor_.column;
+        } else {
+          cursor_.column = 1;
+          lineFeed();
+        }
+    }
+  }
+  present();
+}
+
+bool TerminalDisplay::differs(std::size_t at) const {
+  const Slot& want = wanted_[at];
+  const Slot& have = shown_[at];
+  return want.known && !(have.known && have.cell == want.cell);
+}
+
+void TerminalDisplay::forgetTerminalState() {
+  terminalCursor_.reset();
+  cursorShown_.reset();
+  cursorShape_.reset();
+  terminalAttribute_.reset();
+  autoWrap_.reset();
+}
+
+void TerminalDisplay::noticeResize() {
+  if (!terminal_.takeResized()) return;
+  terminalSize_ = terminal_.size();
+  rowsDrawn_ = std::min(height_, terminalSize_.rows);
+  columnsDrawn_ = std::min(width_, terminalSize_.columns);
+  for (Slot& slot : shown_) slot.known = false;
+  scrolls_.clear();
+  terminalCursor_.reset();
+}
+
+void TerminalDisplay::present() {
+  if (released_ || shutDown_) return;
+  noticeResize();
+  int changed = 0;
+  bool allKnown = true;
+  for (int row = 1; row <= rowsDrawn_; ++row) {
+    for (int column = 1; column <= columnsDrawn_; ++column) {
+      const std::size_t at = index(row, column);
+      changed += differs(at) ? 1 : 0;
+      allKnown = allKnown && wanted_[at].known;
+    }
+  }
+  if (changed > 0 || !scrolls_.empty()) {
+    if (cursorShown_ != false) {
+      out_ += ecma48::kHideCursor;  // no cursor running along while cells are drawn
+      cursorShown_ = false;
+    }
+    sendScrolls();
+    const bool wholeTerminal =
+        rowsDrawn_ == terminalSize_.rows && columnsDrawn_ == terminalSize_.columns;
+    if (allKnown && wholeTerminal && changed * 2 > rowsDrawn_ * columnsDrawn_) {
+      useAttribute(0x07);
+      out_ += ecma48::kEraseScreen;
+      for (Slot& slot : shown_) slot = {kBlank, true};
+    }
+    for (int row = 1; row <= rowsDrawn_; ++row) sendRow(row);
+  }
+  sendCursor();
+  terminal_.write(out_);
+  out_.clear();
+  terminal_.flush();
+}
+
+void TerminalDisplay::sendScrolls() {
+  for (const Scroll& scroll : scrolls_) {
+    if (scroll.bottom > terminalSize_.rows) {
+      // The terminal is smaller than the run's screen now: those rows are drawn again instead.
+      for (int row = scroll.top; row <= scroll.bottom; ++row)
+        for (int column = 1; column <= width_; ++column) shown_[index(row, column)].known = false;
+      continue;
+    }
+    useAttribute(scroll.attribute);  // the rows scrolled in take the current background
+    const bool wholeScreen = scroll.top == 1 && scroll.bottom == terminalSize_.rows;
+    if (!wholeScreen) ecma48::scrollRegion(out_, scroll.top, scroll.bottom);
+    ecma48::cursorTo(out_, scroll.bottom, 1);
+    for (int i = 0; i < scroll.count; ++i) out_ += ecma48::kIndex;
+    if (wholeScreen) {
+      terminalCursor_ = CellPosition{scroll.bottom, 1};
+    } else {
+      out_ += ecma48::kWholeScreenScrolls;
+      terminalCursor_ = CellPosition{1, 1};
+    }
+  }
+  scrolls_.clear();
+}
+
+void TerminalDisplay::sendRow(int row) {
+  const int last = columnsDrawn_;
+  // The blank end of the row: known blanks of one attribute from `tail` to the last column.
+  int tail = last + 1;
+  const Slot& lastSlot = wanted_[index(row, last)];
+  if (lastSlot.known && lastSlot.cell.code == ' ') {
+    tail = last;
+    while (tail > 1) {
+      const Slot& before = wanted_[index(row, tail - 1)];
+      if (!before.known || before.cell != lastSlot.cell) break;
+      --tail;
+    }
+  }
+  int tailChanges = 0;
+  for (int column = tail; column <= last; ++column)
+    tailChanges += differs(index(row, column)) ? 1 : 0;
+  const bool erase = tailChanges > kEraseFrom;
+  const int end = erase ? tail - 1 : last;
+
+  for (int column = 1; column <= end; ++column) {
+    if (!differs(index(row, column))) continue;
+    if (terminalCursor_ && terminalCursor_->row == row && terminalCursor_->column < column &&
+        column - terminalCursor_->column <= kRewriteGap) {
+      const int from = terminalCursor_->column;
+      bool known = true;
+      for (int c = from; c < column; ++c) known = known && wanted_[index(row, c)].known;
+      if (known)
+        for (int c = from; c < column; ++c) sendCell(row, c);
+    }
+    sendCell(row, column);
+  }
+  if (erase) {
+    moveTo(row, tail);
+    useAttribute(lastSlot.cell.attribute);
+    out_ += ecma48::kEraseToRowEnd;
+    for (int column = tail; column <= last; ++column)
+      shown_[index(row, column)] = wanted_[index(row, column)];
+  }
+}
+
+void TerminalDisplay::sendCell(int row, int column) {
+  const std::size_t at = index(row, column);
+  moveTo(row, column);
+  useAttribute(wanted_[at].cell.attribute);
+  useAutoWrap(false);
+  out_ += cp437::glyph(wanted_[at].cell.code);
+  shown_[at] = wanted_[at];
+  // In the last column the cursor stays or waits to wrap, by terminal: it is not counted on.
+  if (column < terminalSize_.columns) {
+    terminalCursor_ = CellPosition{row, column + 1};
+  } else {
+    terminalCursor_.reset();
+  }
+}
+
+void TerminalDisplay::moveTo(int row, int column) {
+  const CellPosition target{std::min(row, terminalSize_.rows),
+                            std::min(column, terminalSize_.columns)};
+  if (terminalCursor_ == target) return;
+  ecma48::cursorTo(out_, target.row, target.column);
+  terminalCursor_ = target;
+}
+
+void TerminalDisplay::useAttribute(std::uint8_t attribute) {
+  if (terminalAttribute_ == attribute) return;
+  ecma48::attribute(out_, attribute);
+  terminalAttribute_ = attribute;
+}
+
+void TerminalDisplay::useAutoWrap(bool on) {
+  if (autoWrap_ == on) return;
+  out_ += on ? ecma48::kAutoWrapOn : ecma48::kAutoWrapOff;
+  autoWrap_ = on;
+}
+
+void TerminalDisplay::sendCursor() {
+  if (look_ == CursorLook::hidden) {
+    if (cursorShown_ != false) out_ += ecma48::kHideCursor;
+    cursorShown_ = false;
+    return;
+  }
+  moveTo(cursor_.row, cursor_.column);
+  if (cursorShape_ != look_) {
+    out_ += look_ == CursorLook::underline ? ecma48::kUnderlineCursor : ecma48::kBlockCursor;
+    cursorShape_ = look_;
+    shapeSent_ = true;
+  }
+  if (cursorShown_ != true) out_ += ecma48::kShowCursor;
+  cursorShown_ = true;
+}
+
+void TerminalDisplay::release() {
+  if (released_ || shutDown_) return;
+  present();
+  useAutoWrap(true);
+  useAttribute(0x07);
+  terminal_.write(out_);
+  out_.clear();
+  terminal_.flush();
+  terminal_.restoreMode();
+  released_ = true;
+  forgetTerminalState();
+}
+
+void TerminalDisplay::retake() {
+  if (!released_ || shutDown_) return;
+  terminal_.enterRawMode();
+  released_ = false;
+  noticeResize();
+  // What the command left on the screen is known to nobody: it stays until written over.
+  for (Slot& slot : wanted_) slot.known = false;
+  for (Slot& slot : shown_) slot.known = false;
+  if (const auto at = keys_.askCursorPosition()) {
+    cursor_ = {std::clamp(at->row, 1, height_), std::clamp(at->column, 1, width_)};
+    terminalCursor_ = CellPosition{std::min(at->row, terminalSize_.rows),
+                                   std::min(at->column, terminalSize_.columns)};
+  }
+  look_ = CursorLook::hidden;
+  out_ += ecma48::kHideCursor;
+  cursorShown_ = false;
+  terminal_.write(out_);
+  out_.clear();
+  terminal_.flush();
+}
+
+void TerminalDisplay::shutDown() {
+  if (shutDown_) return;
+  if (!released_) {
+    present();
+    moveTo(cursor_.row, cursor_.column);
+  }
+  useAutoWrap(true);
+  useAttribute(0x07);
+  if (shapeSent_) out_ += ecma48::kDefaultCursor;
+  out_ += ecma48::kShowCursor;
+  terminal_.write(out_);
+  out_.clear();
+  terminal_.flush();
+  terminal_.restoreMode();
+  shutDown_ = true;
+}
+
+}  // namespace vorn::platform

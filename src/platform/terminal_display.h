@@ -1,0 +1,104 @@
+#pragma once
+// The display on a terminal. It keeps a copy of what the terminal shows and, when the program
+// is about to wait, sends only the cells that changed. It takes the screen as it finds it
+// (no alternate screen, nothing cleared, the cursor position asked of the terminal) and
+// leaves its last screen visible at the end. Rows scroll with the terminal's own scrolling,
+// so what a command wrote moves with them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_port.h"
+
+namespace vorn::platform {
+
+class TerminalDisplay final : public Display {
+ public:
+  // Puts the terminal in raw mode and asks where its cursor is (on the bottom row at the
+  // first column when it does not say). W and H are its size now, for the whole run.
+  TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys);
+  ~TerminalDisplay() override;  // shuts down when that has not been done
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+
+  Cell cell(int row, int column) const override;
+  void putCell(int row, int column, Cell cell) override;
+  void putCells(int row, int column, std::span<const std::uint8_t> codes,
+                std::uint8_t attribute) override;
+  void scrollUp(int top, int bottom, std::uint8_t attribute) override;
+  void blank(int top, int left, int bottom, int right, std::uint8_t attribute) override;
+
+  CellPosition cursor() const override { return cursor_; }
+  CursorLook cursorLook() const override { return look_; }
+  void setCursor(CellPosition position, CursorLook look) override;
+
+  void bell() override;
+  // As the PC's teletype: after the last column the cursor goes at once to the next row, a
+  // line feed on the last row scrolls the whole screen. Sent at once.
+  void writeSystemBytes(std::string_view bytes) override;
+
+  void present() override;
+  void release() override;
+  void retake() override;
+  void shutDown() override;
+
+ private:
+  // A cell and whether its content is known: after a command ran, neither the program nor
+  // this copy knows what the terminal shows until the cell is written again.
+  struct Slot {
+    Cell cell;
+    bool known = false;
+  };
+  struct Scroll {
+    int top, bottom, count;
+    std::uint8_t attribute;
+  };
+
+  std::size_t index(int row, int column) const;
+  static void scrollSlots(std::vector<Slot>& slots, int width, int top, int bottom,
+                          std::uint8_t attribute);
+  bool differs(std::size_t at) const;
+  void forgetTerminalState();
+  void noticeResize();
+  void lineFeed();
+
+  // What present() sends, into out_.
+  void sendScrolls();
+  void sendRow(int row);
+  void sendCell(int row, int column);
+  void moveTo(int row, int column);
+  void useAttribute(std::uint8_t attribute);
+  void useAutoWrap(bool on);
+  void sendCursor();
+
+  TerminalPort& terminal_;
+  TerminalKeys& keys_;
+  int width_;
+  int height_;
+  std::vector<Slot> wanted_;  // what the program has put
+  std::vector<Slot> shown_;   // what the terminal shows once out_ and the scrolls are sent
+  std::vector<Scroll> scrolls_;
+  CellPosition cursor_;
+  CursorLook look_ = CursorLook::underline;
+
+  // The terminal's own state as far as it is known.
+  TerminalSize terminalSize_;
+  int rowsDrawn_, columnsDrawn_;  // W and H, or less while the terminal is smaller
+  std::optional<CellPosition> terminalCursor_;
+  std::optional<bool> cursorShown_;
+  std::optional<CursorLook> cursorShape_;
+  std::optional<std::uint8_t> terminalAttribute_;
+  std::optional<bool> autoWrap_;
+  bool shapeSent_ = false;
+  bool released_ = false;
+  bool shutDown_ = false;
+  std::string out_;
+};
+
+}  // namespace vorn::platform
