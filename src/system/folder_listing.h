@@ -1,0 +1,13 @@
+#pragma once
+// The listing of the names that match a pattern, in 18-character fields, with the free space.
+
+#include "base/text.h"
+
+namespace vorn {
+
+struct Machine;
+
+// Heading, entries and free-space line on the screen; "File not found" when nothing matches.
+void listFiles(Machine& machine, const Text& pattern, Place at = Place::current());
+
+}  // namespace vorn

@@ -1,0 +1,48 @@
+#pragma once
+// Everything one run owns: the host services it was given and the program's own state on
+// top of them. A test builds its own machine from doubles.
+
+#include <chrono>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "textfile/channel_table.h"
+#include "textfile/output_statement.h"
+
+namespace vorn {
+
+namespace platform {
+class ByteSink;
+class CommandHost;
+class Display;
+class HostFiles;
+class KeySource;
+}  // namespace platform
+
+struct HostServices {
+  platform::HostFiles& files;
+  platform::Display& display;
+  platform::KeySource& keys;
+  platform::CommandHost& commands;
+  platform::ByteSink* redirectedOutput = nullptr;  // null when standard output is the console
+  bool inputRedirected = false;
+  // The pause before the return prompt waits for its key.
+  std::chrono::milliseconds returnPause{300};
+};
+
+struct Machine {
+  explicit Machine(const HostServices& host)
+      : host(host),
+        channels(host.files),
+        screen(host.display, host.redirectedOutput),
+        output(channels, screen),
+        keyboard(screen, host.keys, host.inputRedirected) {}
+
+  HostServices host;
+  ChannelTable channels;
+  Screen screen;
+  OutputStatement output;
+  Keyboard keyboard;
+};
+
+}  // namespace vorn

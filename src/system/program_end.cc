@@ -1,0 +1,102 @@
+#include "system/program_end.h"
+
+#include <thread>
+
+#include "platform/key_source.h"
+#include "system/location_code.h"
+#include "system/machine.h"
+#include "system/message_table.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::string_view kModuleName = "VORN14  ";
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
+int ProgramEnd::errorStop(const RunError& error) {
+  machine_.output.abandon();
+  stopCode_ = static_cast<std::uint16_t>(error.code());
+  writeReport(stopCode_, error.place());
+  return finishRun();
+}
+
+int ProgramEnd::breakStop() {
+  machine_.host.keys.discardWaiting();
+  stopCode_ = message::breakText;
+  machine_.screen.writeSystemOutput(messageText(message::breakText));
+  return finishRun();
+}
+
+int ProgramEnd::endProgram() {
+  stopCode_ = 0;
+  return finishRun();
+}
+
+int ProgramEnd::startUpFailure(std::uint16_t number) {
+  stopCode_ = number;
+  Text report(kLineEnd);
+  report += messageText(number);
+  machine_.screen.writeSystemOutput(report);
+  return 0;
+}
+
+void ProgramEnd::writeReport(std::uint16_t number, const Place& place) {
+  Text report(kLineEnd);
+  report += messageText(number);
+  report += messageText(message::in);
+  report += messageText(message::module);
+  report += kModuleName;
+  report += messageText(message::atAddress);
+  report += formatLocationCode(locationCodeOf(place));
+  report += kLineEnd;
+  machine_.screen.writeSystemOutput(report);
+}
+
+int ProgramEnd::finishRun() {
+  // A channel that fails while closing is released before its error comes back, so each
+  // retry goes on with the channels that are left and none is closed twice.
+  for (;;) {
+    try {
+      machine_.channels.closeAll();
+      break;
+    } catch (const RunError& error) {
+      machine_.output.abandon();
+      stopCode_ = static_cast<std::uint16_t>(error.code());
+      writeReport(stopCode_, error.place());
+    }
+  }
+  if (stopCode_ != 0 && !machine_.host.inputRedirected && !machine_.screen.outputRedirected()) {
+    returnPrompt();
+  }
+  machine_.screen.closeConsole();
+  machine_.screen.present();
+  return 0;
+}
+
+void ProgramEnd::returnPrompt() {
+  Text prompt(kLineEnd);
+  prompt += messageText(message::hitAnyKey);
+  machine_.screen.writeSystemOutput(prompt);
+  machine_.screen.present();
+  std::this_thread::sleep_for(machine_.host.returnPause);
+  // Only a key pressed after the pause ends the wait.
+  machine_.host.keys.discardWaiting();
+  machine_.host.keys.waitKey();
+  machine_.screen.writeSystemOutput(kLineEnd);
+}
+
+int runToEnd(Machine& machine, const std::function<void()>& program) {
+  ProgramEnd end(machine);
+  try {
+    program();
+  } catch (const RunError& error) {
+    return end.errorStop(error);
+  } catch (const RunStop& stop) {
+    return stop.way() == RunStop::Way::breakKey ? end.breakStop() : end.endProgram();
+  }
+  return end.endProgram();
+}
+
+}  // namespace vorn

@@ -1,0 +1,40 @@
+#pragma once
+// The ways a run ends: the error stop with its report, the break stop, the normal end.
+// Each finishes the run (every channel closed, the return prompt after an error or a
+// break, the console handed back) and gives the exit code, which is always 0.
+
+#include <cstdint>
+#include <functional>
+
+#include "base/run_error.h"
+
+namespace vorn {
+
+struct Machine;
+
+class ProgramEnd {
+ public:
+  explicit ProgramEnd(Machine& machine) : machine_(machine) {}
+
+  int errorStop(const RunError& error);
+  int breakStop();
+  int endProgram();
+  // A failure before the program began: a line end and the message, nothing else.
+  int startUpFailure(std::uint16_t number);
+
+  // The number of the stop in progress: an error code, 0x800D for a break, 0 for a normal end.
+  std::uint16_t stopCode() const { return stopCode_; }
+
+ private:
+  int finishRun();
+  void writeReport(std::uint16_t number, const Place& place);
+  void returnPrompt();
+
+  Machine& machine_;
+  std::uint16_t stopCode_ = 0;
+};
+
+// Runs the program on the machine and ends the run whichever way it goes.
+int runToEnd(Machine& machine, const std::function<void()>& program);
+
+}  // namespace vorn

@@ -1,0 +1,63 @@
+# Shared helpers for the whole-program tests: real binary, real files, real unzip.
+set -u
+
+: "${VORN_BINARY:?VORN_BINARY must name the vorn binary}"
+: "${VORN_SOURCE_DIR:?VORN_SOURCE_DIR must name the source tree}"
+PKUNZIP_FOLDER="$VORN_SOURCE_DIR/tools/"
+failures=0
+
+# A fresh scratch folder with src/ and out/ beside each other; sets WORK.
+new_workspace() {
+  WORK=$(mktemp -d /tmp/vornprog.XXXXXX)
+  mkdir -p "$WORK/src" "$WORK/out"
+  trap 'rm -rf "$WORK"' EXIT
+}
+
+# write_settings SOURCE OUTPUT VIEWER UNZIPFOLDER: one value a line, CR LF ends.
+write_settings() {
+  printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$1" "$2" "$3" "$4" >"$WORK/vorn.ini"
+}
+
+# make_archive NAME FILE...: a real zip in src/ holding the given files under their base names.
+make_archive() {
+  local name=$1
+  shift
+  (cd "$(dirname "$1")" && zip -q -j "$WORK/src/$name" "$@")
+}
+
+
+# run_batch INPUTFILE: runs vorn in WORK with stdin and stdout redirected; sets STATUS.
+run_batch() {
+  (cd "$WORK" && timeout 20 "$VORN_BINARY" <"$1" >"$WORK/transcript" 2>"$WORK/stderr")
+  STATUS=$?
+}
+
+# The DOS form of a host folder as the listing heading shows it.
+dos_heading() {
+  local path=${1#/}
+  printf 'C:\\%s' "$(printf '%s' "$path" | tr 'a-z/' 'A-Z\\')"
+}
+
+# expect_bytes WHAT EXPECTEDFILE ACTUALFILE
+expect_bytes() {
+  if cmp -s "$2" "$3"; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1"
+    diff <(od -An -c -w16 "$2") <(od -An -c -w16 "$3") | head -40
+    failures=$((failures + 1))
+  fi
+}
+
+expect_equal() {
+  if [ "$2" = "$3" ]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected [$2] got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+
+finish() {
+  [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+}
