@@ -162,6 +162,22 @@ TEST_F(ItemReaderTest, LinesAcrossBlocks) {
   EXPECT_TRUE(channels.atEnd(1));
 }
 
+TEST_F(ItemReaderTest, LengthsAroundTheWorkArea) {
+  for (std::size_t length : {254u, 255u, 256u, 510u, 511u, 765u, 1000u}) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+    check(text + "\r\n" + text + "\r\n", {{"I1", {text}}, {"L", {text}}}, true);
+  }
+}
+
+TEST_F(ItemReaderTest, ALineEndOnABlockBoundary) {
+  std::string first(511, 'a');
+  check(first + "\rX\r\n", {{"L", {first}}, {"L", {"X"}}}, true);
+  check(first + "\r\nX\r\n", {{"I1", {first}}, {"I1", {"X"}}}, true);
+  std::string quoted = "\"" + std::string(509, 'q') + "\"";
+  check(quoted + "\rX", {{"I1", {std::string(509, 'q')}}, {"L", {"X"}}}, true);
+}
+
 TEST(ConvertItem, PositionsAfterTheValue) {
   std::size_t position = 0;
   EXPECT_EQ(convertItem(" \t\n\"a,b\" , c ", position), "a,b");
