@@ -25,6 +25,9 @@ int ProgramEnd::errorStop(const RunError& error) {
 int ProgramEnd::breakStop() {
   machine_.host.keys.discardWaiting();
   stopCode_ = message::breakText;
+  // The system's output starts at the display's cursor, which a run of typed characters does
+  // not move: put it after the typed text first.
+  machine_.screen.setCursorLook(CursorLook::hidden);
   machine_.screen.writeSystemOutput(messageText(message::breakText));
   return finishRun();
 }

@@ -1,0 +1,174 @@
+#include "system/program_end.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "platform/headless_display.h"
+#include "platform/posix_files.h"
+#include "support/faulty_files.h"
+#include "support/recording_command_host.h"
+#include "support/scripted_keys.h"
+#include "support/string_sink.h"
+#include "support/temp_folder.h"
+#include "system/machine.h"
+
+namespace vorn {
+namespace {
+
+using platform::CellPosition;
+using platform::HeadlessDisplay;
+
+// One run's machine on a temp folder, the display's cursor where the test puts it.
+struct EndFixture {
+  explicit EndFixture(CellPosition start = {1, 1}, bool redirect = false)
+      : display(80, 25, start),
+        machine({faulty, display, keys, commands, redirect ? &sink : nullptr, false,
+                 std::chrono::milliseconds(0)}) {}
+
+  test::TempFolder folder;
+  platform::PosixFiles files{folder.hostPath()};
+  test::FaultyFiles faulty{files};
+  HeadlessDisplay display;
+  test::ScriptedKeys keys;
+  test::RecordingCommandHost commands;
+  test::StringSink sink;
+  Machine machine;
+};
+
+// "Message in module VORN14   at address XXXX:XXXX", with the address made neutral.
+std::string neutralAddress(const std::string& row) {
+  return std::regex_replace(row, std::regex("at address [0-9A-F]{4}:[0-9A-F]{4}"),
+                            "at address ####:####");
+}
+
+int failWith(EndFixture& run, ErrorCode code) {
+  return runToEnd(run.machine, [code] { raise(code, Place::current()); });
+}
+
+TEST(ErrorStop, ReportFromColumnOneLeavesThatRowEmpty) {
+  EndFixture run({5, 1});
+  run.keys.type("x");
+  EXPECT_EQ(failWith(run, ErrorCode::fileNotFound), 0);
+  HeadlessDisplay& d = run.display;
+  EXPECT_EQ(d.trimmedRow(5), "");
+  EXPECT_EQ(neutralAddress(d.trimmedRow(6)),
+            "File not found in module VORN14   at address ####:####");
+  EXPECT_EQ(d.trimmedRow(7), "");
+  EXPECT_EQ(d.trimmedRow(8), "Hit any key to return to system");
+  EXPECT_EQ(d.trimmedRow(9), "");
+  EXPECT_EQ(d.cursor(), (CellPosition{9, 1}));
+  EXPECT_EQ(run.keys.remaining(), 0u);
+  EXPECT_TRUE(d.isShutDown());
+}
+
+TEST(ErrorStop, ReportAfterTheMiddleOfARowStartsOnTheNextRow) {
+  EndFixture run({3, 1});
+  run.keys.type("x");
+  runToEnd(run.machine, [&run] {
+    run.machine.output.writeText("Archivo a descomprimir: ");
+    raise(ErrorCode::pathNotFound, Place::current());
+  });
+  EXPECT_EQ(run.display.trimmedRow(3), "Archivo a descomprimir:");
+  EXPECT_EQ(neutralAddress(run.display.trimmedRow(4)),
+            "Path not found in module VORN14   at address ####:####");
+  EXPECT_EQ(run.display.trimmedRow(6), "Hit any key to return to system");
+}
+
+TEST(ErrorStop, KeysTypedBeforeThePromptDoNotEndTheWait) {
+  EndFixture run;
+  run.keys.typeAhead("abc").type("z");
+  failWith(run, ErrorCode::diskFull);
+  // The keys typed ahead were dropped; the one pressed after the prompt ended the wait.
+  EXPECT_EQ(run.keys.remaining(), 0u);
+  EXPECT_EQ(run.keys.readsPastEnd(), 0);
+}
+
+TEST(ErrorStop, RedirectedOutputGetsTheReportAloneAndNoKeyIsAwaited) {
+  EndFixture run({1, 1}, true);
+  run.keys.type("x");
+  EXPECT_EQ(failWith(run, ErrorCode::badFileName), 0);
+  EXPECT_EQ(neutralAddress(run.sink.bytes()),
+            "\r\nBad file name in module VORN14   at address ####:####\r\n");
+  EXPECT_EQ(run.keys.remaining(), 1u);
+}
+
+TEST(ErrorStop, TheSamePlaceGivesTheSameAddressAndAnotherPlaceAnother) {
+  auto addressOf = [](auto&& failingPlace) {
+    EndFixture run({1, 1}, true);
+    runToEnd(run.machine, failingPlace);
+    return run.sink.bytes();
+  };
+  auto here = [] { raise(ErrorCode::fileNotFound, Place::current()); };
+  auto there = [] { raise(ErrorCode::fileNotFound, Place::current()); };
+  EXPECT_EQ(addressOf(here), addressOf(here));
+  EXPECT_NE(addressOf(here), addressOf(there));
+}
+
+TEST(ErrorStop, ErrorCodeWithoutTextIsUnprintable) {
+  EndFixture run({1, 1}, true);
+  runToEnd(run.machine, [] { throw RunError(static_cast<ErrorCode>(1), Place::current()); });
+  EXPECT_EQ(neutralAddress(run.sink.bytes()),
+            "\r\nUnprintable error in module VORN14   at address ####:####\r\n");
+}
+
+TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
+  EndFixture run({2, 1});
+  run.keys.type("x");
+  runToEnd(run.machine, [&run] {
+    run.machine.screen.putText("Nombre para el Archivo Destino carta");
+    throw RunStop(RunStop::Way::breakKey);
+  });
+  EXPECT_EQ(run.display.trimmedRow(2), "Nombre para el Archivo Destino carta*Break*");
+  EXPECT_EQ(run.display.trimmedRow(3), "Hit any key to return to system");
+  EXPECT_EQ(run.keys.remaining(), 0u);
+}
+
+TEST(EndProgram, WritesNothingWaitsForNothingAndPutsBufferedLinesOnDisk) {
+  EndFixture run({1, 1}, true);
+  run.keys.type("x");
+  int code = runToEnd(run.machine, [&run] {
+    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+    run.machine.output.selectOutput(3);
+    run.machine.output.writeLine("Titulo\r");
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(run.sink.bytes(), "");
+  EXPECT_EQ(run.keys.remaining(), 1u);
+  EXPECT_EQ(run.folder.read("fwd.id"), "Titulo\r\r\n");
+}
+
+TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows) {
+  EndFixture run({1, 1});
+  run.keys.type("x");
+  int code = runToEnd(run.machine, [&run] {
+    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+    run.machine.channels.openChannel("otro.txt", 2, OpenMode::output);
+    for (int channel : {2, 3}) {
+      run.machine.output.selectOutput(channel);
+      run.machine.output.writeLine("Titulo");
+    }
+    run.faulty.limitRoom(10);  // room for the first channel's line only
+  });
+  EXPECT_EQ(code, 0);
+  HeadlessDisplay& d = run.display;
+  EXPECT_EQ(neutralAddress(d.trimmedRow(2)), "Disk full in module VORN14   at address ####:####");
+  // One report: the channel that failed was released, the other one closed once.
+  EXPECT_EQ(d.trimmedRow(3), "");
+  EXPECT_EQ(d.trimmedRow(4), "Hit any key to return to system");
+  EXPECT_EQ(run.keys.remaining(), 0u);
+  EXPECT_EQ(run.machine.channels.findChannel(2), nullptr);
+  EXPECT_EQ(run.machine.channels.findChannel(3), nullptr);
+  EXPECT_EQ(run.folder.read("otro.txt"), "Titulo\r\n");
+}
+
+TEST(StartUpFailure, MessageAloneAfterALineEnd) {
+  EndFixture run({1, 1}, true);
+  ProgramEnd end(run.machine);
+  EXPECT_EQ(end.startUpFailure(0x9801), 0);
+  EXPECT_EQ(run.sink.bytes(), "\r\nError during runtime initialization");
+}
+
+}  // namespace
+}  // namespace vorn
