@@ -1,0 +1,131 @@
+// Items and lines read per second from a forward file of about 50 MB, beside a plain read of
+// the same file in 512-byte blocks and a byte-by-byte read through a channel.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/posix_files.h"
+#include "textfile/channel_table.h"
+#include "textfile/item_reader.h"
+
+namespace vorn {
+namespace {
+
+// A forward file: header and title items, body lines, a terminator, message after message.
+class GeneratedForwardFile {
+ public:
+  GeneratedForwardFile() {
+    char folder[] = "/tmp/vornbenchXXXXXX";
+    if (::mkdtemp(folder) == nullptr) throw std::runtime_error("no folder under /tmp");
+    folder_ = folder;
+    std::ofstream out(folder_ + "/fwd", std::ios::binary);
+    const std::string body =
+        "Buenas tardes a todos los colegas de la red, aqui va el boletin semanal\r\n";
+    for (int message = 0; size_ < 50'000'000; ++message) {
+      std::string text = "SB ALL @ WW < EA4XX $" + std::to_string(100000 + message) + "\r\n" +
+                         "Boletin numero " + std::to_string(message) + ", con noticias\r\n";
+      for (int line = 0; line < 20; ++line) text += body;
+      text += "/EX\r\n";
+      out << text;
+      size_ += text.size();
+      lines_ += 23;
+    }
+  }
+  ~GeneratedForwardFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  const std::string& folder() const { return folder_; }
+  std::int64_t size() const { return static_cast<std::int64_t>(size_); }
+
+ private:
+  std::string folder_;
+  std::size_t size_ = 0;
+  std::size_t lines_ = 0;
+};
+
+const GeneratedForwardFile& forwardFile() {
+  static GeneratedForwardFile file;
+  return file;
+}
+
+void plainBlocks(benchmark::State& state) {
+  platform::PosixFiles files(forwardFile().folder());
+  std::string path = "C:\\" + files.currentFolder('C').value() + "\\FWD";
+  std::vector<std::uint8_t> block(512);
+  for (auto _ : state) {
+    platform::Outcome<platform::FileHandle> handle =
+        files.openFile(path, platform::FileAccess::read);
+    std::size_t total = 0;
+    for (;;) {
+      platform::Outcome<std::size_t> got = files.readFile(handle.value, block);
+      if (got.value == 0) break;
+      total += got.value;
+    }
+    files.closeFile(handle.value);
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(state.iterations() * forwardFile().size());
+}
+
+// Runs `readAll` on the forward file open on channel 1; it gives the count of units read.
+template <typename ReadAll>
+void onChannel(benchmark::State& state, ReadAll readAll) {
+  platform::PosixFiles files(forwardFile().folder());
+  ChannelTable channels(files);
+  std::int64_t units = 0;
+  for (auto _ : state) {
+    channels.openChannel("fwd", 1, OpenMode::input);
+    units += readAll(channels);
+    channels.closeChannel(1);
+  }
+  state.SetBytesProcessed(state.iterations() * forwardFile().size());
+  state.SetItemsProcessed(units);
+}
+
+void channelBytes(benchmark::State& state) {
+  onChannel(state, [](ChannelTable& channels) {
+    ChannelRecord& record = *channels.findChannel(1);
+    std::int64_t count = 0;
+    while (channels.readByte(record, Place::current()) != kEndOfFile) ++count;
+    return count;
+  });
+}
+
+void channelLines(benchmark::State& state) {
+  onChannel(state, [](ChannelTable& channels) {
+    std::int64_t count = 0;
+    while (!channels.atEnd(1)) {
+      benchmark::DoNotOptimize(readLine(channels, 1));
+      ++count;
+    }
+    return count;
+  });
+}
+
+void channelItems(benchmark::State& state) {
+  onChannel(state, [](ChannelTable& channels) {
+    std::int64_t count = 0;
+    while (!channels.atEnd(1)) {
+      benchmark::DoNotOptimize(readItems(channels, 1, 1));
+      ++count;
+    }
+    return count;
+  });
+}
+
+BENCHMARK(plainBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(channelBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(channelLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(channelItems)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vorn

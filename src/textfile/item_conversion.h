@@ -1,0 +1,16 @@
+#pragma once
+// Turning the raw bytes of one item into its value; shared by channel items and typed lines.
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/text.h"
+
+namespace vorn {
+
+// From `position` on: blanks (space, TAB, LF) are skipped; a quote starts a value that runs to
+// the next quote or the end, and the position moves past that quote; otherwise the value runs
+// to the first comma or the end, loses its trailing spaces, and the position stays there.
+Text convertItem(std::string_view raw, std::size_t& position);
+
+}  // namespace vorn

@@ -1,0 +1,220 @@
+#include "textfile/item_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/channel_fixture.h"
+#include "support/run_error_matchers.h"
+#include "textfile/item_conversion.h"
+
+namespace vorn {
+namespace {
+
+using test::errorText;
+
+// One read: an item statement of n items ("I2"), or a line read ("L").
+struct Read {
+  const char* kind;
+  std::vector<Text> expected;  // the values, or {error text} for a read that fails
+};
+
+class ItemReaderTest : public test::ChannelFixture {
+ protected:
+  // Runs the reads on a fixture file in order; "!" as the first expected value checks the
+  // error of that read instead.
+  void check(const std::string& content, const std::vector<Read>& reads, bool atEndAfter) {
+    SCOPED_TRACE(testing::PrintToString(content.substr(0, 40)) + " (" +
+                 std::to_string(content.size()) + " bytes)");
+    folder.write("fixture", content);
+    channels.openChannel("fixture", 1, OpenMode::input);
+    for (const Read& read : reads) {
+      std::vector<Text> got;
+      std::string error = errorText([&] {
+        if (read.kind[0] == 'L') {
+          got.push_back(readLine(channels, 1));
+        } else {
+          got = readItems(channels, 1, static_cast<std::size_t>(read.kind[1] - '0'));
+        }
+      });
+      if (read.expected.size() == 2 && read.expected[0] == "!") {
+        EXPECT_EQ(error, read.expected[1]) << read.kind;
+      } else {
+        EXPECT_EQ(error, "(no error)") << read.kind;
+        EXPECT_EQ(got, read.expected) << read.kind;
+      }
+    }
+    EXPECT_EQ(channels.atEnd(1), atEndAfter);
+    channels.closeChannel(1);
+  }
+};
+
+TEST_F(ItemReaderTest, SettingsFiles) {
+  check("C:\\IN\\\r\nC:\\OUT\\\r\nLIST\r\nC:\\UTIL\\\r\n",
+        {{"I4", {"C:\\IN\\", "C:\\OUT\\", "LIST", "C:\\UTIL\\"}}}, true);
+  check("C:\\IN\\,C:\\OUT\\,LIST,C:\\UTIL\\\r\n",
+        {{"I4", {"C:\\IN\\", "C:\\OUT\\", "LIST", "C:\\UTIL\\"}}}, true);
+  check("C:\\IN\\\r\nC:\\OUT\\\r\nLIST /A,B\r\nC:\\UTIL\\\r\n",
+        {{"I4", {"C:\\IN\\", "C:\\OUT\\", "LIST /A", "B"}}}, false);
+  check("C:\\IN\\\r\nC:\\OUT\\\r\n\"LIST /A,B\"\r\nC:\\UTIL\\\r\n",
+        {{"I4", {"C:\\IN\\", "C:\\OUT\\", "LIST /A,B", "C:\\UTIL\\"}}}, true);
+  check("C:\\IN\\\r\nC:\\OUT\\\r\nLIST\r\n", {{"I4", {"!", "Input past end of file"}}}, true);
+}
+
+TEST_F(ItemReaderTest, ForwardFileHeadersAndTitles) {
+  check("SB ALL @ WW < EA4XX $12345,6\r\nTitulo\r\nBody\r\n",
+        {{"I1", {"SB ALL @ WW < EA4XX $12345"}}, {"I1", {"6"}}, {"I1", {"Titulo"}}}, false);
+  check("SP EA4XX\r\n\"Sin cierre\r\nlinea, otra\r\n\"resto\r\nfin\r\n",
+        {{"I1", {"SP EA4XX"}},
+         {"I1", {"Sin cierre\r\nlinea, otra\r\n"}},
+         {"L", {"resto"}},
+         {"L", {"fin"}}},
+        true);
+  check("\"Sin cierre\r\nhasta el final", {{"I1", {"Sin cierre\r\nhasta el final"}}}, true);
+  check("/EX", {{"I1", {"/EX"}}}, true);
+  check("/EX", {{"L", {"/EX"}}}, true);
+  check("/EX\r\n   ", {{"I1", {"/EX"}}, {"I1", {"!", "Input past end of file"}}}, true);
+}
+
+TEST_F(ItemReaderTest, AtEndWithSpacesLeft) {
+  folder.write("fixture", "/EX\r\n   ");
+  channels.openChannel("fixture", 1, OpenMode::input);
+  EXPECT_EQ(readItems(channels, 1, 1), std::vector<Text>{"/EX"});
+  EXPECT_FALSE(channels.atEnd(1));
+  EXPECT_EQ(errorText([&] { readItems(channels, 1, 1); }), "Input past end of file");
+}
+
+TEST_F(ItemReaderTest, LineEndsBlanksAndQuotes) {
+  check("\r\n\r\n", {{"I1", {""}}, {"L", {""}}}, true);
+  check("  abc  \r\n  abc  \r\n", {{"I1", {"abc"}}, {"L", {"  abc  "}}}, true);
+  check("a\nb\nc,d\re", {{"I1", {"abc"}}, {"I1", {"d"}}, {"I1", {"e"}}}, true);
+  check("a\nb\nc,d\re", {{"L", {"a\nb\nc,d"}}, {"L", {"e"}}}, true);
+  check("ab\rX\r\n", {{"I1", {"ab"}}, {"L", {"X"}}}, true);
+  check("ab\rX\r\n", {{"L", {"ab"}}, {"I1", {"X"}}}, true);
+  check("ab\n\rcd\r\nz", {{"I1", {"abcd"}}, {"L", {"z"}}}, true);
+  check("ab\n\n\rcd\r\n", {{"I1", {"abcd"}}}, true);
+  check("ab\n\r\rcd", {{"I1", {"ab"}}, {"I1", {"cd"}}}, true);
+  check("ab\n\rcd\rX", {{"L", {"ab\n\rcd"}}, {"L", {"X"}}}, true);
+  check("ab\n\r\rX", {{"L", {"ab\n\r"}}, {"L", {"X"}}}, true);
+  check("\tabc\t\r\n", {{"I1", {"abc\t"}}}, true);
+  check("\tabc\t\r\n", {{"L", {"\tabc\t"}}}, true);
+  check("\t\"ab\"cd,e\r\n", {{"I1", {"ab"}}, {"I1", {"e"}}}, true);
+  check("ab\"cd\"\r\n", {{"I1", {"ab\"cd\""}}}, true);
+  check("\"ab\"  x,y\r\n", {{"I1", {"ab"}}, {"I1", {"x"}}, {"I1", {"y"}}}, true);
+  check("\"ab\"  ,y\r\n", {{"I1", {"ab"}}, {"I1", {"y"}}}, true);
+  check("\"a, b\"\r\nnext\r\n", {{"I1", {"a, b"}}, {"L", {"next"}}}, true);
+  check("\"a\"\rnext", {{"I1", {"a"}}, {"L", {"next"}}}, true);
+  check("  \"  spaced  \"  \r\n", {{"I1", {"  spaced  "}}}, true);
+  check("a,b,c\r\n", {{"I2", {"a", "b"}}, {"L", {"c"}}}, true);
+  check(",\r\n", {{"I2", {"", ""}}}, true);
+}
+
+TEST_F(ItemReaderTest, NulBytesAreDroppedAndCtrlZEnds) {
+  check(std::string("a\0b,\"c\0d\"\r\ne\0f\r\n", 16), {{"I2", {"ab", "cd"}}, {"L", {"ef"}}}, true);
+  check(
+      "abc\x1a"
+      "def\r\n",
+      {{"L", {"abc"}}, {"L", {"!", "Input past end of file"}}}, true);
+  check(
+      "abc\x1a"
+      "def,x\r\n",
+      {{"I1", {"abc"}}, {"I1", {"!", "Input past end of file"}}}, true);
+  check(
+      "\"abc\x1a"
+      "def\"\r\n",
+      {{"I1", {"abc"}}}, true);
+  check("", {{"L", {"!", "Input past end of file"}}}, true);
+  check("", {{"I1", {"!", "Input past end of file"}}}, true);
+}
+
+TEST_F(ItemReaderTest, TheLengthLimit) {
+  std::string fits(32766, 'x');
+  check(fits + "\r\n", {{"I1", {fits}}}, true);
+  check(fits + "\r\n", {{"L", {fits}}}, true);
+  check("\"" + fits.substr(1) + "\"\r\n", {{"I1", {fits.substr(1)}}}, true);
+  check(fits + "y\r\n", {{"I1", {"!", "Illegal function call"}}}, false);
+  check(fits + "y\r\n", {{"L", {"!", "Illegal function call"}}}, false);
+  check("\"" + fits + "\"\r\n", {{"I1", {"!", "Illegal function call"}}}, false);
+  // Dropped bytes are not gathered; line feeds kept in a line are.
+  check(fits + "\n\r\n", {{"I1", {fits}}}, true);
+  check(fits + "\n\r\n", {{"L", {"!", "Illegal function call"}}}, false);
+  check(std::string(1, '\0') + fits + "\r\n", {{"L", {fits}}}, true);
+}
+
+TEST_F(ItemReaderTest, ChannelsThatCannotBeRead) {
+  channels.openChannel("fwd.id", 3, OpenMode::output);
+  channels.openChannel("carta.txt", 2, OpenMode::append);
+  EXPECT_EQ(errorText([&] { readItems(channels, 4, 1); }), "Bad file name or number");
+  EXPECT_EQ(errorText([&] { readLine(channels, 0); }), "Bad file name or number");
+  EXPECT_EQ(errorText([&] { readItems(channels, 3, 1); }), "Input past end of file");
+  EXPECT_EQ(errorText([&] { readLine(channels, 2); }), "Input past end of file");
+}
+
+TEST_F(ItemReaderTest, LinesAcrossBlocks) {
+  std::string content;
+  std::vector<Text> lines;
+  for (int i = 0; i < 200; ++i) {
+    lines.push_back("linea " + std::to_string(i) +
+                    std::string(static_cast<std::size_t>(i % 37), '.'));
+    content += lines.back() + "\r\n";
+  }
+  folder.write("fwd", content);
+  channels.openChannel("fwd", 1, OpenMode::input);
+  for (const Text& line : lines) EXPECT_EQ(readLine(channels, 1), line);
+  EXPECT_TRUE(channels.atEnd(1));
+}
+
+TEST_F(ItemReaderTest, LengthsAroundTheWorkArea) {
+  for (std::size_t length : {254u, 255u, 256u, 510u, 511u, 765u, 1000u}) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+    check(text + "\r\n" + text + "\r\n", {{"I1", {text}}, {"L", {text}}}, true);
+  }
+}
+
+TEST_F(ItemReaderTest, ALineEndOnABlockBoundary) {
+  std::string first(511, 'a');
+  check(first + "\rX\r\n", {{"L", {first}}, {"L", {"X"}}}, true);
+  check(first + "\r\nX\r\n", {{"I1", {first}}, {"I1", {"X"}}}, true);
+  std::string quoted = "\"" + std::string(509, 'q') + "\"";
+  check(quoted + "\rX", {{"I1", {std::string(509, 'q')}}, {"L", {"X"}}}, true);
+}
+
+TEST(ConvertItem, PositionsAfterTheValue) {
+  std::size_t position = 0;
+  EXPECT_EQ(convertItem(" \t\n\"a,b\" , c ", position), "a,b");
+  EXPECT_EQ(position, 8u);
+  position = 10;
+  EXPECT_EQ(convertItem(" \t\n\"a,b\" , c ", position), "c");
+  EXPECT_EQ(position, 13u);
+  position = 0;
+  EXPECT_EQ(convertItem("ab  ,cd", position), "ab");
+  EXPECT_EQ(position, 4u);
+}
+
+TEST(SplitTypedLine, KeyboardAnswers) {
+  struct Case {
+    const char* line;
+    std::size_t count;
+    std::optional<std::vector<Text>> items;
+  };
+  const Case cases[] = {
+      {"", 1, std::vector<Text>{""}},
+      {"carta", 1, std::vector<Text>{"carta"}},
+      {"  carta  ", 1, std::vector<Text>{"carta"}},
+      {"\tcarta", 1, std::vector<Text>{"carta"}},
+      {"a,b", 1, std::nullopt},
+      {"\"a,b\"", 1, std::vector<Text>{"a,b"}},
+      {"\"ab\"x", 1, std::nullopt},
+      {"\"ab\"  ", 1, std::vector<Text>{"ab"}},
+      {"\"ab", 1, std::vector<Text>{"ab"}},
+      {"\" a \"", 1, std::vector<Text>{" a "}},
+      {"a,b", 2, std::vector<Text>{"a", "b"}},
+      {"\"a\" , b ", 2, std::vector<Text>{"a", "b"}},
+      {"a", 2, std::nullopt},
+      {"a,b,c", 2, std::nullopt},
+      {",", 2, std::vector<Text>{"", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitTypedLine(c.line, c.count), c.items) << c.line;
+}
+
+}  // namespace
+}  // namespace vorn
