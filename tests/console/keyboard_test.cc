@@ -170,7 +170,7 @@ TEST_F(KeyboardTest, NoLineEndAfterLeavesTheCursorOnTheAnswersRow) {
   keys.type("abc").press(pc::enter);
   PromptDescription noLineEnd{"? ", PromptForm::plain, false};
   EXPECT_EQ(keyboard.promptLine(noLineEnd), std::vector<Text>{"abc"});
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{3, 3}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{3, 6}));
 }
 
 TEST_F(KeyboardTest, AnErrorWhileStoringShowsItsMessageAndAsksAgain) {
