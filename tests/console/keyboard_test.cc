@@ -166,6 +166,15 @@ TEST_F(KeyboardTest, CtrlCAfterTypedTextStopsWithTheCursorAfterIt) {
   EXPECT_EQ(display.trimmedRow(3), "Nombre para el Archivo Destino CARTA*Break*");
 }
 
+TEST_F(KeyboardTest, TheLineEndStartsFromTheRowWhereEnterWasPressed) {
+  keys.type(std::string(85, 'x')).press(pc::home).press(pc::enter);
+  PromptDescription shortPrompt{"> "};
+  EXPECT_EQ(keyboard.promptLine(shortPrompt), std::vector<Text>{std::string(85, 'x')});
+  // Enter on the first row of a two-row answer: the line end leaves its second row behind.
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{4, 1}));
+  EXPECT_EQ(display.trimmedRow(4), std::string(7, 'x'));
+}
+
 TEST_F(KeyboardTest, NoLineEndAfterLeavesTheCursorOnTheAnswersRow) {
   keys.type("abc").press(pc::enter);
   PromptDescription noLineEnd{"? ", PromptForm::plain, false};
