@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "base/run_error.h"
+#include "console/line_editor_fixture.h"
 #include "console/screen.h"
 #include "platform/headless_display.h"
 #include "support/pc_keys.h"
@@ -21,47 +20,13 @@ using platform::Key;
 using test::ScriptedKeys;
 namespace pc = test::pc;
 
-// A piece of a key script: a string of plain characters or one named key.
-struct Stroke {
-  Stroke(const char* text) : keys(text) {}
-  Stroke(Key key) : keys(key) {}
-  std::variant<std::string, Key> keys;
-};
+class LineEditorTest : public testing::LineEditorFixture {};
 
-void script(ScriptedKeys& keys, std::initializer_list<Stroke> strokes) {
-  for (const Stroke& stroke : strokes) {
-    if (const auto* text = std::get_if<std::string>(&stroke.keys)) {
-      keys.type(*text);
-    } else {
-      keys.press(std::get<Key>(stroke.keys));
-    }
-  }
-}
-
-std::string trimmed(std::string row) {
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row;
-}
-
-class LineEditorTest : public ::testing::Test {
- protected:
-  // The prompt at the start of row `row`, then every scripted key carried out.
-  void run(std::string_view prompt = "> ", int row = 5) {
-    screen.moveCursor(row, 1);
-    screen.putText(prompt);
-    editor.begin();
-    while (keys.remaining() > 0 && !editor.line().done) editor.step();
-  }
-
-  platform::HeadlessDisplay display;
-  Screen screen{display, nullptr};
-  ScriptedKeys keys;
-  LineEditor editor{screen, keys, Echo::screen, false};
-};
+using testing::trimmed;
 
 struct EditCase {
   const char* name;
-  std::initializer_list<Stroke> strokes;
+  std::vector<testing::Stroke> strokes;
   std::string text;
   std::size_t cursor;
   bool insertMode;
@@ -196,7 +161,7 @@ TEST_F(LineEditorTest, EachKeyEditsTheLineAsItsRowSays) {
     platform::HeadlessDisplay caseDisplay;
     Screen caseScreen(caseDisplay, nullptr);
     ScriptedKeys caseKeys;
-    script(caseKeys, c.strokes);
+    caseKeys.script(c.strokes);
     LineEditor caseEditor(caseScreen, caseKeys, Echo::screen, false);
     caseScreen.moveCursor(5, 1);
     caseScreen.putText("> ");
@@ -211,60 +176,6 @@ TEST_F(LineEditorTest, EachKeyEditsTheLineAsItsRowSays) {
     EXPECT_EQ(caseScreen.screenCursor(), (CellPosition{5, 3 + static_cast<int>(c.cursor)}));
     EXPECT_EQ(caseDisplay.bells(), c.bells);
   }
-}
-
-TEST_F(LineEditorTest, OnlyTheTextFromTheFirstChangedByteIsWrittenAgain) {
-  keys.type("abcdef");
-  run();
-  // Marks in the cells of "a" and "b": an edit at index 3 must not write them again.
-  display.putCell(5, 3, {'A', 0x07});
-  display.putCell(5, 4, {'B', 0x07});
-  script(keys, {pc::left, pc::left, pc::left, pc::del});
-  while (keys.remaining() > 0) editor.step();
-  EXPECT_EQ(editor.line().bytes, "abcef");
-  EXPECT_EQ(display.trimmedRow(5), "> ABcef");
-}
-
-TEST_F(LineEditorTest, LeftOnlyStepsBackAndHomeWritesFromTheOldCursorOn) {
-  script(keys, {"abcdef", pc::left, pc::left});
-  run();
-  display.putCell(5, 3, {'A', 0x07});
-  display.putCell(5, 7, {'E', 0x07});
-  keys.press(pc::left);
-  editor.step();
-  EXPECT_EQ(display.trimmedRow(5), "> AbcdEf");
-  // From cursor 3 Home writes "def" again and steps back to the start.
-  keys.press(pc::home);
-  editor.step();
-  EXPECT_EQ(display.trimmedRow(5), "> Abcdef");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 3}));
-}
-
-TEST_F(LineEditorTest, ACursorUnderlineInOverwriteModeAndAHalfBlockInInsertModeWhileWaiting) {
-  struct Seen {
-    CellPosition at;
-    platform::CursorLook look;
-    int presents;
-  };
-  std::vector<Seen> seen;
-  keys.onWait([&] {
-    seen.push_back({display.cursor(), display.cursorLook(), display.presents()});
-  });
-  script(keys, {"a", pc::insert, "b", pc::enter});
-  run();
-  using platform::CursorLook;
-  ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[0].at, (CellPosition{5, 3}));
-  EXPECT_EQ(seen[0].look, CursorLook::underline);
-  EXPECT_EQ(seen[1].at, (CellPosition{5, 4}));
-  EXPECT_EQ(seen[1].look, CursorLook::underline);
-  EXPECT_EQ(seen[2].at, (CellPosition{5, 4}));
-  EXPECT_EQ(seen[2].look, CursorLook::halfBlock);
-  EXPECT_EQ(seen[3].at, (CellPosition{5, 5}));
-  EXPECT_EQ(seen[3].look, CursorLook::halfBlock);
-  // The display is brought up to date before each wait.
-  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i].presents, seen[i - 1].presents);
-  EXPECT_EQ(display.cursorLook(), CursorLook::hidden);
 }
 
 TEST_F(LineEditorTest, WaitingPrintableKeysAreTypedInGroupsOfSixteen) {
@@ -325,7 +236,7 @@ TEST_F(LineEditorTest, TabAndRightAtTheEndObeyTheLimit) {
 }
 
 TEST_F(LineEditorTest, EnterTakesTheLineAndPutsTheCursorBackWhereItWas) {
-  script(keys, {"abcdef", pc::home, pc::right, pc::insert, pc::enter, "never read"});
+  keys.script({"abcdef", pc::home, pc::right, pc::insert, pc::enter, "never read"});
   Text line = editor.readLine();
   EXPECT_EQ(line, "abcdef");
   EXPECT_TRUE(editor.line().done);
@@ -345,7 +256,7 @@ TEST_F(LineEditorTest, CtrlCMovesToTheEndOfTheTextAndStops) {
     platform::HeadlessDisplay caseDisplay;
     Screen caseScreen(caseDisplay, nullptr);
     ScriptedKeys caseKeys;
-    script(caseKeys, {"abc", pc::home, pc::insert, breakKey, "x"});
+    caseKeys.script({"abc", pc::home, pc::insert, breakKey, "x"});
     LineEditor caseEditor(caseScreen, caseKeys, Echo::screen, false);
     caseScreen.putText("> ");
     try {
@@ -362,7 +273,7 @@ TEST_F(LineEditorTest, CtrlCMovesToTheEndOfTheTextAndStops) {
 }
 
 TEST_F(LineEditorTest, TheEndOfTheInputIsInputPastEndOfFileWithTheCursorAtTheEnd) {
-  script(keys, {"abc", pc::home});
+  keys.script({"abc", pc::home});
   try {
     editor.readLine();
     ADD_FAILURE() << "no error";
@@ -383,84 +294,6 @@ TEST_F(LineEditorTest, TheEndOfTheInputInsideAGroupTypesTheGroupFirst) {
     EXPECT_EQ(error.code(), ErrorCode::inputPastEndOfFile);
   }
   EXPECT_EQ(editor.line().bytes, "abc");
-}
-
-TEST_F(LineEditorTest, APromptEndingInTheLastColumnStartsTheTypingOnTheNextRow) {
-  keys.type("abc");
-  run(std::string(80, 'p'));
-  EXPECT_EQ(display.trimmedRow(5), std::string(80, 'p'));
-  EXPECT_EQ(display.trimmedRow(6), "abc");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{6, 4}));
-}
-
-TEST_F(LineEditorTest, APromptEndingAtTheEndOfTheTextAreaScrollsIt) {
-  screen.moveCursor(1, 1);
-  screen.putText("top");
-  keys.type("abc");
-  run(std::string(80, 'p'), 24);
-  EXPECT_EQ(display.trimmedRow(1), "");
-  EXPECT_EQ(display.trimmedRow(23), std::string(80, 'p'));
-  EXPECT_EQ(display.trimmedRow(24), "abc");
-}
-
-TEST_F(LineEditorTest, ATextEndingInTheLastColumnShowsTheCursorOnTheNextRow) {
-  std::vector<CellPosition> waits;
-  keys.onWait([&] { waits.push_back(display.cursor()); });
-  keys.type(std::string(78, 'x')).press(pc::enter);
-  run();
-  EXPECT_EQ(waits.back(), (CellPosition{6, 1}));
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{6, 1}));
-}
-
-TEST_F(LineEditorTest, ATextEndingInTheLastColumnOfTheTextAreaScrollsIt) {
-  keys.type(std::string(78, 'x'));
-  run("> ", 24);
-  EXPECT_EQ(display.trimmedRow(23), "> " + std::string(78, 'x'));
-  EXPECT_EQ(display.trimmedRow(24), "");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{24, 1}));
-}
-
-TEST_F(LineEditorTest, ARightMoveIntoThePendingWrapWritesTheByteOnTheNextRow) {
-  std::string text = std::string(78, 'x') + "yz";
-  keys.type(text).press(pc::home);
-  for (int i = 0; i < 78; ++i) keys.press(pc::right);
-  std::vector<CellPosition> waits;
-  keys.onWait([&] { waits.push_back(display.cursor()); });
-  keys.press(pc::left);
-  run();
-  EXPECT_EQ(waits.back(), (CellPosition{6, 1}));
-  EXPECT_EQ(display.trimmedRow(6), "yz");
-  EXPECT_EQ(editor.line().cursor, 77u);
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 80}));
-}
-
-TEST_F(LineEditorTest, AShortenedTextIsBlankedBehindItAcrossRows) {
-  keys.type(std::string(78, 'x') + "yz").press(pc::home).press(pc::del).press(pc::del);
-  run();
-  EXPECT_EQ(display.trimmedRow(5), "> " + std::string(76, 'x') + "yz");
-  EXPECT_EQ(display.trimmedRow(6), "");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 3}));
-}
-
-TEST_F(LineEditorTest, InsertingPushesTheTextOntoTheNextRow) {
-  keys.type(std::string(78, 'x')).press(pc::home).press(pc::insert).type("ab");
-  run();
-  EXPECT_EQ(display.trimmedRow(5), "> ab" + std::string(76, 'x'));
-  EXPECT_EQ(display.trimmedRow(6), "xx");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 5}));
-}
-
-TEST_F(LineEditorTest, CtrlTSwitchesTheFunctionKeyLine) {
-  script(keys, {"ab", pc::insert, pc::ctrl('T')});
-  run();
-  EXPECT_TRUE(screen.keyLineOn());
-  EXPECT_EQ(display.rowText(25).substr(0, 10), "1       2 ");
-  EXPECT_TRUE(editor.line().insertMode);
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 5}));
-  keys.press(pc::ctrl('T'));
-  editor.step();
-  EXPECT_FALSE(screen.keyLineOn());
-  EXPECT_EQ(display.trimmedRow(25), "");
 }
 
 TEST_F(LineEditorTest, RedirectedBytesAreKnownByTheirCodes) {

@@ -22,6 +22,17 @@ ScriptedKeys& ScriptedKeys::typeAhead(std::string_view characters) {
   return *this;
 }
 
+ScriptedKeys& ScriptedKeys::script(const std::vector<Stroke>& strokes) {
+  for (const Stroke& stroke : strokes) {
+    if (const auto* text = std::get_if<std::string>(&stroke.keys)) {
+      type(*text);
+    } else {
+      press(std::get<platform::Key>(stroke.keys));
+    }
+  }
+  return *this;
+}
+
 bool ScriptedKeys::keyWaiting() {
   return !script_.empty() && script_.front().ahead;
 }

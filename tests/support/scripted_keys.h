@@ -7,12 +7,23 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/key_source.h"
 
 namespace vorn::test {
+
+// A piece of a script: a string of plain characters or one key.
+struct Stroke {
+  Stroke(const char* text) : keys(std::string(text)) {}
+  Stroke(std::string text) : keys(std::move(text)) {}
+  Stroke(platform::Key key) : keys(key) {}
+  std::variant<std::string, platform::Key> keys;
+};
 
 class ScriptedKeys : public platform::KeySource {
  public:
@@ -24,6 +35,8 @@ class ScriptedKeys : public platform::KeySource {
   // Keys typed ahead of the program.
   ScriptedKeys& pressAhead(platform::Key key);
   ScriptedKeys& typeAhead(std::string_view characters);
+  // Strokes typed one at a time.
+  ScriptedKeys& script(const std::vector<Stroke>& strokes);
 
   bool keyWaiting() override;
   std::optional<platform::Key> waitKey() override;
