@@ -17,9 +17,9 @@ namespace vorn {
 namespace {
 
 using platform::CellPosition;
-using testing::ScriptedKeys;
-using testing::StringSink;
-namespace pc = testing::pc;
+using test::ScriptedKeys;
+using test::StringSink;
+namespace pc = test::pc;
 
 const PromptDescription archivePrompt{"Archivo a descomprimir: ", PromptForm::plain};
 const PromptDescription keepQuestion{"Conserva este archivo. (s/n)", PromptForm::question};

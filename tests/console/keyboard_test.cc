@@ -17,8 +17,8 @@ namespace {
 
 using platform::CellPosition;
 using platform::Key;
-using testing::ScriptedKeys;
-namespace pc = testing::pc;
+using test::ScriptedKeys;
+namespace pc = test::pc;
 
 const PromptDescription archivePrompt{"Archivo a descomprimir: ", PromptForm::plain};
 const PromptDescription namePrompt{"Nombre para el Archivo Destino ", PromptForm::plain};
@@ -117,15 +117,15 @@ TEST_F(KeyboardTest, EditingKeysShapeTheAnswer) {
   };
   auto typed = [](std::string_view text, std::initializer_list<Key> after) {
     std::vector<Key> list;
-    for (char c : text) list.push_back(testing::charKey(static_cast<std::uint8_t>(c)));
+    for (char c : text) list.push_back(test::charKey(static_cast<std::uint8_t>(c)));
     list.insert(list.end(), after);
     list.push_back(pc::enter);
     return list;
   };
   const Case cases[] = {
       {"Backspace at the start", typed("abc", {pc::home, pc::backspace}), "bc"},
-      {"Right at the end", typed("ab", {pc::right, testing::charKey('c')}), "ab c"},
-      {"Tab at cursor 3", typed("abc", {pc::tab, testing::charKey('d')}), "abc     d"},
+      {"Right at the end", typed("ab", {pc::right, test::charKey('c')}), "ab c"},
+      {"Tab at cursor 3", typed("abc", {pc::tab, test::charKey('d')}), "abc     d"},
       {"Enter in the middle", typed("abcdef", {pc::home}), "abcdef"},
   };
   for (const Case& c : cases) {
@@ -229,8 +229,8 @@ struct KeyCodeCase {
 };
 
 const KeyCodeCase keyCodeCases[] = {
-    {"s", testing::charKey('s'), 's'},
-    {"S", testing::charKey('S'), 'S'},
+    {"s", test::charKey('s'), 's'},
+    {"S", test::charKey('S'), 'S'},
     {"Esc", pc::escape, 27},
     {"Enter", pc::enter, 13},
     {"Backspace", pc::backspace, 8},

@@ -11,7 +11,7 @@
 #include "platform/headless_display.h"
 #include "support/scripted_keys.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 class LineEditorFixture : public ::testing::Test {
  protected:
@@ -34,4 +34,4 @@ inline std::string trimmed(std::string row) {
   return row;
 }
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -13,9 +13,9 @@ namespace vorn {
 namespace {
 
 using platform::CellPosition;
-namespace pc = testing::pc;
+namespace pc = test::pc;
 
-class LineEditorScreenTest : public testing::LineEditorFixture {};
+class LineEditorScreenTest : public test::LineEditorFixture {};
 
 TEST_F(LineEditorScreenTest, OnlyTheTextFromTheFirstChangedByteIsWrittenAgain) {
   keys.type("abcdef");

@@ -20,13 +20,13 @@ using platform::Key;
 using test::ScriptedKeys;
 namespace pc = test::pc;
 
-class LineEditorTest : public testing::LineEditorFixture {};
+class LineEditorTest : public test::LineEditorFixture {};
 
-using testing::trimmed;
+using test::trimmed;
 
 struct EditCase {
   const char* name;
-  std::vector<testing::Stroke> strokes;
+  std::vector<test::Stroke> strokes;
   std::string text;
   std::size_t cursor;
   bool insertMode;

@@ -8,16 +8,16 @@ namespace vorn {
 namespace {
 
 using platform::Key;
-using testing::ScriptedKeys;
-namespace pc = testing::pc;
+using test::ScriptedKeys;
+namespace pc = test::pc;
 
 TEST(ScriptedKeysTest, KeysTypedOneAtATimeAreNeverWaiting) {
   ScriptedKeys keys;
   keys.type("ab").press(pc::enter);
   EXPECT_FALSE(keys.keyWaiting());
-  EXPECT_EQ(keys.waitKey(), testing::charKey('a'));
+  EXPECT_EQ(keys.waitKey(), test::charKey('a'));
   EXPECT_FALSE(keys.keyWaiting());
-  EXPECT_EQ(keys.waitKey(), testing::charKey('b'));
+  EXPECT_EQ(keys.waitKey(), test::charKey('b'));
   EXPECT_EQ(keys.waitKey(), pc::enter);
   EXPECT_EQ(keys.waitKey(), std::nullopt);
   EXPECT_EQ(keys.readsPastEnd(), 1);
@@ -30,11 +30,11 @@ TEST(ScriptedKeysTest, KeysTypedAheadWaitAndAreDiscardedTogether) {
   keys.discardWaiting();
   EXPECT_EQ(keys.remaining(), 4u);
   EXPECT_FALSE(keys.keyWaiting());
-  EXPECT_EQ(keys.waitKey(), testing::charKey('a'));
+  EXPECT_EQ(keys.waitKey(), test::charKey('a'));
   EXPECT_TRUE(keys.keyWaiting());
-  EXPECT_EQ(keys.waitKey(), testing::charKey('b'));
+  EXPECT_EQ(keys.waitKey(), test::charKey('b'));
   EXPECT_TRUE(keys.keyWaiting());
-  EXPECT_EQ(keys.waitKey(), testing::charKey('c'));
+  EXPECT_EQ(keys.waitKey(), test::charKey('c'));
   EXPECT_FALSE(keys.keyWaiting());
   EXPECT_EQ(keys.waitKey(), pc::left);
 }
