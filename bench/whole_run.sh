@@ -71,7 +71,9 @@ prepare() {
   printf '%s\r\n' "$folder/in/" "$folder/out/" "$3" "$work/tools/" >"$folder/vorn.ini"
 }
 
-# measure LABEL INPUT OUTPUT COMMAND...: the fastest of $runs runs and the largest peak.
+# measure LABEL INPUT OUTPUT COMMAND...: the fastest of $runs runs and the largest peak of
+# the command and the processes it waited for. cat writes into a pipe: given /dev/null or a
+# file, it copies without reading.
 measure() {
   local label=$1 input=$2 output=$3
   shift 3
@@ -147,7 +149,8 @@ unpacked_skip=$(unpacked skip)
 size=$(wc -c <"$fwd_skip")
 measure "pkunzip alone" /dev/null /dev/null "$work/tools/pkunzip" "$work/skip/in/skip.zip" "$work/skip/in/"
 measure "grep -c '^/EX' fwd" /dev/null "$work/grep.out" grep -c '^/EX' "$fwd_skip"
-measure "cat fwd" /dev/null /dev/null cat "$fwd_skip"
+# shellcheck disable=SC2016
+measure "cat fwd | wc -c" /dev/null /dev/null sh -c 'cat "$1" | wc -c' sh "$fwd_skip"
 echo "  forward file: $size bytes"
 check "forward file unpacked by the run" same "$unpacked_skip"
 check "questions asked" "$skip_messages" "$(grep -o 'Extraigo ? {s/n/Esc=Fin}' "$work/skip/transcript" | wc -l)"
@@ -163,7 +166,8 @@ size=$(wc -c <"$fwd_copy")
 extract_size=$(size_of "$work/copy/out/ALL.txt")
 # Each run appends to the extract file and rewrites the title log.
 measure "grep -c '^/EX' fwd" /dev/null "$work/grep.out" grep -c '^/EX' "$fwd_copy"
-measure "cat fwd" /dev/null /dev/null cat "$fwd_copy"
+# shellcheck disable=SC2016
+measure "cat fwd | wc -c" /dev/null /dev/null sh -c 'cat "$1" | wc -c' sh "$fwd_copy"
 echo "  forward file: $size bytes, extract file: $extract_size bytes"
 check "forward file unpacked by the run" same "$unpacked_copy"
 check "closing banners" "$((copy_messages * runs))" \

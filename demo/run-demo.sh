@@ -70,9 +70,10 @@ printf '%s\r\n' "${folders}in/" "${folders}out/" "less" "$unzipper" >"$run/vorn.
 cat <<INTRO
 vorn demo in $run
   At "Archivo a descomprimir:" type demo.zip and Enter.
-  For each message: s extracts it (then a name such as CARTA, Enter; q leaves less;
-  answer n to delete the file, Enter to keep it), any other key skips it, Esc ends.
-  Extracts and the title log fwd.id land in $run/out/.
+  At each message: s extracts it, any other key skips it, Esc ends.
+  After s: type a name such as CARTA and Enter, leave less with q,
+  then n deletes the file and Enter keeps it.
+  Extracts and the title log fwd.id land in $run/out/
 INTRO
 if [ -t 0 ] && [ -t 1 ]; then
   printf 'Press Enter to start. '
