@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The terminal display in a real tmux pane of 80x25: what the pane shows must equal the
-# headless grid's rows for the same drawing, with the text that stood there before kept.
+# headless grid's rows for the same drawing, with the text that stood there before kept; at
+# the end, and when a signal ends the run, the terminal is handed back in its normal mode.
 set -euo pipefail
 
 probe="${VORN_BUILD_DIR:?}/display_probe"
@@ -14,7 +15,7 @@ trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
 
 failures=0
-fail() { echo "FAIL [$scene]: $*"; failures=$((failures + 1)); }
+fail() { echo "FAIL [$name]: $*"; failures=$((failures + 1)); }
 
 waitFor() {  # file, seconds
   for _ in $(seq 1 $(($2 * 20))); do
@@ -26,50 +27,89 @@ waitFor() {  # file, seconds
 
 # The pane's rows as text and, while it is visible, where its cursor stands.
 capture() {
-  tmx capture-pane -p -t "$scene" | sed 's/ *$//'
-  if [ "$(tmx display -p -t "$scene" '#{cursor_flag}')" = 1 ]; then
-    echo "cursor $(tmx display -p -t "$scene" '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}')"
+  tmx capture-pane -p -t "$name" | sed 's/ *$//'
+  if [ "$(tmx display -p -t "$name" '#{cursor_flag}')" = 1 ]; then
+    echo "cursor $(tmx display -p -t "$name" '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}')"
   fi
 }
 
 compare() {  # expected file, what, whether the cursor is shown
-  capture >"$work/$scene.pane.$2"
-  if [ "$3" = shown ]; then cp "$1" "$work/$scene.grid.$2"; else head -n 25 "$1" >"$work/$scene.grid.$2"; fi
-  if ! diff -u "$work/$scene.grid.$2" "$work/$scene.pane.$2" >"$work/$scene.diff.$2"; then
+  capture >"$work/$name.pane.$2"
+  if [ "$3" = shown ]; then
+    cp "$1" "$work/$name.grid.$2"
+  else
+    head -n 25 "$1" >"$work/$name.grid.$2"
+  fi
+  if ! diff -u "$work/$name.grid.$2" "$work/$name.pane.$2" >"$work/$name.diff.$2"; then
     fail "the pane differs from the headless grid ($2):"
-    cat "$work/$scene.diff.$2"
+    cat "$work/$name.diff.$2"
   fi
 }
 
-for scene in keep scroll clear; do
-  for i in 1 2 3 4 5 6; do echo "earlier line $i of the shell"; done >"$work/$scene.earlier"
-  script="stty -g >'$work/$scene.modes.before'; cat '$work/$scene.earlier';"
-  script+=" '$probe' $scene '$work/$scene.earlier' '$work/$scene.expected';"
-  script+=" stty -g >'$work/$scene.modes.after'; touch '$work/$scene.done'; sleep 60"
-  tmx new-session -d -s "$scene" -x 80 -y 25 "sh -c \"$script\""
-  if ! waitFor "$work/$scene.expected.drawn" 10; then
+# Starts the probe with `scene` in a new pane named `name`, after six lines of earlier text;
+# true once the scene is drawn.
+start() {  # name, scene
+  name=$1
+  for i in 1 2 3 4 5 6; do echo "earlier line $i of the shell"; done >"$work/$name.earlier"
+  # The shell's own messages ("Terminated") would land in the pane: they go to a file.
+  cat >"$work/$name.sh" <<SCRIPT
+exec 2>'$work/$name.errors'
+stty -g >'$work/$name.modes.before'
+cat '$work/$name.earlier'
+'$probe' $2 '$work/$name.earlier' '$work/$name.expected'
+echo \$? >'$work/$name.status'
+stty -g >'$work/$name.modes.after'
+touch '$work/$name.done'
+sleep 60
+SCRIPT
+  tmx new-session -d -s "$name" -x 80 -y 25 "sh '$work/$name.sh'"
+  if ! waitFor "$work/$name.expected.drawn" 10; then
     fail "the probe did not draw"
-    continue
+    return 1
   fi
-  size=$(tmx display -p -t "$scene" '#{pane_width}x#{pane_height}')
+  local size
+  size=$(tmx display -p -t "$name" '#{pane_width}x#{pane_height}')
   [ "$size" = 80x25 ] || fail "pane is $size"
-  compare "$work/$scene.expected.drawn" drawn hidden
+}
+
+# The probe has ended: its status, and the terminal's modes as they were before it.
+ended() {  # name, expected status
+  if ! waitFor "$work/$1.done" 10; then
+    fail "the probe did not end"
+    return 1
+  fi
+  [ "$(cat "$work/$1.status")" = "$2" ] || fail "status $(cat "$work/$1.status"), not $2"
+  cmp -s "$work/$1.modes.before" "$work/$1.modes.after" || fail "the terminal modes were not given back"
+}
+
+for scene in keep scroll clear; do
+  start "$scene" "$scene" || continue
+  compare "$work/$name.expected.drawn" drawn hidden
   if [ "$scene" = keep ]; then
     for i in 1 2 3 4 5 6; do
-      line=$(sed -n "${i}p" "$work/$scene.pane.drawn")
+      line=$(sed -n "${i}p" "$work/$name.pane.drawn")
       [ "$line" = "earlier line $i of the shell" ] || fail "row $i lost the earlier text: '$line'"
     done
   fi
-  tmx send-keys -t "$scene" x
-  if ! waitFor "$work/$scene.done" 10; then
-    fail "the probe did not end after a key"
-    continue
-  fi
-  compare "$work/$scene.expected.ended" ended shown
-  cmp -s "$work/$scene.modes.before" "$work/$scene.modes.after" ||
-    fail "the terminal modes were not given back"
-  tmx kill-session -t "$scene"
+  tmx send-keys -t "$name" x
+  ended "$name" 0 || continue
+  compare "$work/$name.expected.ended" ended shown
+  tmx kill-session -t "$name"
 done
+
+# SIGTERM while the probe waits for a key: the ending work runs, the terminal is given back
+# with its cursor shown and the last screen left on it, and the probe dies of the signal.
+if start sigterm keep; then
+  kill -TERM "$(cat "$work/sigterm.expected.pid")"
+  if ended sigterm 143; then
+    [ -e "$work/sigterm.expected.signalled" ] || fail "the ending work did not run"
+    [ "$(tmx display -p -t "$name" '#{cursor_flag}')" = 1 ] || fail "the cursor is not shown"
+    capture >"$work/sigterm.pane.whole"
+    head -n 25 "$work/sigterm.pane.whole" >"$work/sigterm.pane.after"
+    head -n 25 "$work/sigterm.expected.drawn" | diff -u - "$work/sigterm.pane.after" ||
+      fail "the last screen is not what was drawn"
+  fi
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

@@ -6,7 +6,9 @@
 // EARLIER_FILE holds the lines that stood on rows 1.. of the terminal before the probe; the
 // grid gets them too. Scenes: keep, scroll, clear. When the scene is drawn the grid goes to
 // EXPECTED_PREFIX.drawn; the probe then waits for a key, ends the console on both, and
-// writes EXPECTED_PREFIX.ended.
+// writes EXPECTED_PREFIX.ended. A signal while it waits leaves EXPECTED_PREFIX.signalled.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -17,10 +19,8 @@
 #include "console/screen.h"
 #include "platform/cp437.h"
 #include "platform/headless_display.h"
+#include "platform/host_console.h"
 #include "platform/signals.h"
-#include "platform/terminal.h"
-#include "platform/terminal_display.h"
-#include "platform/terminal_keys.h"
 
 namespace {
 
@@ -123,28 +123,31 @@ int main(int argc, char** argv) {
   for (std::string line; std::getline(earlierFile, line);) earlier.push_back(line);
 
   platform::SignalWatch signals;
-  const auto terminal = platform::Terminal::open(signals);
-  if (!terminal) {
+  platform::HostConsole console(signals);
+  platform::Display& display = console.display();
+  if (dynamic_cast<platform::HeadlessDisplay*>(&display) != nullptr) {
     std::cerr << "no terminal\n";
     return 1;
   }
-  platform::TerminalKeys keys(*terminal);
-  platform::TerminalDisplay terminalDisplay(*terminal, keys);
-  platform::HeadlessDisplay grid(terminalDisplay.width(), terminalDisplay.height(),
-                                 terminalDisplay.cursor(), terminalDisplay.cursorLook());
+  platform::HeadlessDisplay grid(display.width(), display.height(), display.cursor(),
+                                 display.cursorLook());
   for (std::size_t row = 0; row < earlier.size(); ++row) {
     const std::string& text = earlier[row];
     grid.putCells(static_cast<int>(row) + 1, 1,
                   {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, 0x07);
   }
-  Screen onTerminal(terminalDisplay, nullptr);
+  const std::string prefix = argv[3];
+  std::ofstream(prefix + ".pid") << getpid() << "\n";
+  signals.addEndingWork([&] { console.endConsole(); });
+  signals.addEndingWork([&] { std::ofstream(prefix + ".signalled") << "ending work done\n"; });
+  Screen onTerminal(display, nullptr);
   Screen onGrid(grid, nullptr);
   draw(scene, onTerminal);
   draw(scene, onGrid);
-  writeRows(grid, std::string(argv[3]) + ".drawn");
-  keys.waitKey();
+  writeRows(grid, prefix + ".drawn");
+  console.keys().waitKey();  // a signal here ends the probe through the ending work
   onTerminal.closeConsole();
   onGrid.closeConsole();
-  writeRows(grid, std::string(argv[3]) + ".ended");
+  writeRows(grid, prefix + ".ended");
   return 0;
 }
