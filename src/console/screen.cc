@@ -1,7 +1,6 @@
 #include "console/screen.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "base/run_error.h"
 #include "console/function_key_line.h"
@@ -11,36 +10,20 @@ namespace vorn {
 namespace {
 
 bool isActiveControl(std::uint8_t code) {
-  switch (code) {
-    case 7:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-      return true;
-    default:
-      return false;
-  }
+  return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
 }
 
 }  // namespace
 
 Screen::Screen(platform::Display& display, platform::ByteSink* redirectedOutput)
-    : display_(display),
-      redirectedOutput_(redirectedOutput),
-      width_(display.width()),
-      height_(display.height()) {
+    : display_(display), width_(display.width()), height_(display.height()) {
   const CellPosition start = display.cursor();
   state_.row = start.row;
   state_.column = start.column;
   state_.startLook = display.cursorLook();
   state_.cursorLook = state_.startLook;
   state_.outputRedirected = redirectedOutput != nullptr;
+  if (redirectedOutput != nullptr) redirected_.emplace(*redirectedOutput);
   if (state_.row == height_ && height_ > 1) {
     state_.row = height_ - 1;
     scrollAtStart_ = true;
@@ -68,7 +51,7 @@ void Screen::syncCursorIfShown() {
 
 void Screen::putChar(std::uint8_t code) {
   if (state_.outputRedirected) {
-    redirectedPut(code);
+    redirected_->put(code);
     return;
   }
   showCode(code);
@@ -157,7 +140,7 @@ void Screen::placeRun(std::string_view codes) {
 void Screen::putText(std::string_view text) {
   if (text.empty()) return;
   if (state_.outputRedirected) {
-    for (char byte : text) redirectedPut(static_cast<std::uint8_t>(byte));
+    for (char byte : text) redirected_->put(static_cast<std::uint8_t>(byte));
     return;
   }
   beginOperation();
@@ -190,7 +173,7 @@ void Screen::screenNewRow() {
 
 void Screen::newRow() {
   if (state_.outputRedirected) {
-    redirectedPut('\r');
+    redirected_->put('\r');
     return;
   }
   beginOperation();
@@ -230,7 +213,7 @@ void Screen::moveCursor(int row, int column, Place at) {
 }
 
 int Screen::cursorColumn() const {
-  return state_.outputRedirected ? redirectedColumn_ : state_.column;
+  return redirected_ ? redirected_->column() : state_.column;
 }
 
 int Screen::cursorRow() const {
@@ -289,7 +272,7 @@ void Screen::toggleKeyLine() {
 
 void Screen::releaseScreen() {
   beginOperation();
-  if (redirectedOutput_ != nullptr) redirectedOutput_->flush();
+  if (redirected_) redirected_->flush();
   state_.cursorLook = CursorLook::underline;
   syncCursor();
   display_.release();
@@ -310,36 +293,13 @@ void Screen::closeConsole() {
   drawBottomRow();
   state_.cursorLook = state_.startLook;
   syncCursor();
-  if (redirectedOutput_ != nullptr) redirectedOutput_->flush();
+  if (redirected_) redirected_->flush();
   display_.shutDown();
-}
-
-void Screen::redirectedPut(std::uint8_t code) {
-  if (code == '\r' || code == '\n') {
-    redirectedOutput_->write("\r\n");
-  } else {
-    const char byte = static_cast<char>(code);
-    redirectedOutput_->write({&byte, 1});
-  }
-  switch (code) {
-    case 9:
-      redirectedColumn_ = std::min(redirectedColumn_, INT_MAX - 9);
-      redirectedColumn_ = (redirectedColumn_ + 8) / 8 * 8 + 1;
-      break;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-      redirectedColumn_ = 1;
-      break;
-    default:
-      if (redirectedColumn_ < INT_MAX) ++redirectedColumn_;
-  }
 }
 
 void Screen::writeSystemOutput(std::string_view bytes) {
   if (state_.outputRedirected) {
-    redirectedOutput_->write(bytes);
+    redirected_->writeRaw(bytes);
     return;
   }
   display_.writeSystemBytes(bytes);
@@ -354,7 +314,7 @@ void Screen::writeSystemOutput(std::string_view bytes) {
 }
 
 void Screen::present() {
-  if (redirectedOutput_ != nullptr) redirectedOutput_->flush();
+  if (redirected_) redirected_->flush();
   display_.present();
 }
 

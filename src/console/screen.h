@@ -3,9 +3,11 @@
 // a Display. When standard output is redirected, characters go to that output instead.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/text.h"
+#include "console/redirected_output.h"
 #include "platform/byte_sink.h"
 #include "platform/display.h"
 
@@ -99,17 +101,15 @@ class Screen {
   void drawBottomRow();
   void syncCursor();
   void syncCursorIfShown();
-  void redirectedPut(std::uint8_t code);
 
   platform::Display& display_;
-  platform::ByteSink* redirectedOutput_;
   int width_;
   int height_;
   ScreenState state_;
   bool started_ = false;
   bool scrollAtStart_ = false;
-  int redirectedColumn_ = 1;
   bool systemOutputAfterCr_ = false;
+  std::optional<RedirectedOutput> redirected_;
 };
 
 }  // namespace vorn

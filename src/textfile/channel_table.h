@@ -13,6 +13,7 @@ namespace vorn {
 namespace platform {
 class HostFiles;
 }
+struct FullPath;
 
 enum class OpenMode : std::uint8_t { input = 1, output = 2, append = 8 };
 
@@ -32,10 +33,14 @@ struct ChannelRecord {
 };
 
 inline constexpr int kEndOfFile = -1;
+// The first ^Z of a disk file is its end.
+inline constexpr std::uint8_t kEndOfText = 0x1A;
 
 class ChannelTable {
  public:
   explicit ChannelTable(platform::HostFiles& files);
+  // Channels still open are released without writing their buffers: the program's ends
+  // run closeAll first.
   ~ChannelTable();
   ChannelTable(const ChannelTable&) = delete;
   ChannelTable& operator=(const ChannelTable&) = delete;
@@ -60,6 +65,40 @@ class ChannelTable {
   void flushBuffer(ChannelRecord& record, Place at);
 
   platform::HostFiles& files();
+
+ private:
+  // Refills an empty buffer with one read; false at the physical end of the file.
+  bool refill(ChannelRecord& record, Place at);
+  int openOnHost(const FullPath& path, OpenMode mode, Place at);
+  void positionForAppend(ChannelRecord& record, Place at);
+  bool isOpenElsewhere(const Text& fullPath, int channel) const;
+  // Closes the handle, ignoring its errors, and drops the record.
+  void release(int channel);
+
+  platform::HostFiles& files_;
+  std::map<int, std::unique_ptr<ChannelRecord>> channels_;
 };
+
+inline int ChannelTable::readByte(ChannelRecord& record, Place at) {
+  if (!record.moreData) return kEndOfFile;
+  if (record.bufferPos == record.bufferFill && !refill(record, at)) return kEndOfFile;
+  std::uint8_t byte = record.buffer[record.bufferPos++];
+  if (byte == kEndOfText && !record.isDevice) {
+    --record.bufferPos;
+    record.moreData = false;
+    return kEndOfFile;
+  }
+  return byte;
+}
+
+inline void ChannelTable::unreadByte(ChannelRecord& record) {
+  --record.bufferPos;
+}
+
+inline void ChannelTable::writeByte(ChannelRecord& record, std::uint8_t byte, Place at) {
+  if (byte == kEndOfText && record.isDevice) return;
+  if (record.bufferPos >= record.bufferSize) flushBuffer(record, at);
+  record.buffer[record.bufferPos++] = byte;
+}
 
 }  // namespace vorn

@@ -12,7 +12,7 @@ namespace vorn {
 namespace {
 
 using platform::HeadlessDisplay;
-using testing::StringSink;
+using test::StringSink;
 
 struct RedirectedCase {
   const char* name;

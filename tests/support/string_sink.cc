@@ -1,6 +1,6 @@
 #include "support/string_sink.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 void StringSink::write(std::string_view bytes) {
   bytes_.append(bytes);
@@ -11,4 +11,4 @@ void StringSink::flush() {
   ++flushes_;
 }
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

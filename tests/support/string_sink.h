@@ -5,7 +5,7 @@
 
 #include "platform/byte_sink.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 class StringSink final : public platform::ByteSink {
  public:
@@ -24,4 +24,4 @@ class StringSink final : public platform::ByteSink {
   int flushes_ = 0;
 };
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

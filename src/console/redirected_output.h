@@ -1,0 +1,30 @@
+#pragma once
+// The console's characters on a redirected standard output, and the column counted on it.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/byte_sink.h"
+
+namespace vorn {
+
+class RedirectedOutput {
+ public:
+  explicit RedirectedOutput(platform::ByteSink& sink) : sink_(sink) {}
+
+  // CR and LF each become CR LF; every other byte is written unchanged.
+  void put(std::uint8_t code);
+  // Bytes that are not console characters (the system's own output): unchanged, not counted.
+  void writeRaw(std::string_view bytes) { sink_.write(bytes); }
+  void flush() { sink_.flush(); }
+
+  // Starts at 1, one more per byte, ((column + 8) rounded down to a multiple of 8) + 1 after a
+  // TAB, back to 1 after CR, LF, 11 and 12.
+  int column() const { return column_; }
+
+ private:
+  platform::ByteSink& sink_;
+  int column_ = 1;
+};
+
+}  // namespace vorn

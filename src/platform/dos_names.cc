@@ -1,0 +1,133 @@
+#include "platform/dos_names.h"
+
+#include <algorithm>
+
+namespace vorn::platform {
+namespace {
+
+std::uint8_t byteOf(char c) {
+  return static_cast<std::uint8_t>(c);
+}
+
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The parts of a DOS name: before and after its first "."; "." and ".." are all name.
+struct NameParts {
+  std::string_view name;
+  std::string_view extension;
+};
+
+NameParts splitName(std::string_view dosName) {
+  if (dosName == "." || dosName == "..") return {dosName, {}};
+  std::size_t dot = dosName.find('.');
+  if (dot == std::string_view::npos) return {dosName, {}};
+  return {dosName.substr(0, dot), dosName.substr(dot + 1)};
+}
+
+// A missing position counts as a blank, the way DOS pads 8.3 names.
+bool partMatches(std::string_view pattern, std::string_view part) {
+  std::size_t length = std::max(pattern.size(), part.size());
+  for (std::size_t i = 0; i < length; ++i) {
+    char want = i < pattern.size() ? pattern[i] : ' ';
+    if (want == '*') return true;
+    char have = i < part.size() ? part[i] : ' ';
+    if (want != '?' && want != have) return false;
+  }
+  return true;
+}
+
+// Characters an alias keeps: valid name characters, upper case; forbidden ones become "_",
+// bytes from 0x80 up (UTF-8 sequences), blanks and dots are left out.
+std::string aliasCharacters(std::string_view from, std::size_t limit) {
+  std::string kept;
+  for (char c : from) {
+    if (kept.size() == limit) break;
+    std::uint8_t byte = byteOf(c);
+    if (byte >= 0x80 || c == ' ' || c == '.') continue;
+    bool unusable = isForbiddenNameByte(byte) || c == '*' || c == '?' || c == '\\' || c == '/';
+    kept.push_back(unusable ? '_' : upper(c));
+  }
+  return kept;
+}
+
+}  // namespace
+
+bool isForbiddenNameByte(std::uint8_t byte) {
+  if (byte < 0x20 || byte >= 0x7F) return true;
+  switch (byte) {
+    case '"':
+    case '+':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<std::string> dosComponentName(std::string_view component, bool keepCase) {
+  if (component == "." || component == "..") return std::string(component);
+  std::string name;
+  name.reserve(component.size() + 1);
+  bool inExtension = false;
+  std::size_t namePartLength = 0;
+  for (char c : component) {
+    if (isForbiddenNameByte(byteOf(c))) return std::nullopt;
+    if (c == '.') {
+      if (inExtension) return std::nullopt;
+      inExtension = true;
+      name.push_back('.');
+      continue;
+    }
+    if (!inExtension) {
+      if (namePartLength == 8) {
+        inExtension = true;
+        name.push_back('.');
+      } else {
+        ++namePartLength;
+      }
+    }
+    name.push_back(keepCase ? c : upper(c));
+  }
+  return name;
+}
+
+bool holdsWildcard(std::string_view component) {
+  return component.find_first_of("*?") != std::string_view::npos;
+}
+
+std::string shortAlias(std::string_view hostName, int number) {
+  std::string digits = std::to_string(number);
+  std::size_t lastDot = hostName.rfind('.');
+  std::string_view base = hostName;
+  std::string_view extension;
+  if (lastDot != std::string_view::npos && lastDot > 0) {
+    base = hostName.substr(0, lastDot);
+    extension = hostName.substr(lastDot + 1);
+  }
+  std::size_t baseLimit = digits.size() < 7 ? 7 - digits.size() : 1;
+  std::string alias = aliasCharacters(base, baseLimit);
+  if (alias.empty()) alias.push_back('_');
+  alias += '~';
+  alias += digits;
+  std::string aliasExtension = aliasCharacters(extension, 3);
+  if (!aliasExtension.empty()) alias += '.' + aliasExtension;
+  return alias;
+}
+
+bool matchesPattern(std::string_view pattern, std::string_view dosName) {
+  NameParts want = splitName(pattern);
+  NameParts have = splitName(dosName);
+  return partMatches(want.name, have.name) && partMatches(want.extension, have.extension);
+}
+
+}  // namespace vorn::platform

@@ -1,0 +1,129 @@
+#pragma once
+// The operating system's file services, seen the DOS way: drive letters, full paths such as
+// C:\FBB\FWD (built by the file-name rules), 8.3 names, handles, and the DOS cause of every
+// refusal. Implementations: the host's (POSIX) and a fault-injecting double for tests.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vorn::platform {
+
+// Why a service refused, as the DOS extended error code names it.
+enum class DosError : std::uint8_t {
+  none = 0x00,
+  invalidFunction = 0x01,
+  fileNotFound = 0x02,
+  pathNotFound = 0x03,
+  noFreeHandle = 0x04,
+  accessDenied = 0x05,
+  invalidHandle = 0x06,
+  noMemory = 0x08,
+  invalidDrive = 0x0F,
+  noMoreFiles = 0x12,
+  // The hardware faults.
+  writeProtected = 0x13,
+  unknownUnit = 0x14,
+  notReady = 0x15,
+  unreadableMedium = 0x17,
+  writeFault = 0x1D,
+  readFault = 0x1E,
+  generalFault = 0x1F,
+  sharingViolation = 0x20,
+  lockViolation = 0x21,
+  folderFull = 0x52,  // no room for another entry in the folder
+};
+
+// A hardware fault (what DOS reports to its critical-error handler) rather than a refusal.
+bool isHardwareFault(DosError cause);
+
+// The result of a service: its value when `error` is none.
+template <typename T>
+struct Outcome {
+  T value{};
+  DosError error = DosError::none;
+  bool ok() const { return error == DosError::none; }
+};
+
+using FileHandle = int;
+
+enum class FileAccess : std::uint8_t { read, write, readWrite };
+enum class SeekOrigin : std::uint8_t { start, current, end };
+
+// The attribute byte of a directory entry.
+namespace attribute {
+inline constexpr std::uint8_t readOnly = 0x01;
+inline constexpr std::uint8_t hidden = 0x02;
+inline constexpr std::uint8_t system = 0x04;
+inline constexpr std::uint8_t volumeLabel = 0x08;
+inline constexpr std::uint8_t folder = 0x10;
+inline constexpr std::uint8_t archive = 0x20;
+}  // namespace attribute
+
+// One match of a directory search.
+struct FoundEntry {
+  std::string hostName;  // as the file system stores it: what a listing shows
+  std::string dosName;   // its DOS name or short alias: what a DOS path names it by
+  std::uint8_t attributes = 0;
+};
+
+// The state of one directory search, owned by its caller. The matches are taken when the
+// search starts, so deleting them while it goes on is safe.
+struct DirectorySearch {
+  std::vector<FoundEntry> matches;
+  std::size_t next = 0;
+};
+
+class HostFiles {
+ public:
+  virtual ~HostFiles() = default;
+
+  // The current drive letter, upper case.
+  virtual char currentDrive() = 0;
+  // The current folder of `drive` (upper case) in DOS form: DOS names joined with "\", no
+  // leading "\", empty for the root. nullopt for a drive that does not exist.
+  virtual std::optional<std::string> currentFolder(char drive) = 0;
+
+  // Opens an existing file. A missing last component is fileNotFound, a missing folder on the
+  // way pathNotFound, a folder accessDenied.
+  virtual Outcome<FileHandle> openFile(const std::string& fullPath, FileAccess access) = 0;
+  // Creates a file with ordinary attributes, or cuts an existing one to zero bytes, and opens
+  // it for reading and writing. A new file gets the last component's letter case as given.
+  virtual Outcome<FileHandle> createFile(const std::string& fullPath) = 0;
+  // The handle is gone afterwards, also when an error is reported.
+  virtual DosError closeFile(FileHandle handle) = 0;
+
+  // Reads up to into.size() bytes from the file position; 0 bytes read is the end of the file.
+  virtual Outcome<std::size_t> readFile(FileHandle handle, std::span<std::uint8_t> into) = 0;
+  // Writes at the file position; a count below bytes.size() is a full disk. Zero bytes cut
+  // the file at the position.
+  virtual Outcome<std::size_t> writeFile(FileHandle handle,
+                                         std::span<const std::uint8_t> bytes) = 0;
+  // Moves the file position; gives the new position from the start.
+  virtual Outcome<std::uint64_t> seekFile(FileHandle handle, std::int64_t offset,
+                                          SeekOrigin origin) = 0;
+
+  // Whether the handle is a character device rather than a disk file.
+  virtual Outcome<bool> isCharacterDevice(FileHandle handle) = 0;
+  // Switches a character device to raw (unfiltered) transfer.
+  virtual DosError setRawTransfer(FileHandle handle) = 0;
+
+  // Starts a search of `pattern`, a full path whose last component may hold "*" and "?",
+  // giving the first match. Ordinary files always match; hidden, system and folder entries
+  // only when `attributeMask` holds their bit. No match is fileNotFound, a missing folder
+  // pathNotFound.
+  virtual Outcome<FoundEntry> findFirst(const std::string& pattern, std::uint8_t attributeMask,
+                                        DirectorySearch& search) = 0;
+  // The next match of a started search; noMoreFiles after the last.
+  virtual Outcome<FoundEntry> findNext(DirectorySearch& search) = 0;
+
+  // Deletes one file (no wildcards); a read-only file or a folder is accessDenied.
+  virtual DosError deleteFile(const std::string& fullPath) = 0;
+  // The bytes free on `drive`; invalidDrive for a drive that does not exist.
+  virtual Outcome<std::uint64_t> freeSpace(char drive) = 0;
+};
+
+}  // namespace vorn::platform

@@ -1,0 +1,12 @@
+#pragma once
+// The DOS cause of a host error number.
+
+#include "platform/host_files.h"
+
+namespace vorn::platform {
+
+// The general cause of `errorNumber`; a service that knows better (where a path failed, a
+// short write) decides before asking.
+DosError dosCauseOf(int errorNumber);
+
+}  // namespace vorn::platform

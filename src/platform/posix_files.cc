@@ -1,0 +1,331 @@
+#include "platform/posix_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/dos_names.h"
+#include "platform/posix_errors.h"
+#include "platform/posix_folders.h"
+
+namespace vorn::platform {
+namespace {
+
+// How far a read of a disk file goes ahead of what was asked, as a disk cache would.
+constexpr std::size_t kReadAhead = 64 * 1024;
+
+DosError lastCause() {
+  return dosCauseOf(errno);
+}
+
+std::string upperCased(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool isWritable(const std::string& hostPath) {
+  return ::access(hostPath.c_str(), W_OK) == 0;
+}
+
+std::uint8_t attributesOf(const std::string& hostPath, const std::string& hostName) {
+  std::uint8_t attributes = 0;
+  struct stat status;
+  if (::stat(hostPath.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      attributes |= attribute::folder;
+    } else {
+      if (S_ISREG(status.st_mode)) attributes |= attribute::archive;
+      if (!isWritable(hostPath)) attributes |= attribute::readOnly;
+    }
+  }
+  if (hostName.front() == '.') attributes |= attribute::hidden;
+  return attributes;
+}
+
+// Hidden, system and folder entries need their bit in the mask; the others always match.
+bool maskAdmits(std::uint8_t attributes, std::uint8_t mask) {
+  constexpr std::uint8_t special = attribute::hidden | attribute::system | attribute::folder;
+  return (attributes & special & ~mask) == 0;
+}
+
+Outcome<FileHandle> refused(DosError cause) {
+  return {.value = -1, .error = cause};
+}
+
+}  // namespace
+
+struct PosixFiles::OpenFile {
+  int descriptor = -1;
+  bool diskFile = false;  // a regular file: positioned reads and writes, read-ahead
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::uint64_t position = 0;
+  std::vector<std::uint8_t> readAhead;
+  std::uint64_t readAheadStart = 0;
+  std::size_t readAheadLength = 0;
+};
+
+PosixFiles::PosixFiles(std::string workingFolder) : workingFolder_(std::move(workingFolder)) {}
+
+PosixFiles::~PosixFiles() {
+  for (auto& [handle, file] : open_) ::close(file->descriptor);
+}
+
+char PosixFiles::currentDrive() {
+  return 'C';
+}
+
+std::optional<std::string> PosixFiles::currentFolder(char drive) {
+  if (drive != 'C') return std::nullopt;
+  std::string folder = workingFolder_;
+  if (folder.empty()) {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+      if (errno != ERANGE) return std::nullopt;
+      buffer.resize(buffer.size() * 2);
+    }
+    folder = buffer.data();
+  }
+  Outcome<std::string> dosFolder = dosFolderOf(folder);
+  if (!dosFolder.ok()) return std::nullopt;
+  return dosFolder.value;
+}
+
+PosixFiles::OpenFile* PosixFiles::find(FileHandle handle) {
+  auto it = open_.find(handle);
+  return it == open_.end() ? nullptr : it->second.get();
+}
+
+Outcome<FileHandle> PosixFiles::keep(int descriptor) {
+  auto file = std::make_unique<OpenFile>();
+  file->descriptor = descriptor;
+  struct stat status;
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    file->diskFile = true;
+    file->device = status.st_dev;
+    file->inode = status.st_ino;
+  }
+  open_[descriptor] = std::move(file);
+  return {descriptor};
+}
+
+Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess access) {
+  Outcome<ResolvedPath> resolved = resolvePath(fullPath);
+  if (!resolved.ok()) return refused(resolved.error);
+  if (!resolved.value.hostName) return refused(DosError::fileNotFound);
+  std::string hostPath = resolved.value.hostPath();
+  struct stat status;
+  if (::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    return refused(DosError::accessDenied);
+  }
+  int flags = access == FileAccess::read    ? O_RDONLY
+              : access == FileAccess::write ? O_WRONLY
+                                            : O_RDWR;
+  int descriptor = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return refused(lastCause());
+  return keep(descriptor);
+}
+
+Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
+  Outcome<ResolvedPath> resolved = resolvePath(fullPath);
+  if (!resolved.ok()) return refused(resolved.error);
+  if (resolved.value.lastComponent.empty()) return refused(DosError::accessDenied);
+  std::string hostPath = resolved.value.hostPath();
+  if (resolved.value.hostName) {
+    struct stat status;
+    if (::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+      return refused(DosError::accessDenied);
+    }
+    if (!isWritable(hostPath)) return refused(DosError::accessDenied);
+  }
+  int descriptor =
+      ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (descriptor < 0) return refused(lastCause());
+  return keep(descriptor);
+}
+
+DosError PosixFiles::closeFile(FileHandle handle) {
+  auto it = open_.find(handle);
+  if (it == open_.end()) return DosError::invalidHandle;
+  int result = ::close(it->second->descriptor);
+  int closeError = errno;
+  open_.erase(it);
+  return result == 0 ? DosError::none : dosCauseOf(closeError);
+}
+
+Outcome<std::size_t> PosixFiles::readAhead(OpenFile& file, std::span<std::uint8_t> into) {
+  if (file.readAhead.empty()) file.readAhead.resize(kReadAhead);
+  std::size_t done = 0;
+  while (done < into.size()) {
+    std::uint64_t start = file.readAheadStart;
+    if (file.position >= start && file.position < start + file.readAheadLength) {
+      std::size_t offset = static_cast<std::size_t>(file.position - start);
+      std::size_t count = std::min(file.readAheadLength - offset, into.size() - done);
+      std::memcpy(into.data() + done, file.readAhead.data() + offset, count);
+      done += count;
+      file.position += count;
+      continue;
+    }
+    ssize_t got = ::pread(file.descriptor, file.readAhead.data(), file.readAhead.size(),
+                          static_cast<off_t>(file.position));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (done > 0) break;  // the fault comes again with the next read
+      return {.error = lastCause()};
+    }
+    if (got == 0) break;
+    file.readAheadStart = file.position;
+    file.readAheadLength = static_cast<std::size_t>(got);
+  }
+  return {done};
+}
+
+Outcome<std::size_t> PosixFiles::readFile(FileHandle handle, std::span<std::uint8_t> into) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return {.error = DosError::invalidHandle};
+  if (file->diskFile) return readAhead(*file, into);
+  for (;;) {
+    ssize_t got = ::read(file->descriptor, into.data(), into.size());
+    if (got >= 0) return {static_cast<std::size_t>(got)};
+    if (errno != EINTR) return {.error = lastCause()};
+  }
+}
+
+void PosixFiles::dropReadAhead(const OpenFile& written) {
+  for (auto& [handle, file] : open_) {
+    if (file->diskFile && file->device == written.device && file->inode == written.inode) {
+      file->readAheadLength = 0;
+    }
+  }
+}
+
+Outcome<std::size_t> PosixFiles::writeFile(FileHandle handle, std::span<const std::uint8_t> bytes) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return {.error = DosError::invalidHandle};
+  if (bytes.empty()) {
+    if (!file->diskFile) return {0};
+    dropReadAhead(*file);
+    if (::ftruncate(file->descriptor, static_cast<off_t>(file->position)) != 0) {
+      return {.error = lastCause()};
+    }
+    return {0};
+  }
+  if (file->diskFile) dropReadAhead(*file);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = file->diskFile
+                      ? ::pwrite(file->descriptor, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(file->position))
+                      : ::write(file->descriptor, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;  // a short write
+      if (done > 0) break;
+      return {.error = lastCause()};
+    }
+    if (put == 0) break;
+    done += static_cast<std::size_t>(put);
+    if (file->diskFile) file->position += static_cast<std::uint64_t>(put);
+  }
+  return {done};
+}
+
+Outcome<std::uint64_t> PosixFiles::seekFile(FileHandle handle, std::int64_t offset,
+                                            SeekOrigin origin) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return {.error = DosError::invalidHandle};
+  if (!file->diskFile) {
+    int whence = origin == SeekOrigin::start     ? SEEK_SET
+                 : origin == SeekOrigin::current ? SEEK_CUR
+                                                 : SEEK_END;
+    off_t position = ::lseek(file->descriptor, static_cast<off_t>(offset), whence);
+    if (position < 0) return {.error = lastCause()};
+    return {static_cast<std::uint64_t>(position)};
+  }
+  std::int64_t base = 0;
+  if (origin == SeekOrigin::current) base = static_cast<std::int64_t>(file->position);
+  if (origin == SeekOrigin::end) {
+    struct stat status;
+    if (::fstat(file->descriptor, &status) != 0) return {.error = lastCause()};
+    base = status.st_size;
+  }
+  if (base + offset < 0) return {.error = DosError::invalidFunction};
+  file->position = static_cast<std::uint64_t>(base + offset);
+  return {file->position};
+}
+
+Outcome<bool> PosixFiles::isCharacterDevice(FileHandle handle) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return {.error = DosError::invalidHandle};
+  struct stat status;
+  if (::fstat(file->descriptor, &status) != 0) return {.error = lastCause()};
+  return {S_ISCHR(status.st_mode)};
+}
+
+DosError PosixFiles::setRawTransfer(FileHandle handle) {
+  // Host devices already pass bytes unchanged; a terminal's own modes belong to the console.
+  return find(handle) == nullptr ? DosError::invalidHandle : DosError::none;
+}
+
+Outcome<FoundEntry> PosixFiles::findFirst(const std::string& pattern, std::uint8_t attributeMask,
+                                          DirectorySearch& search) {
+  search = DirectorySearch{};
+  Outcome<ResolvedPath> resolved = resolvePath(pattern, false);
+  if (!resolved.ok()) return {.error = resolved.error};
+  const ResolvedPath& folder = resolved.value;
+  std::string wanted = upperCased(folder.lastComponent);
+  if (!wanted.empty()) {
+    Outcome<std::vector<NamedEntry>> entries =
+        listFolder(folder.hostFolder, folder.dosFolderLength);
+    if (!entries.ok()) return {.error = entries.error};
+    if (folder.hostFolder != "/" && maskAdmits(attribute::folder, attributeMask)) {
+      for (const char* dots : {".", ".."}) {
+        if (matchesPattern(wanted, dots)) search.matches.push_back({dots, dots, attribute::folder});
+      }
+    }
+    for (NamedEntry& entry : entries.value) {
+      if (!matchesPattern(wanted, entry.dosName)) continue;
+      std::uint8_t attributes = attributesOf(folder.hostFolder + entry.hostName, entry.hostName);
+      if (!maskAdmits(attributes, attributeMask)) continue;
+      search.matches.push_back({std::move(entry.hostName), std::move(entry.dosName), attributes});
+    }
+  }
+  if (search.matches.empty()) return {.error = DosError::fileNotFound};
+  return findNext(search);
+}
+
+Outcome<FoundEntry> PosixFiles::findNext(DirectorySearch& search) {
+  if (search.next >= search.matches.size()) return {.error = DosError::noMoreFiles};
+  return {search.matches[search.next++]};
+}
+
+DosError PosixFiles::deleteFile(const std::string& fullPath) {
+  Outcome<ResolvedPath> resolved = resolvePath(fullPath);
+  if (!resolved.ok()) return resolved.error;
+  if (!resolved.value.hostName) return DosError::fileNotFound;
+  std::string hostPath = resolved.value.hostPath();
+  struct stat status;
+  if (::lstat(hostPath.c_str(), &status) != 0) return lastCause();
+  if (S_ISDIR(status.st_mode)) return DosError::accessDenied;
+  if (!S_ISLNK(status.st_mode) && !isWritable(hostPath)) return DosError::accessDenied;
+  if (::unlink(hostPath.c_str()) != 0) return lastCause();
+  return DosError::none;
+}
+
+Outcome<std::uint64_t> PosixFiles::freeSpace(char drive) {
+  if (drive != 'C') return {.error = DosError::invalidDrive};
+  struct statvfs space;
+  if (::statvfs("/", &space) != 0) return {.error = lastCause()};
+  std::uint64_t unit = space.f_frsize != 0 ? space.f_frsize : space.f_bsize;
+  return {static_cast<std::uint64_t>(space.f_bavail) * unit};
+}
+
+}  // namespace vorn::platform

@@ -1,0 +1,51 @@
+#pragma once
+// The file services on a POSIX host: drive C: is "/", every host name reachable by its DOS
+// name or short alias, reads going ahead in larger host reads, writes reaching the host at once.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/host_files.h"
+
+namespace vorn::platform {
+
+class PosixFiles final : public HostFiles {
+ public:
+  // `workingFolder` is the host folder that stands for the current folder of C:; empty means
+  // the process's working directory.
+  explicit PosixFiles(std::string workingFolder = {});
+  ~PosixFiles() override;  // closes what is still open
+  PosixFiles(const PosixFiles&) = delete;
+  PosixFiles& operator=(const PosixFiles&) = delete;
+
+  char currentDrive() override;
+  std::optional<std::string> currentFolder(char drive) override;
+  Outcome<FileHandle> openFile(const std::string& fullPath, FileAccess access) override;
+  Outcome<FileHandle> createFile(const std::string& fullPath) override;
+  DosError closeFile(FileHandle handle) override;
+  Outcome<std::size_t> readFile(FileHandle handle, std::span<std::uint8_t> into) override;
+  Outcome<std::size_t> writeFile(FileHandle handle, std::span<const std::uint8_t> bytes) override;
+  Outcome<std::uint64_t> seekFile(FileHandle handle, std::int64_t offset,
+                                  SeekOrigin origin) override;
+  Outcome<bool> isCharacterDevice(FileHandle handle) override;
+  DosError setRawTransfer(FileHandle handle) override;
+  Outcome<FoundEntry> findFirst(const std::string& pattern, std::uint8_t attributeMask,
+                                DirectorySearch& search) override;
+  Outcome<FoundEntry> findNext(DirectorySearch& search) override;
+  DosError deleteFile(const std::string& fullPath) override;
+  Outcome<std::uint64_t> freeSpace(char drive) override;
+
+ private:
+  struct OpenFile;
+  OpenFile* find(FileHandle handle);
+  Outcome<FileHandle> keep(int descriptor);
+  Outcome<std::size_t> readAhead(OpenFile& file, std::span<std::uint8_t> into);
+  // Another handle's read-ahead of the same file would be stale after a write.
+  void dropReadAhead(const OpenFile& written);
+
+  std::string workingFolder_;
+  std::map<FileHandle, std::unique_ptr<OpenFile>> open_;
+};
+
+}  // namespace vorn::platform

@@ -1,0 +1,172 @@
+#include "platform/posix_folders.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string_view>
+#include <unordered_set>
+
+#include "platform/dos_names.h"
+#include "platform/posix_errors.h"
+
+namespace vorn::platform {
+namespace {
+
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+std::string upperCased(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+// The name the typed-name rules give a host name, when it can serve as its DOS name.
+std::optional<std::string> naturalName(const std::string& hostName, std::size_t dosFolderLength) {
+  std::optional<std::string> name = dosComponentName(hostName);
+  if (!name || *name == "." || *name == ".." || holdsWildcard(*name)) return std::nullopt;
+  if (name->find('\\') != std::string::npos) return std::nullopt;
+  if (dosFolderLength + 1 + name->size() > kMaxFullPath) return std::nullopt;
+  return name;
+}
+
+// The host entry that a DOS path component names in a folder; nullopt when none does.
+Outcome<std::optional<std::string>> findEntry(const std::string& hostFolder,
+                                              std::size_t dosFolderLength,
+                                              const std::string& component) {
+  struct stat status;
+  if (::lstat((hostFolder + component).c_str(), &status) == 0) return {component};
+  Outcome<std::vector<NamedEntry>> entries = listFolder(hostFolder, dosFolderLength);
+  if (!entries.ok()) return {.error = entries.error};
+  std::string wanted = upperCased(component);
+  for (const NamedEntry& entry : entries.value) {
+    if (entry.dosName == wanted) return {entry.hostName};
+  }
+  return {std::nullopt};
+}
+
+bool isFolder(const std::string& hostPath) {
+  struct stat status;
+  return ::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
+                                            std::size_t dosFolderLength) {
+  DIR* folder = ::opendir(hostFolder.c_str());
+  if (folder == nullptr) return {.error = dosCauseOf(errno)};
+  std::vector<NamedEntry> entries;
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") entries.push_back({std::string(name), {}});
+  }
+  int readError = errno;
+  ::closedir(folder);
+  if (readError != 0) return {.error = dosCauseOf(readError)};
+
+  std::vector<std::optional<std::string>> natural;
+  natural.reserve(entries.size());
+  for (const NamedEntry& entry : entries) {
+    natural.push_back(naturalName(entry.hostName, dosFolderLength));
+  }
+  std::unordered_set<std::string> taken;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (natural[i] == entries[i].hostName && taken.insert(*natural[i]).second) {
+      entries[i].dosName = *natural[i];
+    }
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].dosName.empty() && natural[i] && taken.insert(*natural[i]).second) {
+      entries[i].dosName = *natural[i];
+    }
+  }
+  for (NamedEntry& entry : entries) {
+    for (int number = 1; entry.dosName.empty(); ++number) {
+      std::string alias = shortAlias(entry.hostName, number);
+      if (taken.insert(alias).second) entry.dosName = alias;
+    }
+  }
+  return {std::move(entries)};
+}
+
+Outcome<ResolvedPath> resolvePath(const std::string& fullPath, bool findLast) {
+  if (fullPath.size() < 3 || (fullPath[0] != 'C' && fullPath[0] != 'c') || fullPath[1] != ':' ||
+      !isSeparator(fullPath[2])) {
+    return {.error = DosError::pathNotFound};
+  }
+  ResolvedPath resolved;
+  resolved.hostFolder = "/";
+  resolved.dosFolderLength = 2;
+  std::size_t start = 3;
+  for (;;) {
+    std::size_t end = fullPath.find_first_of("\\/", start);
+    std::string component = fullPath.substr(start, end - start);
+    if (end == std::string::npos) {
+      resolved.lastComponent = component;
+      break;
+    }
+    if (component.empty() || component == "." || component == "..") {
+      return {.error = DosError::pathNotFound};
+    }
+    Outcome<std::optional<std::string>> entry =
+        findEntry(resolved.hostFolder, resolved.dosFolderLength, component);
+    if (!entry.ok()) {
+      return {.error =
+                  entry.error == DosError::fileNotFound ? DosError::pathNotFound : entry.error};
+    }
+    if (!entry.value || !isFolder(resolved.hostFolder + *entry.value)) {
+      return {.error = DosError::pathNotFound};
+    }
+    resolved.hostFolder += *entry.value + "/";
+    resolved.dosFolderLength += 1 + component.size();
+    start = end + 1;
+  }
+  const std::string& last = resolved.lastComponent;
+  if (findLast && !last.empty() && last != "." && last != "..") {
+    Outcome<std::optional<std::string>> entry =
+        findEntry(resolved.hostFolder, resolved.dosFolderLength, last);
+    if (!entry.ok()) return {.error = entry.error};
+    resolved.hostName = entry.value;
+  }
+  return {std::move(resolved)};
+}
+
+Outcome<std::string> dosFolderOf(const std::string& hostFolder) {
+  std::string dosFolder;
+  std::string parent = "/";
+  std::size_t dosFolderLength = 2;
+  std::size_t start = 0;
+  while (start < hostFolder.size()) {
+    std::size_t end = hostFolder.find('/', start);
+    if (end == std::string::npos) end = hostFolder.size();
+    std::string component = hostFolder.substr(start, end - start);
+    start = end + 1;
+    if (component.empty()) continue;
+    std::optional<std::string> dosName;
+    // A name that is its own DOS name keeps it, so the folder need not be read.
+    std::optional<std::string> natural = naturalName(component, dosFolderLength);
+    if (natural == component) {
+      dosName = natural;
+    } else {
+      Outcome<std::vector<NamedEntry>> entries = listFolder(parent, dosFolderLength);
+      if (!entries.ok()) return {.error = entries.error};
+      for (const NamedEntry& entry : entries.value) {
+        if (entry.hostName == component) dosName = entry.dosName;
+      }
+      if (!dosName) return {.error = DosError::pathNotFound};
+    }
+    if (!dosFolder.empty()) dosFolder += '\\';
+    dosFolder += *dosName;
+    dosFolderLength += 1 + dosName->size();
+    parent += component + "/";
+  }
+  return {std::move(dosFolder)};
+}
+
+}  // namespace vorn::platform

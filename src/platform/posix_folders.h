@@ -1,0 +1,47 @@
+#pragma once
+// The DOS view of host folders: every host entry named by a DOS name or a short alias, and
+// DOS full paths on drive C: resolved to host paths from "/".
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+
+namespace vorn::platform {
+
+// The longest full path, drive and folders counted.
+inline constexpr std::size_t kMaxFullPath = 129;
+
+struct NamedEntry {
+  std::string hostName;
+  std::string dosName;
+};
+
+// The entries of a host folder (not "." and ".."), in the host's order, each with its DOS
+// name: its own name by the typed-name rules or, where those refuse it, would make a pattern,
+// would give a full path over kMaxFullPath or repeat a name already given, a short alias
+// unique in the folder. An entry whose own name is its DOS name keeps it before any other.
+// `dosFolderLength` is the length of the folder's DOS path ("C:\TMP" is 6).
+Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
+                                            std::size_t dosFolderLength);
+
+struct ResolvedPath {
+  std::string hostFolder;  // the host folder of the last component, ending in "/"
+  std::size_t dosFolderLength = 0;
+  std::string lastComponent;            // as the path gives it
+  std::optional<std::string> hostName;  // its host entry; nullopt when there is none
+  std::string hostPath() const { return hostFolder + hostName.value_or(lastComponent); }
+};
+
+// Walks a DOS full path (C:\... or C:/...) from "/": each component is the entry whose own
+// name equals it exactly, else the one whose DOS name equals it in upper case. A folder that
+// is missing on the way, or another drive, is pathNotFound. Without `findLast` only the
+// folders are walked (for a pattern).
+Outcome<ResolvedPath> resolvePath(const std::string& fullPath, bool findLast = true);
+
+// The DOS form of an absolute host folder: DOS names joined with "\", no leading "\".
+Outcome<std::string> dosFolderOf(const std::string& hostFolder);
+
+}  // namespace vorn::platform

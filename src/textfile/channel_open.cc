@@ -1,0 +1,188 @@
+// Opening a channel: name checks, the host's open or create, devices, append positioning.
+
+#include <algorithm>
+#include <new>
+#include <span>
+#include <string_view>
+
+#include "base/run_error.h"
+#include "platform/host_files.h"
+#include "textfile/channel_table.h"
+#include "textfile/file_errors.h"
+#include "textfile/path_rules.h"
+
+namespace vorn {
+
+using platform::DosError;
+using platform::FileAccess;
+
+namespace {
+
+// The append positioning looks for a ^Z this far back from the end, no further.
+constexpr std::uint64_t kAppendScan = 128;
+
+bool isDeviceWord(const Text& name) {
+  static constexpr std::string_view kDeviceWords[] = {"KYBD", "SCRN", "CONS", "COM1", "COM2",
+                                                      "LPT1", "LPT2", "LPT3", "PIPE"};
+  if (name.size() < 5 || name[4] != ':') return false;
+  Text word = upperCase(name.substr(0, 4));
+  return std::find(std::begin(kDeviceWords), std::end(kDeviceWords), word) !=
+         std::end(kDeviceWords);
+}
+
+FileAccess accessFor(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::input:
+      return FileAccess::read;
+    case OpenMode::output:
+      return FileAccess::write;
+    case OpenMode::append:
+      break;
+  }
+  return FileAccess::readWrite;
+}
+
+bool isAccessRefusal(DosError cause) {
+  return cause == DosError::accessDenied || cause == DosError::sharingViolation ||
+         cause == DosError::lockViolation;
+}
+
+ErrorCode openError(DosError cause, OpenMode mode) {
+  if (cause == DosError::pathNotFound) return ErrorCode::pathNotFound;
+  if (cause == DosError::accessDenied) return ErrorCode::pathFileAccessError;
+  if (std::optional<ErrorCode> fault = faultError(cause, false)) return *fault;
+  switch (mode) {
+    case OpenMode::input:
+      return ErrorCode::fileNotFound;
+    case OpenMode::output:
+      return ErrorCode::tooManyFiles;
+    case OpenMode::append:
+      break;
+  }
+  return ErrorCode::pathFileAccessError;
+}
+
+ErrorCode createError(DosError cause) {
+  if (cause == DosError::folderFull) return ErrorCode::tooManyFiles;
+  if (cause == DosError::pathNotFound) return ErrorCode::pathNotFound;
+  return faultError(cause, false).value_or(ErrorCode::pathFileAccessError);
+}
+
+}  // namespace
+
+int ChannelTable::openOnHost(const FullPath& path, OpenMode mode, Place at) {
+  FileAccess access = accessFor(mode);
+  platform::Outcome<int> opened = files_.openFile(path.path, access);
+  if (opened.ok()) return opened.value;
+  if (opened.error == DosError::fileNotFound) {
+    if (mode == OpenMode::input) raise(ErrorCode::fileNotFound, at);
+    platform::Outcome<int> created = files_.createFile(path.caseKept);
+    if (!created.ok()) raise(createError(created.error), at);
+    DosError closed = files_.closeFile(created.value);
+    if (closed != DosError::none) raise(transferError(closed, false), at);
+    opened = files_.openFile(path.path, access);
+    if (opened.ok()) return opened.value;
+  } else if (isAccessRefusal(opened.error) && mode == OpenMode::append) {
+    // Whether the file could be written at all decides which refusal is reported.
+    platform::Outcome<int> writeOnly = files_.openFile(path.path, FileAccess::write);
+    if (writeOnly.ok()) {
+      files_.closeFile(writeOnly.value);
+      raise(ErrorCode::pathFileAccessError, at);
+    }
+    opened = writeOnly;
+  }
+  raise(openError(opened.error, mode), at);
+}
+
+void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
+  auto seek = [&](std::int64_t offset, platform::SeekOrigin origin) {
+    platform::Outcome<std::uint64_t> moved = files_.seekFile(record.handle, offset, origin);
+    if (!moved.ok()) raise(transferError(moved.error, false), at);
+    return moved.value;
+  };
+  std::uint64_t size = seek(0, platform::SeekOrigin::end);
+  if (size == 0) return;
+  std::uint64_t position = size > kAppendScan ? size - kAppendScan : 0;
+  seek(static_cast<std::int64_t>(position), platform::SeekOrigin::start);
+  std::uint64_t writeFrom = size;
+  while (position < size) {
+    if (record.bufferPos == record.bufferFill) {
+      platform::Outcome<std::size_t> got =
+          files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
+      if (!got.ok()) raise(transferError(got.error, false), at);
+      if (got.value == 0) break;
+      record.bufferFill = static_cast<std::uint16_t>(got.value);
+      record.bufferPos = 0;
+    }
+    if (record.buffer[record.bufferPos] == kEndOfText) {
+      writeFrom = position;
+      break;
+    }
+    ++record.bufferPos;
+    ++position;
+  }
+  seek(static_cast<std::int64_t>(writeFrom), platform::SeekOrigin::start);
+  record.bufferFill = 0;
+  record.bufferPos = 0;
+}
+
+void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Place at) {
+  if (name.empty()) raise(ErrorCode::badFileNameOrNumber, at);
+  // The program opens no device by name; these are not served.
+  if (isDeviceWord(name)) raise(ErrorCode::deviceUnavailable, at);
+  FullPath path = applyFileNameRules(name, files_, at);
+  if (path.isPattern) raise(ErrorCode::badFileName, at);
+  if (channel < 1 || channel > 255) raise(ErrorCode::badFileNameOrNumber, at);
+  if (channels_.contains(channel)) raise(ErrorCode::fileAlreadyOpen, at);
+
+  std::unique_ptr<ChannelRecord> record;
+  try {
+    record = std::make_unique<ChannelRecord>();
+    record->fullPath = path.path;
+  } catch (const std::bad_alloc&) {
+    raise(ErrorCode::outOfMemory, at);
+  }
+  record->number = static_cast<std::uint8_t>(channel);
+  record->mode = mode;
+  record->bufferSize = 512;
+  record->lineWidth = 255;
+  if (mode != OpenMode::input && isOpenElsewhere(path.path, channel)) {
+    raise(ErrorCode::fileAlreadyOpen, at);
+  }
+
+  record->handle = openOnHost(path, mode, at);
+  platform::Outcome<bool> device = files_.isCharacterDevice(record->handle);
+  if (!device.ok()) {
+    files_.closeFile(record->handle);
+    raise(transferError(device.error, false), at);
+  }
+  if (device.value) {
+    record->isDevice = true;
+    if (files_.setRawTransfer(record->handle) != DosError::none) {
+      files_.closeFile(record->handle);
+      raise(ErrorCode::deviceIoError, at);
+    }
+    record->bufferSize = 1;
+    if (mode == OpenMode::append) record->mode = OpenMode::output;
+  }
+  record->moreData = true;
+  record->truncatePending = record->mode == OpenMode::output && !record->isDevice;
+
+  ChannelRecord& kept = *record;
+  try {
+    channels_.emplace(channel, std::move(record));
+  } catch (const std::bad_alloc&) {
+    files_.closeFile(kept.handle);
+    raise(ErrorCode::outOfMemory, at);
+  }
+  if (kept.mode == OpenMode::append) {
+    try {
+      positionForAppend(kept, at);
+    } catch (const RunError&) {
+      release(channel);
+      throw;
+    }
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,142 @@
+#include "textfile/channel_table.h"
+
+#include <new>
+#include <span>
+
+#include "base/run_error.h"
+#include "platform/host_files.h"
+#include "textfile/file_errors.h"
+#include "textfile/path_rules.h"
+
+namespace vorn {
+
+using platform::DosError;
+
+ChannelTable::ChannelTable(platform::HostFiles& files) : files_(files) {}
+
+ChannelTable::~ChannelTable() {
+  for (auto& [number, record] : channels_) files_.closeFile(record->handle);
+}
+
+platform::HostFiles& ChannelTable::files() {
+  return files_;
+}
+
+ChannelRecord* ChannelTable::findChannel(int channel) {
+  auto it = channels_.find(channel);
+  return it == channels_.end() ? nullptr : it->second.get();
+}
+
+Text ChannelTable::normalizePath(const Text& name, bool patternAllowed, Place at) {
+  FullPath full = applyFileNameRules(name, files_, at);
+  if (full.isPattern && !patternAllowed) raise(ErrorCode::badFileName, at);
+  return full.path;
+}
+
+bool ChannelTable::isOpenElsewhere(const Text& fullPath, int channel) const {
+  for (const auto& [number, record] : channels_) {
+    if (number != channel && samePath(record->fullPath, fullPath)) return true;
+  }
+  return false;
+}
+
+void ChannelTable::release(int channel) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  files_.closeFile(it->second->handle);
+  channels_.erase(it);
+}
+
+bool ChannelTable::refill(ChannelRecord& record, Place at) {
+  platform::Outcome<std::size_t> got =
+      files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
+  if (!got.ok()) raise(transferError(got.error, record.isDevice), at);
+  if (got.value == 0) {
+    record.moreData = false;
+    return false;
+  }
+  record.bufferFill = static_cast<std::uint16_t>(got.value);
+  record.bufferPos = 0;
+  return true;
+}
+
+void ChannelTable::flushBuffer(ChannelRecord& record, Place at) {
+  if (record.truncatePending) {
+    record.truncatePending = false;
+    platform::Outcome<std::size_t> cut = files_.writeFile(record.handle, {});
+    if (!cut.ok()) raise(transferError(cut.error, record.isDevice), at);
+  }
+  if (record.bufferPos == 0) return;
+  platform::Outcome<std::size_t> written =
+      files_.writeFile(record.handle, std::span(record.buffer.data(), record.bufferPos));
+  if (!written.ok()) raise(transferError(written.error, record.isDevice), at);
+  if (written.value < record.bufferPos) {
+    bool device = record.isDevice;
+    release(record.number);
+    raise(device ? ErrorCode::deviceIoError : ErrorCode::diskFull, at);
+  }
+  record.bufferPos = 0;
+}
+
+void ChannelTable::closeChannel(int channel, Place at) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  ChannelRecord& record = *it->second;
+  if (!record.isDevice && record.mode != OpenMode::input) {
+    try {
+      flushBuffer(record, at);
+    } catch (const RunError&) {
+      release(channel);
+      throw;
+    }
+  }
+  int handle = record.handle;
+  bool device = record.isDevice;
+  channels_.erase(it);
+  DosError closed = files_.closeFile(handle);
+  if (closed != DosError::none) raise(transferError(closed, device), at);
+}
+
+void ChannelTable::closeAll(Place at) {
+  while (!channels_.empty()) closeChannel(channels_.begin()->first, at);
+}
+
+bool ChannelTable::atEnd(int channel, Place at) {
+  ChannelRecord* record = findChannel(channel);
+  if (record == nullptr) raise(ErrorCode::badFileNameOrNumber, at);
+  if (record->mode != OpenMode::input) raise(ErrorCode::badFileMode, at);
+  if (!record->moreData) return true;
+  if (readByte(*record, at) == kEndOfFile) return true;
+  unreadByte(*record);
+  return false;
+}
+
+void ChannelTable::deleteFile(const Text& name, Place at) {
+  FullPath full = applyFileNameRules(name, files_, at);
+  platform::DirectorySearch search;
+  platform::Outcome<platform::FoundEntry> found = files_.findFirst(full.path, 0, search);
+  if (!found.ok()) raise(faultError(found.error, false).value_or(ErrorCode::fileNotFound), at);
+  Text folder = folderPart(full.path);
+  for (;;) {
+    Text path = folder + found.value.dosName;
+    if (isOpenElsewhere(path, 0)) raise(ErrorCode::fileAlreadyOpen, at);
+    DosError deleted = files_.deleteFile(path);
+    switch (deleted) {
+      case DosError::none:
+        break;
+      case DosError::accessDenied:
+      case DosError::sharingViolation:
+      case DosError::lockViolation:
+        raise(ErrorCode::pathFileAccessError, at);
+      default:
+        raise(faultError(deleted, false).value_or(ErrorCode::fileNotFound), at);
+    }
+    found = files_.findNext(search);
+    if (!found.ok()) {
+      if (std::optional<ErrorCode> fault = faultError(found.error, false)) raise(*fault, at);
+      return;
+    }
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,100 @@
+#include "textfile/path_rules.h"
+
+#include <optional>
+
+#include "base/run_error.h"
+#include "platform/dos_names.h"
+#include "platform/host_files.h"
+
+namespace vorn {
+namespace {
+
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// Both forms of the path grow together; only the letters of the name's own components differ.
+struct PathBuilder {
+  FullPath full;
+  Place at;
+
+  void append(const Text& upper, const Text& kept) {
+    full.path += upper;
+    full.caseKept += kept;
+    if (full.path.size() > kMaxFullPathLength) raise(ErrorCode::badFileName, at);
+  }
+
+  // ".." takes away the component before it; the path ends in a separator here.
+  void stepUp() {
+    Text& path = full.path;
+    std::size_t root = 2;  // the separator after "X:"
+    if (path.size() <= root + 1) raise(ErrorCode::badFileName, at);
+    std::size_t previous = path.find_last_of("\\/", path.size() - 2);
+    if (previous == Text::npos || previous < root) raise(ErrorCode::badFileName, at);
+    path.resize(previous + 1);
+    full.caseKept.resize(previous + 1);
+  }
+};
+
+}  // namespace
+
+FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place at) {
+  PathBuilder builder{{}, at};
+  std::size_t start = 0;
+  char drive = 0;
+  if (name.size() >= 2 && name[1] == ':') {
+    drive = name[0];
+    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
+    start = 2;
+  } else {
+    drive = files.currentDrive();
+  }
+  builder.append(Text{drive, ':'}, Text{drive, ':'});
+  if (start == name.size() || !isSeparator(name[start])) {
+    std::optional<std::string> folder = files.currentFolder(drive);
+    if (!folder) raise(ErrorCode::deviceUnavailable, at);
+    Text inserted = "\\" + *folder;
+    if (inserted.back() != '\\') inserted += '\\';
+    builder.append(inserted, inserted);
+  }
+
+  for (;;) {
+    std::size_t end = name.find_first_of("\\/", start);
+    bool last = end == Text::npos;
+    std::string_view component(name.data() + start, (last ? name.size() : end) - start);
+    std::optional<std::string> upper = platform::dosComponentName(component);
+    if (!upper) raise(ErrorCode::badFileName, at);
+    if (*upper == "." || *upper == "..") {
+      if (builder.full.path.size() + upper->size() > kMaxFullPathLength) {
+        raise(ErrorCode::badFileName, at);
+      }
+      if (*upper == "..") builder.stepUp();
+      if (last) break;
+      start = end + 1;
+      continue;
+    }
+    builder.append(*upper, *platform::dosComponentName(component, true));
+    if (last) {
+      builder.full.isPattern = platform::holdsWildcard(*upper);
+      break;
+    }
+    builder.append(Text(1, name[end]), Text(1, name[end]));
+    start = end + 1;
+  }
+  return builder.full;
+}
+
+bool samePath(const Text& left, const Text& right) {
+  if (left.size() != right.size()) return false;
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    if (left[i] != right[i] && !(isSeparator(left[i]) && isSeparator(right[i]))) return false;
+  }
+  return true;
+}
+
+Text folderPart(const Text& fullPath) {
+  std::size_t separator = fullPath.find_last_of("\\/");
+  return separator == Text::npos ? fullPath : fullPath.substr(0, separator + 1);
+}
+
+}  // namespace vorn

@@ -1,0 +1,33 @@
+#pragma once
+// The file-name rules: a typed name becomes a full path of drive, folders and DOS names.
+
+#include <cstddef>
+
+#include "base/text.h"
+
+namespace vorn {
+
+namespace platform {
+class HostFiles;
+}
+
+inline constexpr std::size_t kMaxFullPathLength = 129;
+
+struct FullPath {
+  Text path;               // letters upper-cased: what channels compare and searches match
+  Text caseKept;           // the same path with the name's own letters: what a new file is called
+  bool isPattern = false;  // "*" or "?" in the last component
+};
+
+// Drive, current folder, upper case, forbidden characters, dots and "." / ".." components,
+// long name parts, patterns and the length limit. A drive without a current folder gives
+// "Device unavailable"; whatever the rules refuse, "Bad file name".
+FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place at);
+
+// Whether two full paths name the same file ("\" and "/" both separate).
+bool samePath(const Text& left, const Text& right);
+
+// The folder part of a full path: everything up to and including its last separator.
+Text folderPart(const Text& fullPath);
+
+}  // namespace vorn

@@ -1,0 +1,260 @@
+#include "platform/posix_files.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace vorn::platform {
+namespace {
+
+using test::TempFolder;
+
+class PosixFilesTest : public testing::Test {
+ protected:
+  std::string dos(const std::string& relative) const { return folder.dosPath() + "\\" + relative; }
+
+  // The whole content of a file, read through the services in blocks of `block` bytes.
+  std::string readThrough(const std::string& fullPath, std::size_t block = 512) {
+    Outcome<FileHandle> opened = files.openFile(fullPath, FileAccess::read);
+    EXPECT_TRUE(opened.ok()) << fullPath << " " << static_cast<int>(opened.error);
+    if (!opened.ok()) return "(not opened)";
+    std::string content;
+    std::vector<std::uint8_t> buffer(block);
+    for (;;) {
+      Outcome<std::size_t> got = files.readFile(opened.value, buffer);
+      EXPECT_TRUE(got.ok());
+      if (!got.ok() || got.value == 0) break;
+      content.append(buffer.begin(), buffer.begin() + static_cast<long>(got.value));
+    }
+    EXPECT_EQ(files.closeFile(opened.value), DosError::none);
+    return content;
+  }
+
+  std::vector<FoundEntry> search(const std::string& pattern, std::uint8_t mask) {
+    std::vector<FoundEntry> found;
+    DirectorySearch state;
+    Outcome<FoundEntry> entry = files.findFirst(pattern, mask, state);
+    while (entry.ok()) {
+      found.push_back(entry.value);
+      entry = files.findNext(state);
+    }
+    EXPECT_EQ(entry.error, found.empty() ? DosError::fileNotFound : DosError::noMoreFiles);
+    return found;
+  }
+
+  TempFolder folder;
+  PosixFiles files{folder.hostPath()};
+};
+
+TEST_F(PosixFilesTest, DriveCIsTheRootAndTheOnlyDrive) {
+  EXPECT_EQ(files.currentDrive(), 'C');
+  EXPECT_EQ(files.currentFolder('C'), folder.dosPath().substr(3));
+  EXPECT_EQ(files.currentFolder('D'), std::nullopt);
+  EXPECT_EQ(PosixFiles("/").currentFolder('C'), "");
+  EXPECT_EQ(PosixFiles("/tmp").currentFolder('C'), "TMP");
+  EXPECT_TRUE(files.freeSpace('C').ok());
+  EXPECT_GT(files.freeSpace('C').value, 0u);
+  EXPECT_EQ(files.freeSpace('D').error, DosError::invalidDrive);
+  EXPECT_EQ(files.openFile("D:\\FWD", FileAccess::read).error, DosError::pathNotFound);
+}
+
+TEST_F(PosixFilesTest, LongAndUtf8FolderNamesAreReached) {
+  folder.makeFolder("Carpetalarga");
+  folder.write("Carpetalarga/nota.txt", "larga");
+  folder.makeFolder("jos\xc3\xa9");
+  folder.write("jos\xc3\xa9/carta.txt", "utf8");
+  EXPECT_EQ(readThrough(dos("CARPETAL.ARGA\\NOTA.TXT")), "larga");
+  EXPECT_EQ(readThrough(dos("JOS~1\\CARTA.TXT")), "utf8");
+  EXPECT_EQ(readThrough(dos("jos~1/carta.txt")), "utf8");
+  PosixFiles inside(folder.host("jos\xc3\xa9"));
+  EXPECT_EQ(inside.currentFolder('C'), folder.dosPath().substr(3) + "\\JOS~1");
+}
+
+TEST_F(PosixFilesTest, CreationKeepsTheLetterCaseItWasGiven) {
+  Outcome<FileHandle> created = files.createFile(dos("CARTA.txt"));
+  ASSERT_TRUE(created.ok());
+  const std::uint8_t bytes[] = {'h', 'i'};
+  EXPECT_EQ(files.writeFile(created.value, bytes).value, 2u);
+  EXPECT_EQ(files.closeFile(created.value), DosError::none);
+  EXPECT_TRUE(folder.exists("CARTA.txt"));
+  EXPECT_FALSE(folder.exists("CARTA.TXT"));
+  EXPECT_EQ(readThrough(dos("CARTA.TXT")), "hi");
+
+  // Creating it again under another case cuts the same file.
+  created = files.createFile(dos("carta.TXT"));
+  ASSERT_TRUE(created.ok());
+  EXPECT_EQ(files.closeFile(created.value), DosError::none);
+  EXPECT_EQ(folder.read("CARTA.txt"), "");
+  EXPECT_FALSE(folder.exists("carta.TXT"));
+}
+
+TEST_F(PosixFilesTest, NamesAreFoundWhateverTheirCaseAndAnExactNameWins) {
+  folder.write("FWD", "upper");
+  EXPECT_EQ(readThrough(dos("fwd")), "upper");
+  folder.write("fwd.id", "lower");
+  EXPECT_EQ(readThrough(dos("FWD.ID")), "lower");
+
+  folder.write("fwd", "other");
+  EXPECT_EQ(readThrough(dos("FWD")), "upper");
+  EXPECT_EQ(readThrough(dos("fwd")), "other");
+  std::vector<FoundEntry> found = search(dos("FWD*"), 0);
+  ASSERT_EQ(found.size(), 2u);
+  for (const FoundEntry& entry : found) {
+    EXPECT_EQ(entry.dosName, entry.hostName == "FWD" ? "FWD" : "FWD~1") << entry.hostName;
+  }
+  EXPECT_EQ(readThrough(dos("FWD~1")), "other");
+}
+
+TEST_F(PosixFilesTest, MissingFilesFoldersAndFoldersOpenedAsFiles) {
+  folder.makeFolder("sub");
+  EXPECT_EQ(files.openFile(dos("NADA.TXT"), FileAccess::read).error, DosError::fileNotFound);
+  EXPECT_EQ(files.openFile(dos("NADA\\X.TXT"), FileAccess::read).error, DosError::pathNotFound);
+  EXPECT_EQ(files.createFile(dos("NADA\\X.TXT")).error, DosError::pathNotFound);
+  EXPECT_EQ(files.openFile(dos("SUB"), FileAccess::read).error, DosError::accessDenied);
+  EXPECT_EQ(files.createFile(dos("SUB")).error, DosError::accessDenied);
+  EXPECT_EQ(files.deleteFile(dos("SUB")), DosError::accessDenied);
+  EXPECT_EQ(files.deleteFile(dos("NADA.TXT")), DosError::fileNotFound);
+  folder.write("plain", "x");
+  EXPECT_EQ(files.openFile(dos("PLAIN\\X"), FileAccess::read).error, DosError::pathNotFound);
+  EXPECT_EQ(files.closeFile(12345), DosError::invalidHandle);
+}
+
+TEST_F(PosixFilesTest, SearchGivesHostNamesInHostOrderWithDotsAndAttributes) {
+  folder.write("arch01.zip", "a");
+  folder.write("NOTAS.ZIP", "b");
+  folder.write("readme", "c");
+  folder.write(".oculto.zip", "d");
+  folder.makeFolder("old.zip");
+
+  std::vector<std::string> hostOrder;
+  DIR* dir = opendir(folder.hostPath().c_str());
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".zip") hostOrder.push_back(name);
+    if (name == "NOTAS.ZIP") hostOrder.push_back(name);
+  }
+  closedir(dir);
+  auto inHostOrder = [&](const std::vector<std::string>& names) {
+    std::vector<std::string> kept;
+    for (const std::string& name : hostOrder) {
+      if (std::find(names.begin(), names.end(), name) != names.end()) kept.push_back(name);
+    }
+    return kept;
+  };
+  auto hostNames = [](const std::vector<FoundEntry>& found) {
+    std::vector<std::string> names;
+    for (const FoundEntry& entry : found) names.push_back(entry.hostName);
+    return names;
+  };
+
+  std::vector<FoundEntry> files = search(dos("*.zip"), 0);
+  EXPECT_EQ(hostNames(files), inHostOrder({"arch01.zip", "NOTAS.ZIP"}));
+  for (const FoundEntry& entry : files) EXPECT_EQ(entry.attributes, attribute::archive);
+
+  std::vector<FoundEntry> withFolders = search(dos("*.ZIP"), attribute::folder);
+  EXPECT_EQ(hostNames(withFolders), inHostOrder({"arch01.zip", "NOTAS.ZIP", "old.zip"}));
+  for (const FoundEntry& entry : withFolders) {
+    if (entry.hostName == "old.zip") {
+      EXPECT_EQ(entry.attributes, attribute::folder);
+    }
+    if (entry.hostName == "arch01.zip") {
+      EXPECT_EQ(entry.dosName, "ARCH01.ZIP");
+    }
+  }
+
+  std::vector<FoundEntry> hidden = search(dos("*.ZIP"), attribute::hidden);
+  EXPECT_EQ(hostNames(hidden), inHostOrder({"arch01.zip", "NOTAS.ZIP", ".oculto.zip"}));
+  for (const FoundEntry& entry : hidden) {
+    if (entry.hostName == ".oculto.zip") {
+      EXPECT_EQ(entry.attributes, attribute::hidden | attribute::archive);
+    }
+  }
+
+  std::vector<FoundEntry> all = search(dos("*.*"), attribute::folder);
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(all[0].hostName, ".");
+  EXPECT_EQ(all[1].hostName, "..");
+  EXPECT_EQ(all[1].attributes, attribute::folder);
+  EXPECT_EQ(all.size(), 6u);  // the hidden file is left out
+
+  EXPECT_TRUE(search(dos("*.ARJ"), attribute::folder).empty());
+  DirectorySearch state;
+  EXPECT_EQ(this->files.findFirst(dos("NADA\\*.*"), 0, state).error, DosError::pathNotFound);
+  for (const FoundEntry& entry : search("C:\\*.*", attribute::folder)) {
+    EXPECT_NE(entry.hostName, ".");
+    EXPECT_NE(entry.hostName, "..");
+  }
+}
+
+TEST_F(PosixFilesTest, NamesTooLongForAFullPathGetAnAlias) {
+  std::string longName(120, 'a');
+  folder.makeFolder(longName);
+  folder.write(longName + "/x", "deep");
+  std::vector<FoundEntry> found = search(dos("*.*"), attribute::folder);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[2].dosName, "AAAAAA~1");
+  EXPECT_EQ(readThrough(dos("AAAAAA~1\\X")), "deep");
+}
+
+TEST_F(PosixFilesTest, ReadsGoAheadButStayTrueToWritesOfAnyHandle) {
+  std::string content;
+  for (int i = 0; i < 200000; ++i) content += static_cast<char>('a' + i % 26);
+  folder.write("big", content);
+  EXPECT_EQ(readThrough(dos("BIG")), content);
+  EXPECT_EQ(readThrough(dos("BIG"), 700), content);
+
+  Outcome<FileHandle> reader = files.openFile(dos("BIG"), FileAccess::read);
+  Outcome<FileHandle> writer = files.openFile(dos("BIG"), FileAccess::write);
+  ASSERT_TRUE(reader.ok() && writer.ok());
+  std::uint8_t block[4];
+  EXPECT_EQ(files.readFile(reader.value, block).value, 4u);
+  const std::uint8_t changed[] = {'X', 'Y', 'Z', 'W', 'V'};
+  EXPECT_EQ(files.seekFile(writer.value, 4, SeekOrigin::start).value, 4u);
+  EXPECT_EQ(files.writeFile(writer.value, changed).value, 5u);
+  EXPECT_EQ(files.readFile(reader.value, block).value, 4u);
+  EXPECT_EQ(std::string(block, block + 4), "XYZW");
+  EXPECT_EQ(files.closeFile(reader.value), DosError::none);
+  EXPECT_EQ(files.closeFile(writer.value), DosError::none);
+}
+
+TEST_F(PosixFilesTest, AZeroByteWriteCutsTheFileAtThePosition) {
+  folder.write("cut", "0123456789");
+  Outcome<FileHandle> handle = files.openFile(dos("CUT"), FileAccess::readWrite);
+  ASSERT_TRUE(handle.ok());
+  EXPECT_EQ(files.seekFile(handle.value, 0, SeekOrigin::end).value, 10u);
+  EXPECT_EQ(files.seekFile(handle.value, -6, SeekOrigin::current).value, 4u);
+  EXPECT_EQ(files.writeFile(handle.value, {}).value, 0u);
+  EXPECT_EQ(files.closeFile(handle.value), DosError::none);
+  EXPECT_EQ(folder.read("cut"), "0123");
+}
+
+TEST_F(PosixFilesTest, CharacterDevicesAreTold) {
+  Outcome<FileHandle> null = files.openFile("C:\\DEV\\NULL", FileAccess::readWrite);
+  ASSERT_TRUE(null.ok());
+  EXPECT_TRUE(files.isCharacterDevice(null.value).value);
+  EXPECT_EQ(files.setRawTransfer(null.value), DosError::none);
+  const std::uint8_t bytes[] = {0x1A, 'x'};
+  EXPECT_EQ(files.writeFile(null.value, bytes).value, 2u);
+  std::uint8_t into[8];
+  EXPECT_EQ(files.readFile(null.value, into).value, 0u);
+  EXPECT_EQ(files.closeFile(null.value), DosError::none);
+
+  folder.write("disk", "x");
+  Outcome<FileHandle> disk = files.openFile(dos("DISK"), FileAccess::read);
+  ASSERT_TRUE(disk.ok());
+  EXPECT_FALSE(files.isCharacterDevice(disk.value).value);
+  EXPECT_EQ(files.closeFile(disk.value), DosError::none);
+}
+
+TEST_F(PosixFilesTest, DeleteRemovesOneFile) {
+  folder.write("carta.txt", "x");
+  EXPECT_EQ(files.deleteFile(dos("CARTA.TXT")), DosError::none);
+  EXPECT_FALSE(folder.exists("carta.txt"));
+}
+
+}  // namespace
+}  // namespace vorn::platform

@@ -1,0 +1,91 @@
+#pragma once
+// File services that pass every call to the real ones, except the refusals and faults a test
+// asks for: a full disk, a full folder, refused reads and writes, read-only files, sharing
+// violations, no free handle, hardware faults. Also counts the calls of each service.
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+
+namespace vorn::test {
+
+enum class FileService {
+  open,
+  create,
+  close,
+  read,
+  write,
+  seek,
+  deviceQuery,
+  rawSwitch,
+  findFirst,
+  findNext,
+  remove,
+  freeSpace,
+};
+
+class FaultyFiles final : public platform::HostFiles {
+ public:
+  explicit FaultyFiles(platform::HostFiles& real) : real_(real) {}
+
+  // After `skip` more calls of `service` have passed, the next `times` calls fail with
+  // `cause` (times < 0: every one). A failing close still closes the real handle.
+  void failCalls(FileService service, platform::DosError cause, int skip = 0, int times = 1);
+  // Opens with this access fail with `cause`, every time.
+  void refuseOpen(platform::FileAccess access, platform::DosError cause);
+  // The file cannot be written: opens for writing and deletion are refused, and a search
+  // shows the read-only attribute.
+  void makeReadOnly(const std::string& fullPath);
+  // Bytes that still fit on the disk: a write beyond them is short.
+  void limitRoom(std::uint64_t bytes) { room_ = bytes; }
+  // The current folder of C: is reported as not obtainable.
+  void loseCurrentFolder() { currentFolderLost_ = true; }
+
+  int calls(FileService service) const { return calls_[static_cast<std::size_t>(service)]; }
+
+  char currentDrive() override { return real_.currentDrive(); }
+  std::optional<std::string> currentFolder(char drive) override;
+  platform::Outcome<platform::FileHandle> openFile(const std::string& fullPath,
+                                                   platform::FileAccess access) override;
+  platform::Outcome<platform::FileHandle> createFile(const std::string& fullPath) override;
+  platform::DosError closeFile(platform::FileHandle handle) override;
+  platform::Outcome<std::size_t> readFile(platform::FileHandle handle,
+                                          std::span<std::uint8_t> into) override;
+  platform::Outcome<std::size_t> writeFile(platform::FileHandle handle,
+                                           std::span<const std::uint8_t> bytes) override;
+  platform::Outcome<std::uint64_t> seekFile(platform::FileHandle handle, std::int64_t offset,
+                                            platform::SeekOrigin origin) override;
+  platform::Outcome<bool> isCharacterDevice(platform::FileHandle handle) override;
+  platform::DosError setRawTransfer(platform::FileHandle handle) override;
+  platform::Outcome<platform::FoundEntry> findFirst(const std::string& pattern,
+                                                    std::uint8_t attributeMask,
+                                                    platform::DirectorySearch& search) override;
+  platform::Outcome<platform::FoundEntry> findNext(platform::DirectorySearch& search) override;
+  platform::DosError deleteFile(const std::string& fullPath) override;
+  platform::Outcome<std::uint64_t> freeSpace(char drive) override;
+
+ private:
+  struct Fault {
+    FileService service;
+    platform::DosError cause;
+    int skip;
+    int times;
+  };
+  // Counts the call and gives the cause it is to fail with, if any.
+  platform::DosError enter(FileService service);
+  bool isReadOnly(const std::string& fullPath) const;
+
+  platform::HostFiles& real_;
+  std::array<int, 12> calls_{};
+  std::vector<Fault> faults_;
+  std::vector<std::pair<platform::FileAccess, platform::DosError>> refusedOpens_;
+  std::set<std::string> readOnly_;
+  std::uint64_t room_ = UINT64_MAX;
+  bool currentFolderLost_ = false;
+};
+
+}  // namespace vorn::test

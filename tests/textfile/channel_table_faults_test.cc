@@ -1,0 +1,257 @@
+// Channels on files whose services refuse or fail, through the test double.
+
+#include <gtest/gtest.h>
+
+#include "support/channel_fixture.h"
+#include "support/run_error_matchers.h"
+#include "textfile/channel_table.h"
+
+namespace vorn {
+namespace {
+
+using platform::DosError;
+using platform::FileAccess;
+using test::errorText;
+using test::FileService;
+
+class ChannelFaultsTest : public test::ChannelFixture {};
+
+TEST_F(ChannelFaultsTest, AShortWriteIsDiskFullAndReleasesTheChannel) {
+  channels.openChannel("fwd.id", 3, OpenMode::output);
+  channels.openChannel("carta.txt", 2, OpenMode::append);
+  put(3, "titulo\r\n");
+  files.limitRoom(100);
+  EXPECT_EQ(errorText([&] { put(2, std::string(513, 'x')); }), "Disk full");
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+  EXPECT_EQ(folder.read("carta.txt"), std::string(100, 'x'));
+  files.limitRoom(1000);
+  channels.closeAll();  // the other channel loses nothing
+  EXPECT_EQ(folder.read("fwd.id"), "titulo\r\n");
+}
+
+TEST_F(ChannelFaultsTest, AShortWriteAtCloseIsDiskFull) {
+  channels.openChannel("carta.txt", 2, OpenMode::output);
+  put(2, "linea\r\n");
+  files.limitRoom(3);
+  EXPECT_EQ(errorText([&] { channels.closeChannel(2); }), "Disk full");
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+  EXPECT_EQ(folder.read("carta.txt"), "lin");
+}
+
+TEST_F(ChannelFaultsTest, ARefusedWriteOfAFullBufferKeepsTheChannel) {
+  channels.openChannel("carta.txt", 2, OpenMode::output);
+  put(2, std::string(512, 'x'));
+  files.failCalls(FileService::write, DosError::accessDenied, 1);  // the cut passes
+  EXPECT_EQ(errorText([&] { put(2, "y"); }), "Path/File access error");
+  ASSERT_NE(channels.findChannel(2), nullptr);
+  channels.closeAll();  // the waiting block is written then
+  EXPECT_EQ(folder.read("carta.txt"), std::string(512, 'x'));
+}
+
+TEST_F(ChannelFaultsTest, AFullFolderRefusesCreation) {
+  files.failCalls(FileService::create, DosError::folderFull, 0, -1);
+  EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
+            "Too many files");
+  EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
+            "Too many files");
+  EXPECT_EQ(channels.findChannel(3), nullptr);
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+  EXPECT_FALSE(folder.exists("fwd.id"));
+}
+
+TEST_F(ChannelFaultsTest, OtherCreationRefusals) {
+  files.failCalls(FileService::create, DosError::accessDenied);
+  EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
+            "Path/File access error");
+  files.failCalls(FileService::create, DosError::writeProtected);
+  EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
+            "Permission denied");
+  EXPECT_EQ(files.calls(FileService::close), 0);
+}
+
+TEST_F(ChannelFaultsTest, RefusedReads) {
+  folder.write("fwd", std::string(600, 'x'));
+  channels.openChannel("fwd", 1, OpenMode::input);
+  struct Case {
+    DosError cause;
+    const char* error;
+  };
+  const Case cases[] = {
+      {DosError::accessDenied, "Path/File access error"},
+      {DosError::invalidHandle, "Path/File access error"},
+      {DosError::sharingViolation, "Permission denied"},
+      {DosError::lockViolation, "Permission denied"},
+      {DosError::writeProtected, "Permission denied"},
+      {DosError::notReady, "Disk not ready"},
+      {DosError::unreadableMedium, "Disk-media error"},
+      {DosError::writeFault, "Device fault"},
+      {DosError::unknownUnit, "Device unavailable"},
+      {DosError::readFault, "Device I/O error"},
+      {DosError::generalFault, "Device I/O error"},
+  };
+  for (const Case& c : cases) {
+    files.failCalls(FileService::read, c.cause);
+    EXPECT_EQ(errorText([&] { channels.readByte(record(1), here); }), c.error)
+        << static_cast<int>(c.cause);
+  }
+  ASSERT_NE(channels.findChannel(1), nullptr);  // a read fault leaves the channel open
+  EXPECT_EQ(drain(1).size(), 600u);             // and nothing was skipped
+}
+
+TEST_F(ChannelFaultsTest, FaultsOnADevice) {
+  channels.openChannel("C:\\DEV\\NULL", 2, OpenMode::output);
+  put(2, "a");
+  struct Case {
+    DosError cause;
+    const char* error;
+  };
+  const Case cases[] = {
+      {DosError::accessDenied, "Device I/O error"},
+      {DosError::notReady, "Device timeout"},
+      {DosError::unreadableMedium, "Device I/O error"},
+      {DosError::writeFault, "Device fault"},
+  };
+  for (const Case& c : cases) {
+    files.failCalls(FileService::write, c.cause);
+    EXPECT_EQ(errorText([&] { channels.flushBuffer(record(2), here); }), c.error);
+  }
+  files.limitRoom(0);
+  EXPECT_EQ(errorText([&] { channels.flushBuffer(record(2), here); }), "Device I/O error");
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+
+  files.failCalls(FileService::rawSwitch, DosError::generalFault);
+  EXPECT_EQ(errorText([&] { channels.openChannel("C:\\DEV\\NULL", 2, OpenMode::output); }),
+            "Device I/O error");
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+}
+
+TEST_F(ChannelFaultsTest, AccessRefusedAtOpen) {
+  folder.write("fwd", "x");
+  folder.write("carta.txt", "x");
+  files.refuseOpen(FileAccess::readWrite, DosError::accessDenied);
+  int opensBefore = files.calls(FileService::open);
+  // The write-only second try succeeds: the file is writable, but not this way.
+  EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
+            "Path/File access error");
+  EXPECT_EQ(files.calls(FileService::open) - opensBefore, 2);
+  EXPECT_EQ(files.calls(FileService::close), 1);
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+
+  files.refuseOpen(FileAccess::write, DosError::sharingViolation);
+  EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
+            "Permission denied");
+  EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::output); }),
+            "Permission denied");
+  files.refuseOpen(FileAccess::read, DosError::accessDenied);
+  EXPECT_EQ(errorText([&] { channels.openChannel("fwd", 1, OpenMode::input); }),
+            "Path/File access error");
+}
+
+TEST_F(ChannelFaultsTest, AReadOnlyFile) {
+  folder.write("carta.txt", "old");
+  files.makeReadOnly(folder.dosPath() + "\\CARTA.TXT");
+  EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::output); }),
+            "Path/File access error");
+  EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
+            "Path/File access error");
+  channels.openChannel("carta.txt", 2, OpenMode::input);
+  EXPECT_EQ(drain(2), "old");
+}
+
+TEST_F(ChannelFaultsTest, AnyOtherOpenFailureByMode) {
+  folder.write("fwd", "x");
+  struct Case {
+    OpenMode mode;
+    DosError cause;
+    const char* error;
+  };
+  const Case cases[] = {
+      {OpenMode::input, DosError::noFreeHandle, "File not found"},
+      {OpenMode::output, DosError::noFreeHandle, "Too many files"},
+      {OpenMode::append, DosError::noFreeHandle, "Path/File access error"},
+      {OpenMode::output, DosError::noMemory, "Too many files"},
+      {OpenMode::input, DosError::notReady, "Disk not ready"},
+      {OpenMode::append, DosError::writeProtected, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    files.failCalls(FileService::open, c.cause);
+    EXPECT_EQ(errorText([&] { channels.openChannel("fwd", 1, c.mode); }), c.error);
+    EXPECT_EQ(channels.findChannel(1), nullptr);
+  }
+  EXPECT_EQ(folder.read("fwd"), "x");
+}
+
+TEST_F(ChannelFaultsTest, ReopeningAfterCreationFails) {
+  files.failCalls(FileService::open, DosError::noFreeHandle, 1);
+  EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
+            "Too many files");
+  EXPECT_TRUE(folder.exists("fwd.id"));
+  EXPECT_EQ(files.calls(FileService::close), 1);  // the created handle, closed at once
+  EXPECT_EQ(channels.findChannel(3), nullptr);
+}
+
+TEST_F(ChannelFaultsTest, AFailedAppendPositioningReleasesTheChannel) {
+  folder.write("carta.txt", "abc");
+  files.failCalls(FileService::seek, DosError::notReady, 1);
+  EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
+            "Disk not ready");
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+  EXPECT_EQ(files.calls(FileService::close), 1);
+  files.failCalls(FileService::read, DosError::unreadableMedium);
+  EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
+            "Disk-media error");
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+  files.failCalls(FileService::deviceQuery, DosError::generalFault);
+  EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
+            "Device I/O error");
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+}
+
+TEST_F(ChannelFaultsTest, CloseAllReleasesTheChannelThatFailsAndGoesOnWhenRunAgain) {
+  channels.openChannel("uno.txt", 1, OpenMode::output);
+  channels.openChannel("dos.txt", 2, OpenMode::output);
+  channels.openChannel("tres.txt", 3, OpenMode::output);
+  put(1, "1");
+  put(2, "2");
+  put(3, "3");
+  files.limitRoom(1);
+  EXPECT_EQ(errorText([&] { channels.closeAll(); }), "Disk full");
+  EXPECT_EQ(channels.findChannel(1), nullptr);
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+  ASSERT_NE(channels.findChannel(3), nullptr);
+  int closes = files.calls(FileService::close);
+  files.limitRoom(100);
+  channels.closeAll();
+  EXPECT_EQ(files.calls(FileService::close) - closes, 1);
+  EXPECT_EQ(folder.read("uno.txt"), "1");
+  EXPECT_EQ(folder.read("dos.txt"), "");
+  EXPECT_EQ(folder.read("tres.txt"), "3");
+}
+
+TEST_F(ChannelFaultsTest, AFailingCloseStillReleases) {
+  folder.write("dos.txt", "2");
+  channels.openChannel("uno.txt", 1, OpenMode::output);
+  channels.openChannel("dos.txt", 2, OpenMode::input);
+  files.failCalls(FileService::close, DosError::writeFault);
+  EXPECT_EQ(errorText([&] { channels.closeAll(); }), "Device fault");
+  EXPECT_EQ(channels.findChannel(1), nullptr);
+  channels.closeAll();
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+}
+
+TEST_F(ChannelFaultsTest, SearchFaultsWhileDeleting) {
+  folder.write("a.txt", "1");
+  files.failCalls(FileService::findFirst, DosError::notReady);
+  EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "Disk not ready");
+  files.failCalls(FileService::remove, DosError::sharingViolation);
+  EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "Path/File access error");
+  files.failCalls(FileService::remove, DosError::invalidHandle);
+  EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "File not found");
+  EXPECT_TRUE(folder.exists("a.txt"));
+  files.failCalls(FileService::findNext, DosError::unreadableMedium);
+  EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "Disk-media error");
+  EXPECT_FALSE(folder.exists("a.txt"));  // matches handled before an error stay deleted
+}
+
+}  // namespace
+}  // namespace vorn

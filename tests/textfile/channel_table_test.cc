@@ -1,0 +1,293 @@
+#include "textfile/channel_table.h"
+
+#include <gtest/gtest.h>
+
+#include "support/channel_fixture.h"
+#include "support/run_error_matchers.h"
+
+namespace vorn {
+namespace {
+
+using test::errorText;
+
+class ChannelTableTest : public test::ChannelFixture {};
+
+TEST_F(ChannelTableTest, AtEndWithAndWithoutALastLineEnd) {
+  folder.write("fwd", "/EX\r\n");
+  folder.write("last", "/EX");
+  folder.write("empty", "");
+  channels.openChannel("fwd", 1, OpenMode::input);
+  channels.openChannel("last", 2, OpenMode::input);
+  channels.openChannel("empty", 4, OpenMode::input);
+  EXPECT_TRUE(channels.atEnd(4));
+  EXPECT_FALSE(channels.atEnd(1));
+  EXPECT_FALSE(channels.atEnd(2));
+  EXPECT_EQ(drain(1), "/EX\r\n");
+  EXPECT_EQ(drain(2), "/EX");
+  EXPECT_TRUE(channels.atEnd(1));
+  EXPECT_TRUE(channels.atEnd(2));
+  EXPECT_EQ(channels.readByte(record(2), here), kEndOfFile);
+}
+
+TEST_F(ChannelTableTest, NothingAtOrAfterTheFirstCtrlZIsRead) {
+  folder.write("fwd",
+               "ab\x1a"
+               "cd\x1a");
+  channels.openChannel("fwd", 1, OpenMode::input);
+  EXPECT_EQ(channels.readByte(record(1), here), 'a');
+  EXPECT_FALSE(channels.atEnd(1));
+  EXPECT_EQ(channels.readByte(record(1), here), 'b');
+  EXPECT_TRUE(channels.atEnd(1));
+  EXPECT_EQ(channels.readByte(record(1), here), kEndOfFile);
+  EXPECT_EQ(channels.readByte(record(1), here), kEndOfFile);
+  EXPECT_FALSE(record(1).moreData);
+}
+
+TEST_F(ChannelTableTest, EachBlockOfFiveHundredTwelveBytesIsOneRead) {
+  folder.write("fwd", std::string(1500, 'x'));
+  channels.openChannel("fwd", 1, OpenMode::input);
+  EXPECT_EQ(drain(1).size(), 1500u);
+  EXPECT_EQ(files.calls(test::FileService::read), 4);  // three blocks, then the end
+}
+
+TEST_F(ChannelTableTest, OutputIsCutOnlyAtTheFirstFlush) {
+  folder.write("fwd.id", std::string(1000, 'o'));
+  channels.openChannel("fwd.id", 3, OpenMode::output);
+  put(3, std::string(512, 'n'));
+  EXPECT_EQ(folder.read("fwd.id"), std::string(1000, 'o'));
+  put(3, "m");
+  EXPECT_EQ(folder.read("fwd.id"), std::string(512, 'n'));
+  put(3, "\x1a\r\n");
+  channels.closeChannel(3);
+  EXPECT_EQ(folder.read("fwd.id"), std::string(512, 'n') + "m\x1a\r\n");
+}
+
+TEST_F(ChannelTableTest, OutputClosedWithoutWritesLeavesAnEmptyFile) {
+  folder.write("fwd.id", "old titles\r\n");
+  channels.openChannel("fwd.id", 3, OpenMode::output);
+  channels.closeChannel(3);
+  EXPECT_EQ(folder.read("fwd.id"), "");
+  channels.openChannel("nuevo.id", 3, OpenMode::output);
+  channels.closeAll();
+  EXPECT_EQ(folder.read("nuevo.id"), "");
+}
+
+TEST_F(ChannelTableTest, AppendPositioning) {
+  struct Case {
+    const char* name;
+    std::string before;  // nullopt-like: "-" for a missing file
+    std::string after;
+  };
+  std::string far = std::string(10, 'a') + "\x1a" + std::string(199, 'b');
+  std::string edge = std::string(10, 'a') + "\x1a" + std::string(127, 'b');
+  std::string beyond = std::string(10, 'a') + "\x1a" + std::string(128, 'b');
+  const Case cases[] = {
+      {"CARTA.txt", "-", "XY"},
+      {"empty.txt", "", "XY"},
+      {"plain.txt", "hello\r\n", "hello\r\nXY"},
+      {"ctrlz.txt", "hello\x1a", "helloXY"},
+      {"middle.txt",
+       "abc\x1a"
+       "defgh",
+       "abcXYefgh"},
+      {"twice.txt",
+       "ab\x1a"
+       "c\x1a"
+       "d",
+       "abXY\x1a"
+       "d"},
+      {"far.txt", far, far + "XY"},
+      {"edge.txt", edge, std::string(10, 'a') + "XY" + std::string(126, 'b')},
+      {"beyond.txt", beyond, beyond + "XY"},
+  };
+  for (const Case& c : cases) {
+    if (c.before != "-") folder.write(c.name, c.before);
+    channels.openChannel(c.name, 2, OpenMode::append);
+    put(2, "XY");
+    channels.closeChannel(2);
+    EXPECT_EQ(folder.read(c.name), c.after) << c.name;
+  }
+}
+
+TEST_F(ChannelTableTest, FilesAreFoundAndCreatedInTheCurrentFolder) {
+  folder.write("vorn.ini", "C:\\IN\\\r\n");
+  channels.openChannel("vorn.ini", 1, OpenMode::input);
+  EXPECT_EQ(record(1).fullPath, folder.dosPath() + "\\VORN.INI");
+  EXPECT_EQ(drain(1), "C:\\IN\\\r\n");
+  channels.openChannel("CARTA.txt", 2, OpenMode::append);
+  channels.closeAll();
+  EXPECT_TRUE(folder.exists("CARTA.txt"));
+  EXPECT_FALSE(folder.exists("CARTA.TXT"));
+  folder.write("FWD", "upper\r\n");
+  channels.openChannel("fwd", 1, OpenMode::input);
+  EXPECT_EQ(drain(1), "upper\r\n");
+  channels.openChannel("abcdefghij", 4, OpenMode::output);
+  channels.closeAll();
+  EXPECT_TRUE(folder.exists("abcdefgh.ij"));
+}
+
+TEST_F(ChannelTableTest, ARecordAsOpened) {
+  folder.write("fwd", "x");
+  channels.openChannel("fwd", 1, OpenMode::input);
+  channels.openChannel("fwd.id", 3, OpenMode::output);
+  const ChannelRecord& input = record(1);
+  EXPECT_EQ(input.number, 1);
+  EXPECT_EQ(input.mode, OpenMode::input);
+  EXPECT_EQ(input.lineWidth, 255);
+  EXPECT_EQ(input.bufferSize, 512);
+  EXPECT_EQ(input.bufferFill, 0);
+  EXPECT_EQ(input.bufferPos, 0);
+  EXPECT_TRUE(input.moreData);
+  EXPECT_FALSE(input.truncatePending);
+  EXPECT_FALSE(input.isDevice);
+  EXPECT_TRUE(record(3).truncatePending);
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+  EXPECT_EQ(channels.findChannel(0), nullptr);
+}
+
+TEST_F(ChannelTableTest, OpenErrorsInTheirOrder) {
+  folder.write("fwd", "x");
+  folder.makeFolder("sub");
+  channels.openChannel("fwd", 1, OpenMode::input);
+  struct Case {
+    const char* name;
+    int channel;
+    OpenMode mode;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", 0, OpenMode::input, "Bad file name or number"},
+      {"scrn:", 0, OpenMode::output, "Device unavailable"},
+      {"PIPE:x", 2, OpenMode::input, "Device unavailable"},
+      {"MENSAJES1.TXT", 0, OpenMode::input, "Bad file name"},
+      {"*.txt", 2, OpenMode::output, "Bad file name"},
+      {"fwd", 0, OpenMode::input, "Bad file name or number"},
+      {"fwd", 256, OpenMode::input, "Bad file name or number"},
+      {"fwd", -1, OpenMode::input, "Bad file name or number"},
+      {"other", 1, OpenMode::input, "File already open"},
+      {"fwd", 2, OpenMode::output, "File already open"},
+      {"fwd", 2, OpenMode::append, "File already open"},
+      {"nada", 2, OpenMode::input, "File not found"},
+      {"nada\\x", 2, OpenMode::input, "Path not found"},
+      {"nada\\x", 2, OpenMode::output, "Path not found"},
+      {"nada\\x", 2, OpenMode::append, "Path not found"},
+      {"Q:\\x", 2, OpenMode::input, "Path not found"},
+      {"d:x", 2, OpenMode::input, "Device unavailable"},
+      {"sub", 2, OpenMode::input, "Path/File access error"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(errorText([&] { channels.openChannel(c.name, c.channel, c.mode); }), c.error)
+        << c.name << " on " << c.channel;
+    EXPECT_EQ(channels.findChannel(2), nullptr) << c.name;
+  }
+  EXPECT_FALSE(folder.exists("other"));
+}
+
+TEST_F(ChannelTableTest, FileAlreadyOpenAcrossChannels) {
+  channels.openChannel("fwd.id", 3, OpenMode::output);
+  EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 2, OpenMode::append); }),
+            "File already open");
+  EXPECT_EQ(
+      errorText([&] { channels.openChannel(folder.dosPath() + "/FWD.ID", 2, OpenMode::output); }),
+      "File already open");
+  channels.openChannel("fwd.id", 2, OpenMode::input);  // reading alongside is allowed
+  EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 4, OpenMode::output); }),
+            "File already open");
+  EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::input); }),
+            "File already open");
+  channels.closeChannel(7);
+  channels.closeChannel(0);
+  channels.closeChannel(2);
+  channels.closeChannel(2);
+  EXPECT_NE(channels.findChannel(3), nullptr);
+}
+
+TEST_F(ChannelTableTest, AtEndErrors) {
+  channels.openChannel("fwd.id", 3, OpenMode::output);
+  channels.openChannel("carta.txt", 2, OpenMode::append);
+  EXPECT_EQ(errorText([&] { channels.atEnd(3); }), "Bad file mode");
+  EXPECT_EQ(errorText([&] { channels.atEnd(2); }), "Bad file mode");
+  EXPECT_EQ(errorText([&] { channels.atEnd(4); }), "Bad file name or number");
+  EXPECT_EQ(errorText([&] { channels.atEnd(0); }), "Bad file name or number");
+}
+
+TEST_F(ChannelTableTest, DeleteFileByNameAndPattern) {
+  folder.write("carta.txt", "x");
+  folder.write("nota.txt", "y");
+  folder.write("keep.doc", "z");
+  folder.write(".oculto.txt", "h");
+  folder.makeFolder("dir.txt");
+  EXPECT_EQ(errorText([&] { channels.deleteFile("nada.txt"); }), "File not found");
+  EXPECT_EQ(errorText([&] { channels.deleteFile("nada\\*.*"); }), "File not found");
+  EXPECT_EQ(errorText([&] { channels.deleteFile("MENSAJES1.TXT"); }), "Bad file name");
+
+  channels.openChannel("carta.txt", 2, OpenMode::input);
+  EXPECT_EQ(errorText([&] { channels.deleteFile("CARTA.TXT"); }), "File already open");
+  EXPECT_TRUE(folder.exists("carta.txt"));
+  channels.closeChannel(2);
+
+  channels.deleteFile("*.txt");
+  EXPECT_FALSE(folder.exists("carta.txt"));
+  EXPECT_FALSE(folder.exists("nota.txt"));
+  EXPECT_TRUE(folder.exists("keep.doc"));
+  EXPECT_TRUE(folder.exists(".oculto.txt"));  // hidden files are not matched
+  EXPECT_TRUE(folder.exists("dir.txt"));      // nor folders
+  EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "File not found");
+}
+
+TEST_F(ChannelTableTest, DeleteStopsAtAReadOnlyFileOrAnOpenOne) {
+  folder.write("a.txt", "1");
+  folder.write("b.txt", "2");
+  files.makeReadOnly(folder.dosPath() + "\\B.TXT");
+  EXPECT_EQ(errorText([&] { channels.deleteFile("b.txt"); }), "Path/File access error");
+  EXPECT_TRUE(folder.exists("b.txt"));
+  EXPECT_EQ(errorText([&] { channels.deleteFile("?.txt"); }), "Path/File access error");
+  EXPECT_TRUE(folder.exists("b.txt"));
+
+  folder.write("c.txt", "3");
+  folder.write("d.txt", "4");
+  channels.openChannel("d.txt", 1, OpenMode::input);
+  EXPECT_EQ(errorText([&] { channels.deleteFile("[cd].txt"); }), "Bad file name");
+  EXPECT_EQ(errorText([&] { channels.deleteFile("d.txt"); }), "File already open");
+  EXPECT_TRUE(folder.exists("d.txt"));
+}
+
+TEST_F(ChannelTableTest, CharacterDevicesUseAOneByteBuffer) {
+  channels.openChannel("\\dev\\null", 2, OpenMode::append);
+  ChannelRecord& device = record(2);
+  EXPECT_TRUE(device.isDevice);
+  EXPECT_EQ(device.bufferSize, 1);
+  EXPECT_EQ(device.mode, OpenMode::output);
+  EXPECT_FALSE(device.truncatePending);
+  put(2, "ab\x1a");
+  EXPECT_EQ(files.calls(test::FileService::write), 1);  // "a" went when "b" came; ^Z dropped
+  EXPECT_EQ(device.bufferPos, 1);
+  channels.flushBuffer(device, here);
+  EXPECT_EQ(files.calls(test::FileService::write), 2);
+  channels.openChannel("C:/DEV/NULL", 1, OpenMode::input);
+  EXPECT_TRUE(channels.atEnd(1));
+  channels.closeAll();
+  EXPECT_EQ(channels.findChannel(1), nullptr);
+}
+
+TEST_F(ChannelTableTest, CloseAllWritesEveryChannel) {
+  channels.openChannel("fwd.id", 3, OpenMode::output);
+  channels.openChannel("carta.txt", 2, OpenMode::append);
+  put(3, "titulo\r\n");
+  put(2, "linea\r\n");
+  channels.closeAll();
+  EXPECT_EQ(folder.read("fwd.id"), "titulo\r\n");
+  EXPECT_EQ(folder.read("carta.txt"), "linea\r\n");
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+  EXPECT_EQ(channels.findChannel(3), nullptr);
+  channels.closeAll();
+}
+
+TEST_F(ChannelTableTest, NormalizePathRefusesPatternsUnlessAllowed) {
+  EXPECT_EQ(channels.normalizePath("C:\\FBB\\*.zip", true), "C:\\FBB\\*.ZIP");
+  EXPECT_EQ(errorText([&] { channels.normalizePath("C:\\FBB\\*.zip", false); }), "Bad file name");
+  EXPECT_EQ(channels.normalizePath("fwd", false), folder.dosPath() + "\\FWD");
+}
+
+}  // namespace
+}  // namespace vorn

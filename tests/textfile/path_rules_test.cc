@@ -1,0 +1,133 @@
+#include "textfile/path_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/posix_files.h"
+#include "support/faulty_files.h"
+#include "support/run_error_matchers.h"
+#include "support/temp_folder.h"
+
+namespace vorn {
+namespace {
+
+using test::errorText;
+
+class PathRulesTest : public testing::Test {
+ protected:
+  // "%" in an expected path stands for the current folder of C:, with its closing "\".
+  std::string expand(std::string text) const {
+    std::size_t mark = text.find('%');
+    if (mark != std::string::npos) text.replace(mark, 1, folder.dosPath() + "\\");
+    return text;
+  }
+
+  test::TempFolder folder;
+  platform::PosixFiles files{folder.hostPath()};
+};
+
+TEST_F(PathRulesTest, NamesBecomeFullPaths) {
+  struct Case {
+    const char* name;
+    const char* path;  // or the error's text
+  };
+  const Case cases[] = {
+      {"vorn.ini", "%VORN.INI"},
+      {"fwd", "%FWD"},
+      {"ABCDEFGHIJ", "%ABCDEFGH.IJ"},
+      {"abcdefghijklm.", "Bad file name"},
+      {"MENSAJES1.TXT", "Bad file name"},
+      {"MSG.1.TXT", "Bad file name"},
+      {"carta\x82.txt", "Bad file name"},
+      {"jos\xc3\xa9.txt", "Bad file name"},
+      {"C:\\FBB\\fwd", "C:\\FBB\\FWD"},
+      {"c:/fbb/fwd.id", "C:/FBB/FWD.ID"},
+      {"\\out\\carta.txt", "C:\\OUT\\CARTA.TXT"},
+      {"c:carta.txt", "%CARTA.TXT"},
+      {"C:", "%"},
+      {"", "%"},
+      {"sub\\..\\x", "%X"},
+      {"sub\\.\\x", "%SUB\\X"},
+      {"..", "C:\\TMP\\"},
+      {"..\\..", "C:\\"},
+      {"..\\..\\..", "Bad file name"},
+      {"\\..", "Bad file name"},
+      {"...", "Bad file name"},
+      {"..x", "Bad file name"},
+      {".bashrc", "%.BASHRC"},
+      {"a+b", "Bad file name"},
+      {"a;b", "Bad file name"},
+      {"a<b", "Bad file name"},
+      {"a]b", "Bad file name"},
+      {"a|b", "Bad file name"},
+      {"say\"x", "Bad file name"},
+      {"tab\tx", "Bad file name"},
+      {"C:\\A:B", "Bad file name"},
+      {"*.zip", "%*.ZIP"},
+      {"d:fwd", "Device unavailable"},
+      {"Q:\\x", "Q:\\X"},  // a full path asks nothing of the drive
+      {"1:x", "Device unavailable"},
+  };
+  for (const Case& c : cases) {
+    std::string expected = expand(c.path);
+    std::string got;
+    std::string error =
+        errorText([&] { got = applyFileNameRules(c.name, files, Place::current()).path; });
+    EXPECT_EQ(error == "(no error)" ? got : error, expected) << "name: " << c.name;
+  }
+}
+
+TEST_F(PathRulesTest, TheLengthLimitCountsDriveFolderAndInsertedDots) {
+  std::string folders = "C:\\";
+  for (int i = 0; i < 13; ++i) folders += "ABCDEFGH\\";
+  ASSERT_EQ(folders.size(), 120u);
+  auto apply = [&](const std::string& name) {
+    std::string got;
+    std::string error =
+        errorText([&] { got = applyFileNameRules(name, files, Place::current()).path; });
+    return error == "(no error)" ? got : error;
+  };
+  EXPECT_EQ(apply(folders + "ABCDEFGH."), folders + "ABCDEFGH.");  // 129 characters
+  EXPECT_EQ(apply(folders + "ABCDEFGH.X"), "Bad file name");
+  EXPECT_EQ(apply(folders + "ABCDEFGHI"), "Bad file name");  // the dot makes 130
+  EXPECT_EQ(apply(folders + "ABCDEFGH"), folders + "ABCDEFGH");
+
+  std::string relative = folder.dosPath() + "\\";
+  std::string fill(129 - relative.size(), 'X');
+  std::string name;
+  for (std::size_t i = 0; i < fill.size(); i += 9) name += fill.substr(i, 8) + "\\";
+  name.resize(fill.size());
+  if (name.back() == '\\') name.back() = 'X';
+  EXPECT_EQ(apply(name).size(), 129u);
+  EXPECT_EQ(apply(name + "Y"), "Bad file name");
+}
+
+TEST_F(PathRulesTest, TheCaseKeptFormAndPatterns) {
+  FullPath carta = applyFileNameRules("out\\CARTA.txt", files, Place::current());
+  EXPECT_EQ(carta.path, folder.dosPath() + "\\OUT\\CARTA.TXT");
+  EXPECT_EQ(carta.caseKept, folder.dosPath() + "\\out\\CARTA.txt");
+  EXPECT_FALSE(carta.isPattern);
+  EXPECT_EQ(applyFileNameRules("abcdefghij", files, Place::current()).caseKept,
+            folder.dosPath() + "\\abcdefgh.ij");
+  EXPECT_TRUE(applyFileNameRules("C:\\FBB\\*.zip", files, Place::current()).isPattern);
+  EXPECT_TRUE(applyFileNameRules("fw?", files, Place::current()).isPattern);
+  EXPECT_FALSE(applyFileNameRules("a*\\fwd", files, Place::current()).isPattern);
+}
+
+TEST_F(PathRulesTest, NoCurrentFolderIsDeviceUnavailable) {
+  test::FaultyFiles lost(files);
+  lost.loseCurrentFolder();
+  EXPECT_EQ(errorText([&] { applyFileNameRules("fwd", lost, Place::current()); }),
+            "Device unavailable");
+  EXPECT_EQ(applyFileNameRules("C:\\FWD", lost, Place::current()).path, "C:\\FWD");
+}
+
+TEST(PathRules, SamePathAndFolderPart) {
+  EXPECT_TRUE(samePath("C:\\OUT\\CARTA.TXT", "C:/OUT/CARTA.TXT"));
+  EXPECT_FALSE(samePath("C:\\OUT\\CARTA.TXT", "C:\\OUT\\CARTA.TX"));
+  EXPECT_FALSE(samePath("C:\\OUT\\CARTA.TXT", "C:\\OUT\\carta.txt"));
+  EXPECT_EQ(folderPart("C:\\OUT\\*.TXT"), "C:\\OUT\\");
+  EXPECT_EQ(folderPart("C:/FBB/FWD"), "C:/FBB/");
+}
+
+}  // namespace
+}  // namespace vorn
