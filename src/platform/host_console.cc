@@ -11,7 +11,12 @@
 namespace vorn::platform {
 
 HostConsole::HostConsole(SignalWatch& signals)
-    : handles_(probeStandardHandles()), output_(std::make_unique<StandardOutput>(STDOUT_FILENO)) {
+    : signals_(signals),
+      endingWork_(signals.addEndingWork([this] { endConsole(); })),
+      handles_(probeStandardHandles()),
+      output_(std::make_unique<StandardOutput>(STDOUT_FILENO)) {
+  // A signal may come while the terminal is asked for its cursor: the ending then finds a
+  // terminal in raw mode and no display yet.
   terminal_ = Terminal::open(signals);
   if (terminal_) {
     terminalKeys_ = std::make_unique<TerminalKeys>(*terminal_);

@@ -20,7 +20,8 @@ class StreamKeys;
 
 class HostConsole {
  public:
-  // Takes the terminal over (raw mode, its cursor position asked), clearing nothing.
+  // Takes the terminal over (raw mode, its cursor position asked), clearing nothing. Until
+  // it is destroyed, an ending signal runs endConsole().
   explicit HostConsole(SignalWatch& signals);
   ~HostConsole();
   HostConsole(const HostConsole&) = delete;
@@ -38,6 +39,8 @@ class HostConsole {
   void endConsole();
 
  private:
+  SignalWatch& signals_;
+  SignalWatch::WorkId endingWork_;
   StandardHandles handles_;
   std::unique_ptr<StandardOutput> output_;
   std::unique_ptr<Terminal> terminal_;

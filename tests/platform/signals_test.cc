@@ -34,7 +34,9 @@ void signalMeLater(int signal, int ms) {
 void runEndingThenDie(int signal) {
   SignalWatch watch;
   watch.addEndingWork([] { std::fputs("channels closed;", stderr); });
+  const auto gone = watch.addEndingWork([] { std::fputs("work of an object gone;", stderr); });
   watch.addEndingWork([] { std::fputs("terminal restored;", stderr); });
+  watch.removeEndingWork(gone);
   watch.record(signal);
   watch.endIfSignalled();
   std::fputs("still alive", stderr);

@@ -138,7 +138,6 @@ int main(int argc, char** argv) {
   }
   const std::string prefix = argv[3];
   std::ofstream(prefix + ".pid") << getpid() << "\n";
-  signals.addEndingWork([&] { console.endConsole(); });
   signals.addEndingWork([&] { std::ofstream(prefix + ".signalled") << "ending work done\n"; });
   Screen onTerminal(display, nullptr);
   Screen onGrid(grid, nullptr);
