@@ -301,6 +301,7 @@ TEST_F(TerminalDisplayTest, ReleaseHandsTheTerminalBackAndRetakeReadsTheCursor) 
 }
 
 TEST_F(TerminalDisplayTest, ResizeDrawsTheWholeCopyAgain) {
+  vt.setRow(1, "earlier text the terminal has rearranged");
   display().setCursor({1, 1}, CursorLook::hidden);
   display().putCells(2, 1, codesOf("kept"), 0x07);
   display().putCells(25, 1, codesOf("bottom"), 0x07);
@@ -313,6 +314,9 @@ TEST_F(TerminalDisplayTest, ResizeDrawsTheWholeCopyAgain) {
   fresh.feed(bytes);
   EXPECT_EQ(fresh.row(2), "kept");
   EXPECT_EQ(fresh.row(25), "bottom");
+  vt.feed(bytes);
+  EXPECT_EQ(vt.row(1), "");  // never known to the copy: blank now
+  EXPECT_EQ(vt.row(2), "kept");
   EXPECT_EQ(display().width(), 80);
 }
 

@@ -91,9 +91,31 @@ for scene in keep scroll clear; do
       [ "$line" = "earlier line $i of the shell" ] || fail "row $i lost the earlier text: '$line'"
     done
   fi
+  if [ "$scene" = keep ]; then
+    # A resize while the probe waits for a key: the whole copy is drawn again at once; the
+    # earlier text, which the copy never knew, is gone with the terminal's rearranging.
+    tmx resize-window -t "$name" -x 60 -y 20
+    sleep 0.2
+    tmx resize-window -t "$name" -x 80 -y 25
+    { for i in 1 2 3 4 5 6; do echo; done; sed -n '7,25p' "$work/$name.expected.drawn"; } \
+      >"$work/$name.grid.resized"
+    for _ in $(seq 1 40); do
+      capture >"$work/$name.pane.resized"
+      cmp -s "$work/$name.grid.resized" "$work/$name.pane.resized" && break
+      sleep 0.05
+    done
+    diff -u "$work/$name.grid.resized" "$work/$name.pane.resized" ||
+      fail "the pane was not drawn again after the resize"
+  fi
   tmx send-keys -t "$name" x
   ended "$name" 0 || continue
-  compare "$work/$name.expected.ended" ended shown
+  if [ "$scene" = keep ]; then  # without the earlier text since the resize
+    { for i in 1 2 3 4 5 6; do echo; done; sed -n '7,$p' "$work/$name.expected.ended"; } \
+      >"$work/$name.expected.ended.resized"
+    compare "$work/$name.expected.ended.resized" ended shown
+  else
+    compare "$work/$name.expected.ended" ended shown
+  fi
   tmx kill-session -t "$name"
 done
 
