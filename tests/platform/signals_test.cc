@@ -43,10 +43,10 @@ void runEndingThenDie(int signal) {
 }
 
 TEST(SignalWatchDeathTest, RecordedSignalRunsTheEndingInOrderThenDiesOfIt) {
-  EXPECT_EXIT(runEndingThenDie(SIGTERM), testing::KilledBySignal(SIGTERM),
+  EXPECT_EXIT(runEndingThenDie(SIGTERM), ::testing::KilledBySignal(SIGTERM),
               "^channels closed;terminal restored;$");
-  EXPECT_EXIT(runEndingThenDie(SIGHUP), testing::KilledBySignal(SIGHUP), "terminal restored;$");
-  EXPECT_EXIT(runEndingThenDie(SIGINT), testing::KilledBySignal(SIGINT), "terminal restored;$");
+  EXPECT_EXIT(runEndingThenDie(SIGHUP), ::testing::KilledBySignal(SIGHUP), "terminal restored;$");
+  EXPECT_EXIT(runEndingThenDie(SIGINT), ::testing::KilledBySignal(SIGINT), "terminal restored;$");
 }
 
 TEST(SignalWatchDeathTest, SignalDuringAWaitEndsTheRun) {
@@ -59,7 +59,7 @@ TEST(SignalWatchDeathTest, SignalDuringAWaitEndsTheRun) {
         watch.waitReadable(quiet.ends[0], -1);
         std::fputs("the wait returned", stderr);
       },
-      testing::KilledBySignal(SIGHUP), "^ending work done$");
+      ::testing::KilledBySignal(SIGHUP), "^ending work done$");
 }
 
 TEST(SignalWatchDeathTest, SignalBeforeTheWaitEndsItAtOnce) {
@@ -72,7 +72,7 @@ TEST(SignalWatchDeathTest, SignalBeforeTheWaitEndsItAtOnce) {
         QuietPipe quiet;
         watch.waitReadable(quiet.ends[0], -1);
       },
-      testing::KilledBySignal(SIGTERM), "^recorded;ending work done$");
+      ::testing::KilledBySignal(SIGTERM), "^recorded;ending work done$");
 }
 
 TEST(SignalWatchDeathTest, AFailingPieceOfWorkDoesNotStopTheRest) {
@@ -84,7 +84,7 @@ TEST(SignalWatchDeathTest, AFailingPieceOfWorkDoesNotStopTheRest) {
         watch.record(SIGTERM);
         watch.endIfSignalled();
       },
-      testing::KilledBySignal(SIGTERM), "^terminal restored$");
+      ::testing::KilledBySignal(SIGTERM), "^terminal restored$");
 }
 
 TEST(SignalWatch, NothingRecordedMeansNothingHappens) {

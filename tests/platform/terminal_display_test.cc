@@ -12,8 +12,8 @@
 namespace vorn::platform {
 namespace {
 
-using test::FakeTerminal;
-using test::VtScreen;
+using testing::FakeTerminal;
+using testing::VtScreen;
 
 std::size_t occurrences(const std::string& text, std::string_view part) {
   std::size_t count = 0;
@@ -28,7 +28,7 @@ std::span<const std::uint8_t> codesOf(std::string_view text) {
 
 // A display on a scripted 80x25 terminal whose cursor stands at `start`, and a terminal that
 // shows what the display sent.
-class TerminalDisplayTest : public testing::Test {
+class TerminalDisplayTest : public ::testing::Test {
  protected:
   explicit TerminalDisplayTest(CellPosition start = {5, 1}) {
     terminal.answerCursorQueries(start.row, start.column);
