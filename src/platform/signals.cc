@@ -66,8 +66,13 @@ SignalWatch::~SignalWatch() {
   for (const Saved& saved : saved_) sigaction(saved.signal, &saved.action, nullptr);
 }
 
-void SignalWatch::addEndingWork(std::function<void()> work) {
+SignalWatch::WorkId SignalWatch::addEndingWork(std::function<void()> work) {
   endingWork_.push_back(std::move(work));
+  return endingWork_.size() - 1;
+}
+
+void SignalWatch::removeEndingWork(WorkId id) {
+  if (id < endingWork_.size()) endingWork_[id] = nullptr;
 }
 
 void SignalWatch::record(int signal) {
@@ -106,6 +111,7 @@ void SignalWatch::endRun(int signal) {
   if (!ending_) {
     ending_ = true;
     for (auto& work : endingWork_) {
+      if (!work) continue;
       try {
         work();
       } catch (...) {

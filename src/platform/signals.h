@@ -3,6 +3,7 @@
 // program waits (a key, a command), the ending work that the run registered is done, and the
 // program then dies of that signal, as POSIX tools do. SIGWINCH is recorded for the display.
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -18,7 +19,10 @@ class SignalWatch {
 
   // Work done, in the order added, before the program dies of an ending signal (close every
   // channel, give the terminal back). An exception from one piece does not stop the others.
-  void addEndingWork(std::function<void()> work);
+  // Work whose objects go away before the watch is taken out again.
+  using WorkId = std::size_t;
+  WorkId addEndingWork(std::function<void()> work);
+  void removeEndingWork(WorkId id);
 
   enum class Wait { ready, timedOut, interrupted };
   // Waits until `fd` can be read (or has ended), at most `timeoutMs` (negative: no limit). An

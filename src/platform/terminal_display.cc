@@ -159,6 +159,11 @@ void TerminalDisplay::noticeResize() {
   terminalSize_ = terminal_.size();
   rowsDrawn_ = std::min(height_, terminalSize_.rows);
   columnsDrawn_ = std::min(width_, terminalSize_.columns);
+  // The terminal has rearranged what it showed; what this copy never knew (the text that stood
+  // there before, a command's output) cannot be put back and is drawn blank.
+  for (Slot& slot : wanted_) {
+    if (!slot.known) slot = {kBlank, true};
+  }
   for (Slot& slot : shown_) slot.known = false;
   scrolls_.clear();
   terminalCursor_.reset();

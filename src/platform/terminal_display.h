@@ -3,7 +3,8 @@
 // is about to wait, sends only the cells that changed. It takes the screen as it finds it
 // (no alternate screen, nothing cleared, the cursor position asked of the terminal) and
 // leaves its last screen visible at the end. Rows scroll with the terminal's own scrolling,
-// so what a command wrote moves with them.
+// so what a command wrote moves with them. After a resize the whole copy is drawn again,
+// cells it never knew as blanks.
 
 #include <optional>
 #include <string>

@@ -33,7 +33,7 @@ struct Case {
   Inputs keys;
 };
 
-class DecoderTable : public testing::TestWithParam<Case> {};
+class DecoderTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DecoderTable, GivesThePcKeys) {
   const Case& c = GetParam();
@@ -188,8 +188,10 @@ const Case kCases[] = {
      {key('a', 0x1E), key('b', 0x30), key(0, 0x4B), key('c', 0x2E), key(13, 0x1C)}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, DecoderTable, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, DecoderTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.name;
+                         });
 
 TEST(KeyDecoder, HoldsACutSequenceUntilItsRestArrives) {
   KeyDecoder decoder;

@@ -34,17 +34,19 @@ void signalMeLater(int signal, int ms) {
 void runEndingThenDie(int signal) {
   SignalWatch watch;
   watch.addEndingWork([] { std::fputs("channels closed;", stderr); });
+  const auto gone = watch.addEndingWork([] { std::fputs("work of an object gone;", stderr); });
   watch.addEndingWork([] { std::fputs("terminal restored;", stderr); });
+  watch.removeEndingWork(gone);
   watch.record(signal);
   watch.endIfSignalled();
   std::fputs("still alive", stderr);
 }
 
 TEST(SignalWatchDeathTest, RecordedSignalRunsTheEndingInOrderThenDiesOfIt) {
-  EXPECT_EXIT(runEndingThenDie(SIGTERM), testing::KilledBySignal(SIGTERM),
+  EXPECT_EXIT(runEndingThenDie(SIGTERM), ::testing::KilledBySignal(SIGTERM),
               "^channels closed;terminal restored;$");
-  EXPECT_EXIT(runEndingThenDie(SIGHUP), testing::KilledBySignal(SIGHUP), "terminal restored;$");
-  EXPECT_EXIT(runEndingThenDie(SIGINT), testing::KilledBySignal(SIGINT), "terminal restored;$");
+  EXPECT_EXIT(runEndingThenDie(SIGHUP), ::testing::KilledBySignal(SIGHUP), "terminal restored;$");
+  EXPECT_EXIT(runEndingThenDie(SIGINT), ::testing::KilledBySignal(SIGINT), "terminal restored;$");
 }
 
 TEST(SignalWatchDeathTest, SignalDuringAWaitEndsTheRun) {
@@ -57,7 +59,7 @@ TEST(SignalWatchDeathTest, SignalDuringAWaitEndsTheRun) {
         watch.waitReadable(quiet.ends[0], -1);
         std::fputs("the wait returned", stderr);
       },
-      testing::KilledBySignal(SIGHUP), "^ending work done$");
+      ::testing::KilledBySignal(SIGHUP), "^ending work done$");
 }
 
 TEST(SignalWatchDeathTest, SignalBeforeTheWaitEndsItAtOnce) {
@@ -70,7 +72,7 @@ TEST(SignalWatchDeathTest, SignalBeforeTheWaitEndsItAtOnce) {
         QuietPipe quiet;
         watch.waitReadable(quiet.ends[0], -1);
       },
-      testing::KilledBySignal(SIGTERM), "^recorded;ending work done$");
+      ::testing::KilledBySignal(SIGTERM), "^recorded;ending work done$");
 }
 
 TEST(SignalWatchDeathTest, AFailingPieceOfWorkDoesNotStopTheRest) {
@@ -82,7 +84,7 @@ TEST(SignalWatchDeathTest, AFailingPieceOfWorkDoesNotStopTheRest) {
         watch.record(SIGTERM);
         watch.endIfSignalled();
       },
-      testing::KilledBySignal(SIGTERM), "^terminal restored$");
+      ::testing::KilledBySignal(SIGTERM), "^terminal restored$");
 }
 
 TEST(SignalWatch, NothingRecordedMeansNothingHappens) {

@@ -23,15 +23,15 @@ std::string glyphRow(const HeadlessDisplay& grid, int row) {
   return text;
 }
 
-class Equivalence : public testing::TestWithParam<unsigned> {};
+class Equivalence : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(Equivalence, TerminalShowsTheGridAfterEveryWait) {
   std::mt19937 random(GetParam());
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  test::FakeTerminal terminal;
-  test::VtScreen vt;
+  testing::FakeTerminal terminal;
+  testing::VtScreen vt;
   HeadlessDisplay grid(80, 25);
   // What stood on the terminal before: the grid holds it too, the terminal display does not.
   for (int row = 1; row <= 8; ++row) {
@@ -104,7 +104,7 @@ TEST_P(Equivalence, TerminalShowsTheGridAfterEveryWait) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Equivalence, testing::Range(1u, 41u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Equivalence, ::testing::Range(1u, 41u));
 
 }  // namespace
 }  // namespace vorn::platform

@@ -12,8 +12,8 @@
 namespace vorn::platform {
 namespace {
 
-using test::FakeTerminal;
-using test::VtScreen;
+using testing::FakeTerminal;
+using testing::VtScreen;
 
 std::size_t occurrences(const std::string& text, std::string_view part) {
   std::size_t count = 0;
@@ -28,7 +28,7 @@ std::span<const std::uint8_t> codesOf(std::string_view text) {
 
 // A display on a scripted 80x25 terminal whose cursor stands at `start`, and a terminal that
 // shows what the display sent.
-class TerminalDisplayTest : public testing::Test {
+class TerminalDisplayTest : public ::testing::Test {
  protected:
   explicit TerminalDisplayTest(CellPosition start = {5, 1}) {
     terminal.answerCursorQueries(start.row, start.column);
@@ -301,6 +301,7 @@ TEST_F(TerminalDisplayTest, ReleaseHandsTheTerminalBackAndRetakeReadsTheCursor) 
 }
 
 TEST_F(TerminalDisplayTest, ResizeDrawsTheWholeCopyAgain) {
+  vt.setRow(1, "earlier text the terminal has rearranged");
   display().setCursor({1, 1}, CursorLook::hidden);
   display().putCells(2, 1, codesOf("kept"), 0x07);
   display().putCells(25, 1, codesOf("bottom"), 0x07);
@@ -313,6 +314,9 @@ TEST_F(TerminalDisplayTest, ResizeDrawsTheWholeCopyAgain) {
   fresh.feed(bytes);
   EXPECT_EQ(fresh.row(2), "kept");
   EXPECT_EQ(fresh.row(25), "bottom");
+  vt.feed(bytes);
+  EXPECT_EQ(vt.row(1), "");  // never known to the copy: blank now
+  EXPECT_EQ(vt.row(2), "kept");
   EXPECT_EQ(display().width(), 80);
 }
 

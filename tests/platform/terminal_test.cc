@@ -18,7 +18,7 @@ namespace vorn::platform {
 namespace {
 
 // A pseudo-terminal: the program's side is `slave`, the test plays the terminal on `master`.
-class PseudoTerminal : public testing::Test {
+class PseudoTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace vorn::test {
+namespace vorn::testing {
 
 void FakeTerminal::answerCursorQueries(int row, int column) {
   answer_ =
@@ -56,4 +56,4 @@ void FakeTerminal::restoreMode() {
   raw_ = false;
 }
 
-}  // namespace vorn::test
+}  // namespace vorn::testing

@@ -1,0 +1,46 @@
+#include "platform/host_console.h"
+
+#include <unistd.h>
+
+#include "platform/headless_display.h"
+#include "platform/stream_keys.h"
+#include "platform/terminal.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keys.h"
+
+namespace vorn::platform {
+
+HostConsole::HostConsole(SignalWatch& signals)
+    : signals_(signals),
+      endingWork_(signals.addEndingWork([this] { endConsole(); })),
+      handles_(probeStandardHandles()),
+      output_(std::make_unique<StandardOutput>(STDOUT_FILENO)) {
+  // A signal may come while the terminal is asked for its cursor: the ending then finds a
+  // terminal in raw mode and no display yet.
+  terminal_ = Terminal::open(signals);
+  if (terminal_) {
+    terminalKeys_ = std::make_unique<TerminalKeys>(*terminal_);
+    display_ = std::make_unique<TerminalDisplay>(*terminal_, *terminalKeys_);
+    // A resize interrupts the key wait: the screen is drawn again at once.
+    terminalKeys_->setInterruptAction([this] { display_->present(); });
+  } else {
+    display_ = std::make_unique<HeadlessDisplay>(80, 25);
+  }
+  if (terminalKeys_ && !handles_.inputRedirected) {
+    keys_ = terminalKeys_.get();
+  } else {
+    streamKeys_ = std::make_unique<StreamKeys>(STDIN_FILENO, signals);
+    keys_ = streamKeys_.get();
+  }
+}
+
+HostConsole::~HostConsole() {
+  endConsole();
+}
+
+void HostConsole::endConsole() {
+  output_->flush();
+  display_->shutDown();
+}
+
+}  // namespace vorn::platform
