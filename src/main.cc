@@ -2,20 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include <unistd.h>
 
 #include "extractor/extractor.h"
-#include "platform/headless_display.h"
+#include "platform/host_console.h"
 #include "platform/posix_command_host.h"
 #include "platform/posix_files.h"
 #include "platform/signals.h"
-#include "platform/standard_streams.h"
-#include "platform/stream_keys.h"
-#include "platform/terminal.h"
-#include "platform/terminal_display.h"
-#include "platform/terminal_keys.h"
 #include "system/machine.h"
 #include "system/program_end.h"
 
@@ -52,45 +46,26 @@ int main(int argc, char** argv) {
 
   using namespace vorn;
   platform::SignalWatch signals;
-  platform::StandardHandles handles = platform::probeStandardHandles();
-  platform::StandardOutput standardOutput;
-  platform::PosixFiles files;
+  // Built first: the signals ignored now are the invoker's, and stay ignored in commands.
   platform::PosixCommandHost commands(environ, [&signals](pid_t) { signals.endIfSignalled(); });
+  platform::PosixFiles files;
+  platform::HostConsole console(signals);
+  Machine machine({files, console.display(), console.keys(), commands, console.redirectedOutput(),
+                   console.inputRedirected()});
 
-  std::unique_ptr<platform::Terminal> terminal = platform::Terminal::open(signals);
-  std::unique_ptr<platform::TerminalKeys> terminalKeys;
-  std::unique_ptr<platform::Display> display;
-  if (terminal) {
-    terminalKeys = std::make_unique<platform::TerminalKeys>(*terminal);
-    display = std::make_unique<platform::TerminalDisplay>(*terminal, *terminalKeys);
-  } else {
-    display = std::make_unique<platform::HeadlessDisplay>();
-  }
-  platform::StreamKeys streamKeys(0, signals);
-  bool keysFromInput = handles.inputRedirected || !terminalKeys;
-  platform::KeySource& keys =
-      keysFromInput ? static_cast<platform::KeySource&>(streamKeys) : *terminalKeys;
-
-  Machine machine({files, *display, keys, commands,
-                   handles.outputRedirected ? &standardOutput : nullptr, keysFromInput});
-
-  // An ending signal: every channel's buffered output reaches its file, the terminal gets its
-  // normal mode back, and then the program dies of the signal.
+  // An ending signal: every channel's buffered output reaches its file before the program
+  // dies of the signal; a channel that fails is released and the others still closed.
   signals.addEndingWork([&machine] {
     for (;;) {
       try {
         machine.channels.closeAll();
         return;
       } catch (const RunError&) {
-        // The failing channel has been released; go on with the rest.
       }
     }
   });
-  signals.addEndingWork([&display] { display->shutDown(); });
-  signals.addEndingWork([&standardOutput] { standardOutput.flush(); });
 
   int exitCode = runToEnd(machine, [&machine] { Extractor(machine).run(); });
-  display->shutDown();
-  standardOutput.flush();
+  console.endConsole();
   return exitCode;
 }
