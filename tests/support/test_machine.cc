@@ -99,6 +99,19 @@ std::string maskAddress(std::string text) {
   return text;
 }
 
+std::string maskFreeSpace(std::string text) {
+  constexpr std::string_view kBytesFree = " Bytes free";
+  for (std::size_t at = text.find(kBytesFree); at != std::string::npos;
+       at = text.find(kBytesFree, at + 1)) {
+    std::size_t first = at;
+    while (first > 0 && text[first - 1] >= '0' && text[first - 1] <= '9') --first;
+    if (first == at || first == 0 || text[first - 1] != ' ') continue;
+    text.replace(first, at - first, "N");
+    at = first;
+  }
+  return text;
+}
+
 void TestMachine::runCommand(const std::string& commandLine) {
   if (commandLine.find("pkunzip ") != std::string::npos) {
     if (forwardFile_) {

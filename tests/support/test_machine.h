@@ -29,6 +29,12 @@ struct MachineOptions {
   std::string workingFolder;
 };
 
+inline MachineOptions redirectedOutput() {
+  MachineOptions options;
+  options.outputRedirected = true;
+  return options;
+}
+
 // The screen at one key wait: its rows, blanks at their end cut, and the cursor.
 struct ScreenShot {
   std::vector<std::string> rows;  // rows[0] is row 1
@@ -96,6 +102,9 @@ class TestMachine {
 // The text with the place of every error report (" at address " and its two groups of four
 // hexadecimal digits) shown as XXXX:XXXX, so that a report compares whole.
 std::string maskAddress(std::string text);
+
+// The text with the count of every free-space line (" 123 Bytes free") shown as N.
+std::string maskFreeSpace(std::string text);
 
 // The opening keys of a run: the archive name typed at its prompt, then Enter.
 inline std::string archiveLine(std::string_view name = "arch.zip") {
