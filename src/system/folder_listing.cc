@@ -1,5 +1,7 @@
 #include "system/folder_listing.h"
 
+#include <algorithm>
+
 #include "console/screen.h"
 #include "platform/host_files.h"
 #include "system/machine.h"
@@ -19,37 +21,28 @@ bool endsWithSeparator(const Text& path) {
   return !path.empty() && (path.back() == '\\' || path.back() == '/');
 }
 
-// The 8-, 4- and 6-character field of one entry. A host name that does not fit 8 + 3 is
-// shown whole, padded so that the marker still ends a multiple of 18 columns.
+bool fitsEightThree(const platform::FoundEntry& entry) {
+  const Text& name = entry.hostName;
+  std::size_t dot = name.find('.');
+  std::size_t namePart = name.front() == '.' ? 0 : std::min(dot, name.size());
+  std::size_t extension = dot == Text::npos ? 0 : name.size() - dot;
+  return namePart <= kNameWidth && extension <= kExtensionWidth;
+}
+
+std::string_view markerOf(const platform::FoundEntry& entry) {
+  return entry.attributes == platform::attribute::folder ? kFolderMarker : kNoMarker;
+}
+
+// The 8-, 4- and 6-character field of an entry whose name fits 8 + 3.
 Text entryField(const platform::FoundEntry& entry) {
   const Text& name = entry.hostName;
   std::size_t dot = name.find('.');
-  Text namePart = name.front() == '.' ? Text() : name.substr(0, dot);
-  Text extension = dot == Text::npos ? Text() : name.substr(dot);
-  bool isPlainFolder = entry.attributes == platform::attribute::folder;
-  std::string_view marker = isPlainFolder ? kFolderMarker : kNoMarker;
-
-  Text field;
-  if (namePart.size() <= kNameWidth && extension.size() <= kExtensionWidth) {
-    field = namePart;
-    field.resize(kNameWidth, ' ');
-    field += extension;
-    field.resize(kNameWidth + kExtensionWidth, ' ');
-  } else {
-    field = name + ' ';
-    std::size_t width = kFieldWidth;
-    while (width < field.size() + marker.size()) width += kFieldWidth;
-    field.resize(width - marker.size(), ' ');
-  }
-  field += marker;
+  Text field = name.front() == '.' ? Text() : name.substr(0, dot);
+  field.resize(kNameWidth, ' ');
+  if (dot != Text::npos) field += name.substr(dot);
+  field.resize(kNameWidth + kExtensionWidth, ' ');
+  field += markerOf(entry);
   return field;
-}
-
-// A search refusal: a fault the drive reports gives its own message; a folder or name that
-// is not there, "File not found".
-ErrorCode listingError(platform::DosError cause) {
-  if (cause == platform::DosError::invalidDrive) return ErrorCode::deviceUnavailable;
-  return faultError(cause, false).value_or(ErrorCode::fileNotFound);
 }
 
 // The width check of screen output: a text that does not fit the rest of the row starts on
@@ -58,6 +51,35 @@ void startRowFor(Screen& screen, std::size_t length) {
   std::size_t column = static_cast<std::size_t>(screen.cursorColumn() - 1);
   std::size_t width = static_cast<std::size_t>(screen.screenWidth());
   if (column != 0 && (length >= 256 || column + length > width)) screen.newRow();
+}
+
+// A host name that does not fit 8 + 3 is shown whole, then a space, padding and the marker, so
+// that the field ends where a field of 18 would: on a multiple of 18 columns of the row it
+// ends on, or too near that row's end for another field. A name longer than the rest of the
+// row wraps on the screen, so the row it ends on is counted with the wrap.
+void putLongField(Screen& screen, const platform::FoundEntry& entry) {
+  std::string_view marker = markerOf(entry);
+  Text field = entry.hostName + ' ';
+  startRowFor(screen, field.size() + marker.size());
+  std::size_t column = static_cast<std::size_t>(screen.cursorColumn() - 1);
+  std::size_t width = static_cast<std::size_t>(screen.screenWidth());
+  auto endsOnABoundary = [&](std::size_t length) {
+    std::size_t end = column + length;
+    if (!screen.outputRedirected()) end %= width;
+    return end % kFieldWidth == 0 || end + kFieldWidth >= width;
+  };
+  std::size_t length = field.size() + marker.size();
+  while (!endsOnABoundary(length)) ++length;
+  field.resize(length - marker.size(), ' ');
+  field += marker;
+  screen.putText(field);
+}
+
+// A search refusal: a fault the drive reports gives its own message; a folder or name that
+// is not there, "File not found".
+ErrorCode listingError(platform::DosError cause) {
+  if (cause == platform::DosError::invalidDrive) return ErrorCode::deviceUnavailable;
+  return faultError(cause, false).value_or(ErrorCode::fileNotFound);
 }
 
 }  // namespace
@@ -81,9 +103,11 @@ void listFiles(Machine& machine, const Text& pattern, Place at) {
       files.findFirst(fullPath, platform::attribute::folder, search);
   if (!found.ok()) raise(listingError(found.error), at);
   while (found.ok()) {
-    Text field = entryField(found.value);
-    if (field.size() > static_cast<std::size_t>(kFieldWidth)) startRowFor(screen, field.size());
-    screen.putText(field);
+    if (fitsEightThree(found.value)) {
+      screen.putText(entryField(found.value));
+    } else {
+      putLongField(screen, found.value);
+    }
     if (screen.cursorColumn() - 1 + kFieldWidth >= screen.screenWidth()) screen.newRow();
     found = files.findNext(search);
   }

@@ -1,5 +1,7 @@
 #include "support/faulty_files.h"
 
+#include <algorithm>
+
 namespace vorn::test {
 
 using platform::DosError;
@@ -160,7 +162,9 @@ Outcome<std::uint64_t> FaultyFiles::freeSpace(char drive) {
   if (DosError cause = enter(FileService::freeSpace); cause != DosError::none) {
     return {0, cause};
   }
-  return real_.freeSpace(drive);
+  Outcome<std::uint64_t> space = real_.freeSpace(drive);
+  if (space.ok()) space.value = std::min(space.value, room_);
+  return space;
 }
 
 }  // namespace vorn::test

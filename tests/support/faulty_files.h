@@ -40,7 +40,8 @@ class FaultyFiles final : public platform::HostFiles {
   // The file cannot be written: opens for writing and deletion are refused, and a search
   // shows the read-only attribute.
   void makeReadOnly(const std::string& fullPath);
-  // Bytes that still fit on the disk: a write beyond them is short.
+  // Bytes that still fit on the disk: a write beyond them is short, and the drive reports
+  // no more free space than that.
   void limitRoom(std::uint64_t bytes) { room_ = bytes; }
   // The current folder of C: is reported as not obtainable.
   void loseCurrentFolder() { currentFolderLost_ = true; }

@@ -1,0 +1,241 @@
+// Extraction and review: the name prompt, the append, the viewer's command line, the keep
+// question, the delete and the title log line.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/pc_keys.h"
+#include "support/test_machine.h"
+
+namespace vorn {
+namespace {
+
+using test::archiveLine;
+using test::ScreenShot;
+using test::TestMachine;
+namespace pc = test::pc;
+
+const std::string kBannerLines =
+    "********************** FIN del TXT ***********************\r\n \r\n";
+
+// The block one copy of a message with a one-line body adds to its extract file.
+std::string block(const std::string& title, const std::string& body) {
+  return title + "\r\n" + body + "\r\n/EX\r\n" + kBannerLines;
+}
+
+std::string message(const std::string& title, const std::string& body) {
+  return "SB ALL @ WW < N0CALL\r\n" + title + "\r\n" + body + "\r\n/EX\r\n";
+}
+
+// The screen while the program waits for the first key typed after `typed` keys.
+const ScreenShot& screenAtKey(const TestMachine& machine, std::size_t typed) {
+  return machine.screensAtKeys().at(typed);
+}
+
+struct KeepCase {
+  const char* name;
+  std::string answer;
+  bool deleted;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class KeepQuestion : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(KeepQuestion, OnlyTheLetterNDeletes) {
+  const KeepCase& c = GetParam();
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("scarta\r").type(c.answer + "\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.exists("out/carta.txt"), !c.deleted);
+  EXPECT_EQ(machine.file("out/fwd.id"), c.deleted ? "Primero <-- Eliminado\r\n" : "Primero\r\r\n");
+  std::string question = "    Conserva este archivo. (s/n)? " + c.answer;
+  question.resize(80, ' ');
+  EXPECT_EQ(machine.display.rowText(10), question);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extraction, KeepQuestion,
+    ::testing::Values(KeepCase{"LowerN", "n", true}, KeepCase{"UpperN", "N", true},
+                      KeepCase{"NWithSpacesAround", "  n  ", true},
+                      KeepCase{"QuotedN", "\"n\"", true}, KeepCase{"Empty", "", false},
+                      KeepCase{"No", "no", false}, KeepCase{"LowerS", "s", false},
+                      KeepCase{"UpperS", "S", false}, KeepCase{"TwoNs", "nn", false},
+                      KeepCase{"QuotedNWithSpace", "\"n \"", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Extraction, PromptsStandWhereTheOperatorLooks) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("scarta\rs\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  std::size_t atName = archiveLine().size() + 1;
+  const ScreenShot& name = screenAtKey(machine, atName);
+  EXPECT_EQ(name.row(14), "Extraigo ? {s/n/Esc=Fin}");
+  EXPECT_EQ(name.row(15), "Nombre para el Archivo Destino");
+  EXPECT_EQ(name.cursor, (platform::CellPosition{15, 32}));
+
+  const ScreenShot& keep = screenAtKey(machine, atName + 6);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(keep.row(row), row == 10 ? "    Conserva este archivo. (s/n)?" : "") << row;
+  }
+  EXPECT_EQ(keep.cursor, (platform::CellPosition{10, 35}));
+}
+
+TEST(Extraction, TheViewerSeesTheWholeFileUnderItsCommandLine) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("scarta\rs\r");
+  std::vector<std::string> seen;
+  machine.viewer = [&](const std::string&) { seen.push_back(machine.file("out/carta.txt")); };
+
+  EXPECT_EQ(machine.run(), 0);
+
+  ASSERT_EQ(machine.commandLines().size(), 2u);
+  EXPECT_EQ(machine.commandLines()[1], "VER " + machine.dosFolder("out") + "carta.txt");
+  EXPECT_EQ(seen, std::vector<std::string>{block("Primero", "uno")});
+}
+
+TEST(Extraction, TheSameNameTwiceAppendsBothBlocksInOrder) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno") + message("Segundo", "dos"));
+  machine.keys.type(archiveLine()).type("scarta\rs\r").type("scarta\r\r");
+  std::vector<std::string> seen;
+  machine.viewer = [&](const std::string&) { seen.push_back(machine.file("out/carta.txt")); };
+
+  EXPECT_EQ(machine.run(), 0);
+
+  std::string both = block("Primero", "uno") + block("Segundo", "dos");
+  EXPECT_EQ(machine.file("out/carta.txt"), both);
+  EXPECT_EQ(seen, (std::vector<std::string>{block("Primero", "uno"), both}));
+  EXPECT_EQ(machine.file("out/fwd.id"), "Primero\r\r\nSegundo\r\r\n");
+}
+
+TEST(Extraction, TwoNamesGiveTwoLogLinesInTheOrderOfExtraction) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno") + message("Salto", "x") +
+                         message("Tercero", "tres"));
+  machine.keys.type(archiveLine()).type("szeta\rs\r").type("n").type("salfa\rn\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.file("out/zeta.txt"), block("Primero", "uno"));
+  EXPECT_FALSE(machine.exists("out/alfa.txt"));
+  EXPECT_EQ(machine.file("out/fwd.id"), "Primero\r\r\nTercero <-- Eliminado\r\n");
+}
+
+TEST(Extraction, AnEarlierFileGetsTheBlockAfterItsContent) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.folder.write("out/carta.txt", "de antes\r\n");
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("scarta\r\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.file("out/carta.txt"), "de antes\r\n" + block("Primero", "uno"));
+}
+
+TEST(Extraction, TheDeleteRemovesEveryBlockOfTheFile) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.folder.write("out/carta.txt", "de antes\r\n");
+  machine.setForwardFile(message("Primero", "uno") + message("Segundo", "dos"));
+  machine.keys.type(archiveLine()).type("scarta\rs\r").type("scarta\rN\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_FALSE(machine.exists("out/carta.txt"));
+  EXPECT_EQ(machine.file("out/fwd.id"), "Primero\r\r\nSegundo <-- Eliminado\r\n");
+}
+
+TEST(Extraction, TheNameIsUsedAsTypedWithItsLetterCase) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("s  CaRtA  \r\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.commandLines().at(1), "VER " + machine.dosFolder("out") + "CaRtA.txt");
+  EXPECT_EQ(machine.file("out/CaRtA.txt"), block("Primero", "uno"));
+}
+
+TEST(Extraction, ANameWithACommaIsAskedAgain) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("sa,b\rcarta\r\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_FALSE(machine.exists("out/a,b.txt"));
+  EXPECT_EQ(machine.file("out/carta.txt"), block("Primero", "uno"));
+  EXPECT_EQ(machine.file("out/fwd.id"), "Primero\r\r\n");
+}
+
+// The file is gone when the answer asks for its delete: the delete fails and no log line is
+// written.
+TEST(Extraction, AFileGoneBeforeTheDeleteEndsTheRunWithoutALogLine) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("scarta\rn\r");
+  machine.viewer = [&](const std::string&) {
+    std::remove(machine.folder.host("out/carta.txt").c_str());
+  };
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.row(10), "    Conserva este archivo. (s/n)? n");
+  EXPECT_EQ(test::maskAddress(machine.row(12)),
+            "File not found in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(machine.row(14), "Hit any key to return to system");
+  EXPECT_EQ(machine.file("out/fwd.id"), "");
+}
+
+struct BadNameCase {
+  const char* name;
+  std::string typed;
+};
+
+class RefusedName : public ::testing::TestWithParam<BadNameCase> {};
+
+TEST_P(RefusedName, EndsTheRunAtTheOpen) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("s" + GetParam().typed + "\r\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.row(15), "Nombre para el Archivo Destino " + GetParam().typed);
+  EXPECT_EQ(test::maskAddress(machine.row(17)),
+            "Bad file name in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(machine.commandLines().size(), 1u);
+  EXPECT_EQ(machine.file("out/fwd.id"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Extraction, RefusedName,
+                         ::testing::Values(BadNameCase{"NineCharacters", "demasiado"},
+                                           BadNameCase{"ADotOfItsOwn", "car.ta"},
+                                           BadNameCase{"AccentedLetter", "a\xa4o"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vorn

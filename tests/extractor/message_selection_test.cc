@@ -1,0 +1,387 @@
+// The message walk on small forward files: where a skipped message ends, what the header and
+// title items hold, what each key does, and the message screen.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/pc_keys.h"
+#include "support/test_machine.h"
+
+namespace vorn {
+namespace {
+
+using platform::Key;
+using test::archiveLine;
+using test::ScreenShot;
+using test::TestMachine;
+namespace pc = test::pc;
+
+constexpr char kQuestion[] = "Extraigo ? {s/n/Esc=Fin}";
+const std::string kHeaderIndent(19, ' ');
+
+// Header and title of a message screen whose header and title fit their rows, as "H|T".
+std::string offerOf(const ScreenShot& shot) {
+  std::string header = shot.row(10);
+  header.erase(0, std::min(header.size(), kHeaderIndent.size()));
+  std::string title = shot.row(12);
+  const std::string label = "Titulo: ";
+  if (title.compare(0, label.size(), label) == 0) title.erase(0, label.size());
+  return header + "|" + title;
+}
+
+std::vector<std::string> offers(const TestMachine& machine) {
+  std::vector<std::string> all;
+  for (const ScreenShot& shot : machine.messageScreens()) all.push_back(offerOf(shot));
+  return all;
+}
+
+// Rows of the final screen that hold an error report.
+std::vector<std::string> reports(const TestMachine& machine) {
+  std::vector<std::string> found;
+  for (const std::string& row : machine.rows()) {
+    if (row.find(" in module VORN14") != std::string::npos) found.push_back(row);
+  }
+  return found;
+}
+
+// The run up to the first message, on the usual folders, with `forward` as the unpacked file.
+void prepare(TestMachine& machine, std::string forward) {
+  machine.prepareFolders();
+  machine.setForwardFile(std::move(forward));
+  machine.keys.type(archiveLine());
+}
+
+struct WalkCase {
+  const char* name;
+  std::string forward;
+  std::string keys;  // one per message screen
+  std::vector<std::string> offers;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SkipWalk : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(SkipWalk, OffersTheMessagesTheItemRulesFind) {
+  const WalkCase& c = GetParam();
+  TestMachine machine;
+  prepare(machine, c.forward);
+  machine.keys.type(c.keys);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(offers(machine), c.offers);
+  EXPECT_EQ(reports(machine), std::vector<std::string>{});
+  EXPECT_EQ(machine.file("out/fwd.id"), "");
+}
+
+// A second message after the first one's body, so that a skip shows where it stopped.
+std::string twoMessages(std::string firstBody) {
+  return "H1\r\nT1\r\n" + firstBody + "H2\r\nT2\r\ndos\r\n/EX\r\n";
+}
+
+const std::vector<std::string> kBoth = {"H1|T1", "H2|T2"};
+const std::vector<std::string> kFirstOnly = {"H1|T1"};
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageSelection, SkipWalk,
+    ::testing::Values(
+        WalkCase{"UpperCaseTerminator", twoMessages("uno\r\n/EX\r\n"), "nn", kBoth},
+        WalkCase{"LowerCaseTerminator", twoMessages("uno\r\n/ex\r\n"), "nn", kBoth},
+        WalkCase{"MixedCaseTerminator", twoMessages("uno\r\n/eX\r\n"), "nn", kBoth},
+        WalkCase{"SpacesBeforeTheTerminator", twoMessages("uno\r\n   /EX\r\n"), "nn", kBoth},
+        WalkCase{"TabBeforeTheTerminator", twoMessages("uno\r\n\t/EX\r\n"), "nn", kBoth},
+        WalkCase{"SpacesAfterTheTerminator", twoMessages("uno\r\n/EX  \r\n"), "nn", kBoth},
+        WalkCase{"TerminatorWithoutBody", twoMessages("/EX\r\n"), "nn", kBoth},
+        // Not a terminator for a skip: it runs on to the next message's terminator.
+        WalkCase{"ExtraIsNoTerminator", twoMessages("uno\r\n/EXTRA\r\n"), "nn", kFirstOnly},
+        WalkCase{"ExitIsNoTerminator", twoMessages("uno\r\n/Exit\r\n"), "nn", kFirstOnly},
+        WalkCase{"TerminatorWithTextAfter", twoMessages("uno\r\n/EX fin\r\n"), "nn", kFirstOnly},
+        WalkCase{"TabAfterTheTerminator", twoMessages("uno\r\n/EX\t\r\n"), "nn", kFirstOnly},
+        WalkCase{"TerminatorAmongItemsOfOneLine",
+                 "H1\r\nT1\r\na,/EX,b\r\nT2\r\ndos\r\n/EX\r\n",
+                 "nn",
+                 {"H1|T1", "b|T2"}},
+        WalkCase{"HeaderWithAComma",
+                 "SB ALL, @ WW\r\nTitulo\r\nuno\r\n/EX\r\nH2\r\nT2\r\n/EX\r\n",
+                 "nn",
+                 {"SB ALL|@ WW", "H2|T2"}},
+        WalkCase{"TitleWithAComma",
+                 "H1\r\nUno, dos\r\nb\r\n/EX\r\nH2\r\nT2\r\n/EX\r\n",
+                 "nn",
+                 {"H1|Uno", "H2|T2"}},
+        WalkCase{"EmptyHeaderLine",
+                 "\r\nH1\r\nT1\r\n/EX\r\nH2\r\nT2\r\n/EX\r\n",
+                 "nn",
+                 {"|H1", "H2|T2"}},
+        WalkCase{"QuotedTitleAcrossLines",
+                 "H1\r\n\"Uno\r\n/EX\r\nfin\"\r\nb\r\n/EX\r\nH2\r\nT2\r\n/EX\r\n",
+                 "nn",
+                 {"H1|Uno", "H2|T2"}},
+        WalkCase{"QuotedBodyLineHidesATerminator",
+                 "H1\r\nT1\r\n\"cita\r\n/EX\r\nH2\r\nT2\"\r\n/EX\r\nH3\r\nT3\r\n/EX\r\n",
+                 "nn",
+                 {"H1|T1", "H3|T3"}},
+        WalkCase{"NoTerminator", "H1\r\nT1\r\nuno\r\ndos\r\n", "nn", kFirstOnly},
+        WalkCase{"EndOfFileCharacterAfterTheLastMessage", "H1\r\nT1\r\nb\r\n/EX\r\n\x1a", "nn",
+                 kFirstOnly},
+        WalkCase{"BytesAfterTheEndOfFileCharacter", "H1\r\nT1\r\nb\r\n/EX\r\n\x1aH9\r\nT9\r\n",
+                 "nn", kFirstOnly},
+        WalkCase{"CarriageReturnsWithoutLineFeeds", "H1\rT1\runo\r/EX\rH2\rT2\rdos\r/EX\r", "nn",
+                 kBoth},
+        WalkCase{"LastTerminatorWithoutLineEnd", "H1\r\nT1\r\nb\r\n/EX", "nn", kFirstOnly},
+        WalkCase{"EndsRightAfterTheTitle", "H1\r\nT1\r\n", "nn", kFirstOnly},
+        WalkCase{"EndsRightAfterTheTitleWithoutLineEnd", "H1\r\nT1", "nn", kFirstOnly}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MessageSelection, AnEmptyForwardFileGivesNoPassAndAnEmptyTitleLog) {
+  TestMachine machine;
+  prepare(machine, "");
+  machine.folder.write("out/fwd.id", "Titulo de otra vez\r\r\n");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.messageScreens().size(), 0u);
+  EXPECT_EQ(machine.row(10), "Archivo a descomprimir: arch.zip");
+  EXPECT_EQ(reports(machine), std::vector<std::string>{});
+  EXPECT_EQ(machine.file("out/fwd.id"), "");
+}
+
+// The forward file ends right after the title item: a skip or Esc ends the run normally, an
+// extraction fails at its first body line with the title already in the extract file.
+struct EndAfterTitleCase {
+  const char* name;
+  std::string keys;
+  bool fails;
+};
+
+class EndAfterTitle : public ::testing::TestWithParam<EndAfterTitleCase> {};
+
+TEST_P(EndAfterTitle, OnlyAnExtractionFails) {
+  const EndAfterTitleCase& c = GetParam();
+  TestMachine machine;
+  prepare(machine, "H1\r\nT1\r\n");
+  machine.keys.type(c.keys);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(offers(machine), kFirstOnly);
+  EXPECT_EQ(machine.file("out/fwd.id"), "");
+  if (c.fails) {
+    EXPECT_EQ(machine.row(15), "Nombre para el Archivo Destino carta");
+    EXPECT_EQ(machine.row(16), "");
+    EXPECT_EQ(test::maskAddress(machine.row(17)),
+              "Input past end of file in module VORN14   at address XXXX:XXXX");
+    EXPECT_EQ(machine.row(18), "");
+    EXPECT_EQ(machine.row(19), "Hit any key to return to system");
+    EXPECT_EQ(machine.file("out/carta.txt"), "T1\r\n");
+  } else {
+    EXPECT_EQ(reports(machine), std::vector<std::string>{});
+    EXPECT_EQ(machine.row(10), kHeaderIndent + "H1");
+    EXPECT_FALSE(machine.exists("out/carta.txt"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageSelection, EndAfterTitle,
+                         ::testing::Values(EndAfterTitleCase{"Skip", "n", false},
+                                           EndAfterTitleCase{"Escape", "\x1b", false},
+                                           EndAfterTitleCase{"Extract", "scarta\r", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The title read fails: the report follows what the screen showed before.
+struct EndAfterHeaderCase {
+  const char* name;
+  std::string forward;
+  std::size_t messageScreens;
+  std::string rowTen;
+  int reportRow;
+};
+
+class EndAfterHeader : public ::testing::TestWithParam<EndAfterHeaderCase> {};
+
+TEST_P(EndAfterHeader, FailsBeforeTheScreenIsDrawn) {
+  const EndAfterHeaderCase& c = GetParam();
+  TestMachine machine;
+  prepare(machine, c.forward);
+  machine.keys.type("n");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.messageScreens().size(), c.messageScreens);
+  EXPECT_EQ(machine.row(10), c.rowTen);
+  EXPECT_EQ(test::maskAddress(machine.row(c.reportRow)),
+            "Input past end of file in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(machine.row(c.reportRow + 2), "Hit any key to return to system");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageSelection, EndAfterHeader,
+    ::testing::Values(EndAfterHeaderCase{"FirstHeaderWithLineEnd", "H1\r\n", 0,
+                                         "Archivo a descomprimir: arch.zip", 12},
+                      EndAfterHeaderCase{"FirstHeaderWithoutLineEnd", "H1", 0,
+                                         "Archivo a descomprimir: arch.zip", 12},
+                      EndAfterHeaderCase{"HeaderAfterASkippedMessage", "H1\r\nT1\r\n/EX\r\nH2\r\n",
+                                         1, kHeaderIndent + "H1", 16}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every key but s, S and Esc skips the message, and leaves nothing for the next question.
+struct KeyCase {
+  const char* name;
+  Key key;
+};
+
+class SkipKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(SkipKeys, SkipToTheNextMessage) {
+  TestMachine machine;
+  prepare(machine, twoMessages("uno\r\n/EX\r\n"));
+  machine.keys.press(GetParam().key).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(offers(machine), kBoth);
+  EXPECT_EQ(machine.keys.remaining(), 0u);
+  EXPECT_EQ(machine.commandLines().size(), 1u);  // the unpacker only: no viewer ran
+  EXPECT_EQ(machine.file("out/fwd.id"), "");
+  EXPECT_EQ(reports(machine), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageSelection, SkipKeys,
+    ::testing::Values(KeyCase{"Enter", pc::enter}, KeyCase{"Space", test::charKey(' ')},
+                      KeyCase{"LowerN", test::charKey('n')}, KeyCase{"UpperN", test::charKey('N')},
+                      KeyCase{"Digit0", test::charKey('0')}, KeyCase{"Digit7", test::charKey('7')},
+                      KeyCase{"LetterX", test::charKey('x')},
+                      KeyCase{"AccentedE", test::charKey(0x82)}, KeyCase{"F1", pc::f1},
+                      KeyCase{"ArrowDown", pc::down}, KeyCase{"Del", pc::del},
+                      KeyCase{"CtrlBreak", pc::ctrlBreak}, KeyCase{"CtrlC", pc::ctrl('c')},
+                      KeyCase{"CtrlZ", pc::ctrl('z')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MessageSelection, EscapeEndsTheRunWithNothingLogged) {
+  TestMachine machine;
+  prepare(machine, twoMessages("uno\r\n/EX\r\n"));
+  machine.keys.press(pc::escape).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(offers(machine), kFirstOnly);
+  EXPECT_EQ(machine.keys.remaining(), 1u);
+  EXPECT_EQ(machine.file("out/fwd.id"), "");
+  EXPECT_EQ(reports(machine), std::vector<std::string>{});
+  // The last screen stays as it was.
+  EXPECT_EQ(machine.row(10), kHeaderIndent + "H1");
+  EXPECT_EQ(machine.row(14), kQuestion);
+}
+
+TEST(MessageSelection, LowerAndUpperSExtract) {
+  for (char key : {'s', 'S'}) {
+    TestMachine machine;
+    prepare(machine, twoMessages("uno\r\n/EX\r\n"));
+    machine.keys.press(test::charKey(static_cast<std::uint8_t>(key))).type("carta\r\r");
+    machine.keys.press(pc::escape);
+
+    EXPECT_EQ(machine.run(), 0);
+
+    EXPECT_EQ(offers(machine), kBoth) << key;
+    EXPECT_TRUE(machine.exists("out/carta.txt")) << key;
+    EXPECT_EQ(machine.file("out/fwd.id"), "T1\r\r\n") << key;
+  }
+}
+
+// The message screen: where header, title and question land for their lengths.
+struct ScreenCase {
+  const char* name;
+  std::string header;
+  std::string title;
+  std::map<int, std::string> rows;  // from row 9 on, blanks at the end cut
+  platform::CellPosition cursor;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class MessageScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(MessageScreen, RowsAndCursorWhileTheKeyIsAwaited) {
+  const ScreenCase& c = GetParam();
+  TestMachine machine;
+  prepare(machine, c.header + "\r\n" + c.title + "\r\n/EX\r\n");
+  machine.keys.press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  ASSERT_EQ(machine.screensAtKeys().size(), archiveLine().size() + 1);
+  const ScreenShot& shot = machine.screensAtKeys().back();
+  for (int row = 1; row <= 25; ++row) {
+    auto expected = c.rows.find(row);
+    EXPECT_EQ(shot.row(row), expected == c.rows.end() ? "" : expected->second) << "row " << row;
+  }
+  EXPECT_EQ(shot.cursor, c.cursor);
+}
+
+const std::string k61(61, 'h');
+const std::string k62 = std::string(61, 'h') + "x";
+const std::string k100 = std::string(80, 'a') + std::string(20, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageSelection, MessageScreen,
+    ::testing::Values(
+        ScreenCase{"Usual",
+                   "SB ALL @ WW < N0CALL $1001_N0CALL",
+                   "Primer mensaje",
+                   {{10, kHeaderIndent + "SB ALL @ WW < N0CALL $1001_N0CALL"},
+                    {12, "Titulo: Primer mensaje"},
+                    {14, kQuestion}},
+                   {15, 1}},
+        ScreenCase{"EmptyHeaderAndTitle", "", "", {{12, "Titulo:"}, {14, kQuestion}}, {15, 1}},
+        ScreenCase{"HeaderOf61FillsRow10",
+                   k61,
+                   "T",
+                   {{10, kHeaderIndent + k61}, {12, "Titulo: T"}, {14, kQuestion}},
+                   {15, 1}},
+        ScreenCase{"HeaderOf62StartsRow11",
+                   k62,
+                   "T",
+                   {{11, k62}, {13, "Titulo: T"}, {15, kQuestion}},
+                   {16, 1}},
+        ScreenCase{
+            "HeaderOf100Wraps",
+            k100,
+            "T",
+            {{11, k100.substr(0, 80)}, {12, k100.substr(80)}, {14, "Titulo: T"}, {16, kQuestion}},
+            {17, 1}},
+        ScreenCase{
+            "TitleOf72FollowsTheLabel",
+            "H",
+            std::string(72, 't'),
+            {{10, kHeaderIndent + "H"}, {12, "Titulo: " + std::string(72, 't')}, {14, kQuestion}},
+            {15, 1}},
+        ScreenCase{"TitleOf73StartsTheNextRow",
+                   "H",
+                   std::string(73, 't'),
+                   {{10, kHeaderIndent + "H"},
+                    {12, "Titulo:"},
+                    {13, std::string(73, 't')},
+                    {15, kQuestion}},
+                   {16, 1}},
+        // CR and LF each end a row on the screen.
+        ScreenCase{"QuotedTitleWithLineEnds",
+                   "H",
+                   "\"Uno\r\n/EX\r\nfin\"",
+                   {{10, kHeaderIndent + "H"},
+                    {12, "Titulo: Uno"},
+                    {14, "/EX"},
+                    {16, "fin"},
+                    {18, kQuestion}},
+                   {19, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,349 @@
+// The spine of the run: the settings file in its forms, the opening screen, the unpacking
+// command line, and the failures before the first message.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/pc_keys.h"
+#include "support/test_machine.h"
+
+namespace vorn {
+namespace {
+
+using test::archiveLine;
+using test::TestMachine;
+namespace pc = test::pc;
+
+const std::string kMessage = "SB ALL @ WW < N0CALL\r\nPrimero\r\nuno\r\n/EX\r\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Folders "src" (with the archive) and "out" in the current folder, `settings` as vorn.ini.
+void prepare(TestMachine& machine, const std::string& settings) {
+  machine.folder.makeFolder("src");
+  machine.folder.makeFolder("out");
+  machine.folder.write("src/arch.zip", "PK");
+  machine.writeSettings(settings);
+  machine.setForwardFile(kMessage);
+}
+
+// The rows of a failure report that starts on `row`, as the operator sees them.
+void expectReport(const TestMachine& machine, int row, const std::string& message) {
+  EXPECT_EQ(test::maskAddress(machine.row(row)),
+            message + " in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(machine.row(row + 1), "");
+  EXPECT_EQ(machine.row(row + 2), "Hit any key to return to system");
+}
+
+TEST(ProgramFlow, TheOpeningScreenRowByRow) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(kMessage);
+  machine.keys.type(archiveLine()).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  const test::ScreenShot& opening = machine.screensAtKeys().at(0);
+  std::string out = machine.dosFolder("out");
+  std::vector<std::string> expected = {
+      "***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***",
+      "",
+      "",
+      machine.folder.dosPath(),
+      "arch    .zip",
+      " N Bytes free",
+      "",
+      "Se crear\xa0n los archivos " + out + "FDW.TXT; con la Salida",
+      "y el " + out + "FWD.ID con los t\xa1tulos elegidos.",
+      "Archivo a descomprimir:",
+  };
+  std::vector<std::string> rows = opening.rows;
+  rows.at(5) = test::maskFreeSpace(rows.at(5));
+  rows.resize(expected.size() + 1);
+  expected.push_back("");
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(opening.cursor, (platform::CellPosition{10, 25}));
+}
+
+struct SettingsCase {
+  const char* name;
+  std::string settings;  // {dir}: the host folder of the test
+  std::string unpacking;
+  std::string viewing;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SettingsForms : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsForms, GiveTheCommandLines) {
+  const SettingsCase& c = GetParam();
+  TestMachine machine;
+  const std::string dir = machine.folder.hostPath();
+  prepare(machine, replaced(c.settings, "{dir}", dir));
+  machine.keys.type(archiveLine()).type("scarta\r\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.commandLines(), (std::vector<std::string>{replaced(c.unpacking, "{dir}", dir),
+                                                              replaced(c.viewing, "{dir}", dir)}));
+  EXPECT_EQ(machine.file("out/fwd.id"), "Primero\r\r\n");
+}
+
+const std::string kUnpacking = "C:\\UTIL\\pkunzip src\\arch.zip src\\";
+const std::string kViewing = "LIST out\\carta.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramFlow, SettingsForms,
+    ::testing::Values(
+        SettingsCase{"FourLines", "src\\\r\nout\\\r\nLIST\r\nC:\\UTIL\\\r\n", kUnpacking, kViewing},
+        SettingsCase{"OneLineWithCommas", "src\\,out\\,LIST,C:\\UTIL\\\r\n", kUnpacking, kViewing},
+        SettingsCase{"MixedWithoutLastLineEnd", "src\\,out\\\r\nLIST\r\nC:\\UTIL\\", kUnpacking,
+                     kViewing},
+        SettingsCase{"BlanksAroundValues", "  src\\  ,\tout\\ \r\n  LIST  \r\nC:\\UTIL\\   \r\n",
+                     kUnpacking, kViewing},
+        SettingsCase{"WhatFollowsTheFourthIsNotRead",
+                     "src\\\r\nout\\\r\nLIST\r\nC:\\UTIL\\\r\nmas,\"sin cerrar\r\n", kUnpacking,
+                     kViewing},
+        SettingsCase{"QuotedValueWithAComma", "src\\\r\nout\\\r\n\"LIST /A,B\"\r\nC:\\UTIL\\\r\n",
+                     kUnpacking, "LIST /A,B out\\carta.txt"},
+        SettingsCase{"UnquotedValueWithACommaIsTwoValues",
+                     "src\\\r\nout\\\r\nLIST /A,B\r\nC:\\UTIL\\\r\n",
+                     "Bpkunzip src\\arch.zip src\\", "LIST /A out\\carta.txt"},
+        SettingsCase{"EmptyUnzipFolder", "src\\\r\nout\\\r\nLIST\r\n\r\n",
+                     "pkunzip src\\arch.zip src\\", kViewing},
+        SettingsCase{"LinuxFolders", "{dir}/src/\r\n{dir}/out/\r\nless\r\n/usr/local/bin/\r\n",
+                     "/usr/local/bin/pkunzip {dir}/src/arch.zip {dir}/src/",
+                     "less {dir}/out/carta.txt"},
+        SettingsCase{"RelativeLinuxFolders", "src/\r\nout/\r\nless -R\r\n\r\n",
+                     "pkunzip src/arch.zip src/", "less -R out/carta.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The example of a DOS installation, joined exactly as the settings give it.
+TEST(ProgramFlow, DosStyleSettingsAreJoinedUnchanged) {
+  TestMachine machine;
+  machine.folder.makeFolder("FWD");
+  machine.folder.makeFolder("SALIDA");
+  machine.folder.write("FWD/ABC.ZIP", "PK");
+  machine.writeSettings("FWD\\", "SALIDA\\", "C:\\UTIL\\VER", "C:\\UTIL\\");
+  machine.unpackInto = "FWD";
+  machine.setForwardFile(kMessage);
+  machine.keys.type("ABC.ZIP\rsCARTA\r\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.commandLines(),
+            (std::vector<std::string>{"C:\\UTIL\\pkunzip FWD\\ABC.ZIP FWD\\",
+                                      "C:\\UTIL\\VER SALIDA\\CARTA.txt"}));
+  const test::ScreenShot& opening = machine.screensAtKeys().at(0);
+  EXPECT_EQ(opening.row(8), "Se crear\xa0n los archivos SALIDA\\FDW.TXT; con la Salida");
+  EXPECT_EQ(opening.row(9), "y el SALIDA\\FWD.ID con los t\xa1tulos elegidos.");
+  EXPECT_TRUE(machine.exists("SALIDA/CARTA.txt"));
+  EXPECT_EQ(machine.file("SALIDA/fwd.id"), "Primero\r\r\n");
+  EXPECT_FALSE(machine.exists("SALIDA/FDW.TXT"));
+}
+
+struct ArchiveCase {
+  const char* name;
+  std::string typed;
+  std::string unpacking;
+};
+
+class ArchivePrompt : public ::testing::TestWithParam<ArchiveCase> {};
+
+TEST_P(ArchivePrompt, TheNameGoesIntoTheLineAsTheItemRulesGiveIt) {
+  TestMachine machine;
+  prepare(machine, "src\\\r\nout\\\r\nLIST\r\nC:\\UTIL\\\r\n");
+  machine.keys.type(GetParam().typed).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.commandLines(), std::vector<std::string>{GetParam().unpacking});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramFlow, ArchivePrompt,
+    ::testing::Values(
+        ArchiveCase{"AsTyped", "Arch.Zip\r", "C:\\UTIL\\pkunzip src\\Arch.Zip src\\"},
+        ArchiveCase{"Empty", "\r", "C:\\UTIL\\pkunzip src\\ src\\"},
+        ArchiveCase{"SpacesAround", "   arch   \r", "C:\\UTIL\\pkunzip src\\arch src\\"},
+        ArchiveCase{"QuotedWithAComma", "\"a,b\"\r", "C:\\UTIL\\pkunzip src\\a,b src\\"},
+        ArchiveCase{"CommaIsAskedAgain", "a,b\rarch.zip\r",
+                    "C:\\UTIL\\pkunzip src\\arch.zip src\\"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramFlow, AMissingSettingsFileEndsTheRunOnTheClearedScreen) {
+  TestMachine machine;
+  machine.display.putCells(5, 1, std::vector<std::uint8_t>{'o', 'l', 'd'}, 0x07);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  for (int row = 1; row <= 25; ++row) {
+    if (row == 2 || row == 4) continue;
+    EXPECT_EQ(machine.row(row), "") << row;
+  }
+  expectReport(machine, 2, "File not found");
+  EXPECT_TRUE(machine.commandLines().empty());
+}
+
+class ShortSettings : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShortSettings, FailAtTheItemThatIsNotThere) {
+  TestMachine machine;
+  prepare(machine, GetParam());
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.row(1), "");
+  expectReport(machine, 2, "Input past end of file");
+  EXPECT_TRUE(machine.commandLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramFlow, ShortSettings,
+                         ::testing::Values("src\\\r\nout\\\r\nLIST\r\n", "src\\,out\\,LIST",
+                                           "src\\,out\\,LIST,   ", "", "\x1asrc\\,out\\,LIST,x"));
+
+TEST(ProgramFlow, NoArchiveEndsTheRunAfterTheHeading) {
+  TestMachine machine;
+  prepare(machine, "src\\\r\nout\\\r\nLIST\r\n\r\n");
+  std::remove(machine.folder.host("src/arch.zip").c_str());
+  machine.folder.write("src/arch.txt", "");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.row(1), "***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
+  EXPECT_EQ(machine.row(4), machine.folder.dosPath());
+  EXPECT_EQ(machine.row(5), "");
+  expectReport(machine, 6, "File not found");
+  EXPECT_TRUE(machine.commandLines().empty());
+  EXPECT_EQ(machine.keys.readsPastEnd(), 1);  // only the return prompt waited
+}
+
+TEST(ProgramFlow, NoForwardFileAfterTheUnpackingLeavesAnEarlierTitleLog) {
+  TestMachine machine;
+  prepare(machine, "src\\\r\nout\\\r\nLIST\r\n\r\n");
+  machine.setForwardFile({});
+  machine.unpackInto = "out";  // the unpacker puts it somewhere else
+  machine.folder.write("out/fwd.id", "De otra vez\r\r\n");
+  machine.keys.type(archiveLine());
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.row(10), "Archivo a descomprimir: arch.zip");
+  expectReport(machine, 12, "File not found");
+  EXPECT_EQ(machine.file("out/fwd.id"), "De otra vez\r\r\n");
+}
+
+TEST(ProgramFlow, AForwardFileFromAnEarlierUnpackingIsRead) {
+  TestMachine machine;
+  prepare(machine, "src\\\r\nout\\\r\nLIST\r\n\r\n");
+  machine.unpackInto = "out";
+  machine.folder.write("src/fwd", "Viejo\r\nDe antes\r\n/EX\r\n");
+  machine.keys.type(archiveLine()).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.row(10), std::string(19, ' ') + "Viejo");
+  EXPECT_EQ(machine.row(12), "Titulo: De antes");
+}
+
+TEST(ProgramFlow, AMissingOutputFolderFailsAtTheTitleLog) {
+  TestMachine machine;
+  prepare(machine, "src\\\r\nnada\\\r\nLIST\r\n\r\n");
+  machine.keys.type(archiveLine());
+
+  EXPECT_EQ(machine.run(), 0);
+
+  expectReport(machine, 12, "Path not found");
+}
+
+TEST(ProgramFlow, AnUnpackingLineOver124BytesIsRefusedBeforeItRuns) {
+  for (std::size_t length : {124u, 125u}) {
+    TestMachine machine;
+    // "pkunzip src\arch.zip src\" is 25 bytes.
+    std::string unzip = "C:\\" + std::string(length - 25 - 4, 'U') + "\\";
+    prepare(machine, "src\\\r\nout\\\r\nLIST\r\n" + unzip + "\r\n");
+    machine.keys.type(archiveLine()).press(pc::escape);
+
+    EXPECT_EQ(machine.run(), 0);
+
+    if (length == 124) {
+      EXPECT_EQ(machine.commandLines(),
+                std::vector<std::string>{unzip + "pkunzip src\\arch.zip src\\"});
+    } else {
+      EXPECT_TRUE(machine.commandLines().empty());
+      expectReport(machine, 12, "Illegal function call");
+    }
+  }
+}
+
+// Without its closing backslash a folder runs into the name after it.
+TEST(ProgramFlow, AFolderWithoutItsBackslashIsJoinedUnchanged) {
+  TestMachine machine;
+  machine.writeSettings("src", "", "LIST", "");
+  machine.folder.write("src1.zip", "PK");
+  machine.folder.write("srcfwd", kMessage);
+  machine.unpackInto = "";
+  machine.keys.type("1.zip\r").press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.commandLines(), std::vector<std::string>{"pkunzip src1.zip src"});
+  EXPECT_EQ(machine.row(10), std::string(19, ' ') + "SB ALL @ WW < N0CALL");
+  EXPECT_EQ(machine.file("fwd.id"), "");
+}
+
+TEST(ProgramFlow, AnEarlierTitleLogIsEmptiedByARunWithoutExtraction) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.folder.write("out/fwd.id", "De otra vez\r\r\n");
+  machine.setForwardFile(kMessage);
+  machine.keys.type(archiveLine()).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.file("out/fwd.id"), "");
+  EXPECT_EQ(machine.file("src/fwd"), kMessage);  // the unpacked files stay
+}
+
+TEST(ProgramFlow, AReportOnRedirectedOutputHasNoPrompt) {
+  TestMachine machine(test::redirectedOutput());
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(test::maskAddress(machine.redirected()),
+            "\r\nFile not found in module VORN14   at address XXXX:XXXX\r\n");
+  EXPECT_EQ(machine.keys.readsPastEnd(), 0);
+}
+
+TEST(ProgramFlow, RedirectedOutputReceivesTheRunUpToItsFailure) {
+  TestMachine machine(test::redirectedOutput());
+  prepare(machine, "src\\\r\nout\\\r\nLIST\r\n\r\n");
+  machine.setForwardFile("H1\r\n");
+  machine.keys.type(archiveLine());
+
+  EXPECT_EQ(machine.run(), 0);
+
+  std::string out = "out\\";
+  std::string expected =
+      "***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***\r\n\r\n\r\n" +
+      machine.folder.dosPath() + "\r\narch    .zip      \r\n N Bytes free\r\n\r\n" +
+      "Se crear\xa0n los archivos " + out + "FDW.TXT; con la Salida\r\n" + "y el " + out +
+      "FWD.ID con los t\xa1tulos elegidos.\r\n" + "Archivo a descomprimir: arch.zip\r\n" +
+      "\r\nInput past end of file in module VORN14   at address XXXX:XXXX\r\n";
+  EXPECT_EQ(test::maskFreeSpace(test::maskAddress(machine.redirected())), expected);
+}
+
+}  // namespace
+}  // namespace vorn

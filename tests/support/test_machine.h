@@ -1,0 +1,114 @@
+#pragma once
+// A whole machine on a fresh temporary folder that is the current folder of C:: the screen a
+// headless grid, the keys scripted, every command line recorded, and "pkunzip" acting as the
+// unpacker by copying a prepared forward file into the source folder. A test prepares the
+// folder, runs the program (or one service) to its end, then reads what the operator saw
+// and what was left on disk.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless_display.h"
+#include "platform/posix_files.h"
+#include "support/faulty_files.h"
+#include "support/recording_command_host.h"
+#include "support/scripted_keys.h"
+#include "support/string_sink.h"
+#include "support/temp_folder.h"
+#include "system/machine.h"
+
+namespace vorn::test {
+
+struct MachineOptions {
+  bool outputRedirected = false;  // standard output goes to a string sink
+  int screenWidth = 80;
+  // The host folder that is the current folder of C:; empty for the test's folder.
+  std::string workingFolder;
+};
+
+inline MachineOptions redirectedOutput() {
+  MachineOptions options;
+  options.outputRedirected = true;
+  return options;
+}
+
+// The screen at one key wait: its rows, blanks at their end cut, and the cursor.
+struct ScreenShot {
+  std::vector<std::string> rows;  // rows[0] is row 1
+  platform::CellPosition cursor;
+  const std::string& row(int row) const { return rows.at(static_cast<std::size_t>(row - 1)); }
+};
+
+class TestMachine {
+ public:
+  explicit TestMachine(MachineOptions options = {});
+
+  // The DOS full path of a folder of the test's folder, with its closing backslash.
+  std::string dosFolder(std::string_view relative) const;
+  // "vorn.ini" in the current folder, byte for byte.
+  void writeSettings(std::string_view bytes) const;
+  // Four lines ending in CR LF.
+  void writeSettings(std::string_view source, std::string_view output, std::string_view viewer,
+                     std::string_view unzip) const;
+  // The usual layout: folders "src" (holding the archive "arch.zip") and "out", given as DOS
+  // full paths; the viewer "VER"; the unpacker found by the interpreter.
+  void prepareFolders();
+  // What "pkunzip" leaves as "fwd" in `unpackInto`; without it the unpacker leaves nothing.
+  void setForwardFile(std::string bytes) { forwardFile_ = std::move(bytes); }
+  std::string unpackInto = "src";
+
+  // Every command line but the unpacker's goes here, after it is recorded.
+  std::function<void(const std::string& commandLine)> viewer;
+
+  // The whole program, from its first statement to the end of the run; the exit code.
+  int run();
+  // One piece of the program in place of the whole, ended the same way.
+  int run(const std::function<void(Machine&)>& program);
+
+  // What the operator sees.
+  std::string row(int row) const { return display.trimmedRow(row); }
+  std::vector<std::string> rows() const;
+  // The screen at each key the program took, in order.
+  const std::vector<ScreenShot>& screensAtKeys() const { return screensAtKeys_; }
+  // The message screens among them: the cursor in column 1 under the question.
+  std::vector<ScreenShot> messageScreens() const;
+  // Redirected standard output, every byte written.
+  const std::string& redirected() const { return output.bytes(); }
+  const std::vector<std::string>& commandLines() const { return commands.commandLines(); }
+
+  // Files of the test's folder.
+  std::string file(std::string_view relative) const { return folder.read(relative); }
+  bool exists(std::string_view relative) const { return folder.exists(relative); }
+
+  TempFolder folder;
+  platform::PosixFiles posix;
+  FaultyFiles files;
+  platform::HeadlessDisplay display;
+  ScriptedKeys keys;
+  RecordingCommandHost commands;
+  StringSink output;
+  Machine machine;
+
+ private:
+  void runCommand(const std::string& commandLine);
+
+  std::optional<std::string> forwardFile_;
+  std::vector<ScreenShot> screensAtKeys_;
+};
+
+// The text with the place of every error report (" at address " and its two groups of four
+// hexadecimal digits) shown as XXXX:XXXX, so that a report compares whole.
+std::string maskAddress(std::string text);
+
+// The text with the count of every free-space line (" 123 Bytes free") shown as N.
+std::string maskFreeSpace(std::string text);
+
+// The opening keys of a run: the archive name typed at its prompt, then Enter.
+inline std::string archiveLine(std::string_view name = "arch.zip") {
+  return std::string(name) + "\r";
+}
+
+}  // namespace vorn::test

@@ -1,0 +1,406 @@
+#include "system/folder_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/test_machine.h"
+
+namespace vorn {
+namespace {
+
+using platform::DosError;
+using test::FileService;
+using test::MachineOptions;
+using test::TestMachine;
+
+const std::string kNotFound = "File not found in module VORN14   at address XXXX:XXXX";
+
+// The listing of `pattern` run as the program runs it, ended the same way.
+int list(TestMachine& machine, const std::string& pattern) {
+  return machine.run([&](Machine& m) { listFiles(m, pattern); });
+}
+
+// The 18-character fields of a row, sorted: the host's order is its own.
+std::vector<std::string> fields(const TestMachine& machine, int row, std::size_t count) {
+  std::string text = machine.display.rowText(row);
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i < count; ++i) found.push_back(text.substr(i * 18, 18));
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(text.find_first_not_of(' ', count * 18), std::string::npos) << "row " << row;
+  return found;
+}
+
+// Every field from row 2 to the row before the free-space line, sorted.
+std::vector<std::string> listedFields(const TestMachine& machine) {
+  std::vector<std::string> found;
+  for (int row = 2; row <= 25; ++row) {
+    std::string text = machine.display.rowText(row);
+    if (test::maskFreeSpace(text).compare(0, 13, " N Bytes free") == 0) break;
+    for (std::size_t at = 0; at + 18 <= text.size(); at += 18) {
+      std::string field = text.substr(at, 18);
+      if (field.find_first_not_of(' ') != std::string::npos) found.push_back(field);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> entries) {
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// Files of the test's folder, each empty.
+void makeFiles(const TestMachine& machine, const std::vector<std::string>& names) {
+  for (const std::string& name : names) machine.folder.write(name, "");
+}
+
+TEST(FolderListing, NoMatchLeavesTheHeadingAndEndsWithFileNotFound) {
+  for (std::string pattern : {"src\\*.zip", "nada\\*.zip"}) {
+    TestMachine machine;
+    machine.folder.makeFolder("src");
+    makeFiles(machine, {"src/arch.txt", "arch.zip"});
+
+    EXPECT_EQ(list(machine, pattern), 0);
+
+    EXPECT_EQ(machine.row(1), machine.folder.dosPath()) << pattern;
+    EXPECT_EQ(machine.row(2), "") << pattern;
+    EXPECT_EQ(test::maskAddress(machine.row(3)), kNotFound) << pattern;
+    EXPECT_EQ(machine.row(5), "Hit any key to return to system") << pattern;
+  }
+}
+
+struct CountCase {
+  const char* name;
+  int screenWidth;
+  std::size_t matches;
+  std::vector<std::size_t> perRow;  // fields on the rows after the heading
+  bool emptyRow;                    // an empty row before the free-space line
+};
+
+void PrintTo(const CountCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RowEnds : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(RowEnds, FollowTheScreenWidth) {
+  const CountCase& c = GetParam();
+  MachineOptions options;
+  options.screenWidth = c.screenWidth;
+  TestMachine machine(options);
+  machine.folder.makeFolder("src");
+  std::vector<std::string> all;
+  for (std::size_t i = 0; i < c.matches; ++i) {
+    std::string name = "ARCH0" + std::to_string(i) + ".ZIP";
+    machine.folder.write("src/" + name, "");
+    all.push_back("ARCH0" + std::to_string(i) + "  .ZIP      ");
+  }
+  machine.folder.write("src/OTRO.TXT", "");
+  platform::CellPosition after;
+
+  EXPECT_EQ(machine.run([&](Machine& m) {
+    listFiles(m, "src\\*.zip");
+    after = {m.screen.cursorRow(), m.screen.cursorColumn()};
+  }),
+            0);
+
+  std::vector<std::string> shown;
+  int row = 2;
+  for (std::size_t count : c.perRow) {
+    for (const std::string& field : fields(machine, row++, count)) shown.push_back(field);
+  }
+  EXPECT_EQ(sorted(shown), sorted(all));
+  if (c.emptyRow) {
+    EXPECT_EQ(machine.row(row++), "");
+  }
+  EXPECT_EQ(test::maskFreeSpace(machine.row(row)), " N Bytes free");
+  EXPECT_EQ(after, (platform::CellPosition{row + 1, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderListing, RowEnds,
+                         ::testing::Values(CountCase{"OneMatch", 80, 1, {1}, false},
+                                           CountCase{"ThreeMatches", 80, 3, {3}, false},
+                                           CountCase{"FourMatches", 80, 4, {4}, true},
+                                           CountCase{"FiveMatches", 80, 5, {4, 1}, false},
+                                           CountCase{"EightMatches", 80, 8, {4, 4}, true},
+                                           CountCase{"ThreeOn40Columns", 40, 3, {2, 1}, false},
+                                           CountCase{"TwoOn40Columns", 40, 2, {2}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FieldCase {
+  const char* name;
+  std::string pattern;
+  std::vector<std::string> fields;  // sorted
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::vector<std::string> kWholeFolder = {
+    "        .   <DIR> ", "        ..  <DIR> ", "Notas   .Zip      ", "OLD     .ZIP<DIR> ",
+    "README            ", "a       .b        ", "sub         <DIR> ", "x.zip.txt         "};
+
+class EntryFields : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(EntryFields, ShowNameExtensionAndMarker) {
+  const FieldCase& c = GetParam();
+  TestMachine machine;
+  machine.folder.makeFolder("src/OLD.ZIP");
+  machine.folder.makeFolder("src/sub");
+  makeFiles(machine, {"src/README", "src/Notas.Zip", "src/a.b", "src/.oculto", "src/x.zip.txt"});
+
+  EXPECT_EQ(list(machine, c.pattern), 0);
+
+  EXPECT_EQ(listedFields(machine), sorted(c.fields));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FolderListing, EntryFields,
+    ::testing::Values(
+        FieldCase{"NoExtension", "src\\README", {"README            "}},
+        FieldCase{
+            "FolderMatchingThePattern", "src\\*.zip", {"Notas   .Zip      ", "OLD     .ZIP<DIR> "}},
+        FieldCase{"LowerCasePattern", "src\\*.zip", {"Notas   .Zip      ", "OLD     .ZIP<DIR> "}},
+        FieldCase{"UpperCasePattern", "SRC\\*.ZIP", {"Notas   .Zip      ", "OLD     .ZIP<DIR> "}},
+        FieldCase{"MixedCasePattern", "Src\\*.zIp", {"Notas   .Zip      ", "OLD     .ZIP<DIR> "}},
+        FieldCase{"NameThatDoesNotFit", "src\\x*.*", {"x.zip.txt         "}},
+        FieldCase{"ClosingBackslashListsAllButHidden", "src\\", kWholeFolder},
+        FieldCase{"ClosingSlashListsAllButHidden", "src/", kWholeFolder},
+        FieldCase{"StarDotStar", "src\\*.*", kWholeFolder}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FolderListing, AFolderWithAnotherAttributeHasNoMarker) {
+  TestMachine machine;
+  machine.folder.makeFolder("src/OLD.ZIP");
+  machine.files.makeReadOnly(machine.dosFolder("src") + "OLD.ZIP");
+
+  EXPECT_EQ(list(machine, "src\\*.zip"), 0);
+
+  EXPECT_EQ(fields(machine, 2, 1), std::vector<std::string>{"OLD     .ZIP      "});
+}
+
+TEST(FolderListing, TheHeadingNamesTheCurrentFolderNotThePatternsFolder) {
+  TestMachine machine;
+  machine.folder.makeFolder("src");
+  makeFiles(machine, {"src/arch.zip"});
+  EXPECT_EQ(list(machine, machine.dosFolder("src") + "*.zip"), 0);
+  EXPECT_EQ(machine.row(1), machine.folder.dosPath());
+  EXPECT_EQ(fields(machine, 2, 1), std::vector<std::string>{"arch    .zip      "});
+
+  TestMachine inRoot([] {
+    MachineOptions options;
+    options.workingFolder = "/";
+    return options;
+  }());
+  inRoot.folder.write("arch.zip", "");
+  EXPECT_EQ(list(inRoot, inRoot.folder.dosPath() + "\\*.zip"), 0);
+  EXPECT_EQ(inRoot.row(1), "C:\\");
+  EXPECT_EQ(fields(inRoot, 2, 1), std::vector<std::string>{"arch    .zip      "});
+}
+
+TEST(FolderListing, AnEmptyPatternListsTheCurrentFolder) {
+  TestMachine machine;
+  machine.folder.makeFolder("sub");
+
+  EXPECT_EQ(list(machine, ""), 0);
+
+  EXPECT_EQ(fields(machine, 2, 3),
+            sorted({"        .   <DIR> ", "        ..  <DIR> ", "sub         <DIR> "}));
+}
+
+TEST(FolderListing, TheFreeSpaceLineShowsTheCountOfTheDrive) {
+  for (std::uint64_t room : {0ull, 7ull, 123456789ull}) {
+    TestMachine machine;
+    makeFiles(machine, {"arch.zip"});
+    machine.files.limitRoom(room);
+
+    EXPECT_EQ(list(machine, "*.zip"), 0);
+
+    EXPECT_EQ(machine.row(3), " " + std::to_string(room) + " Bytes free");
+  }
+}
+
+TEST(FolderListing, RedirectedOutputGetsTheLinesWithRowEndsOfItsOwnColumn) {
+  TestMachine machine(test::redirectedOutput());
+  machine.folder.makeFolder("src");
+  for (char c : std::string("abcde")) machine.folder.write(std::string("src/") + c + ".zip", "");
+
+  EXPECT_EQ(machine.run([](Machine& m) {
+    m.screen.moveCursor(5, 70);  // the screen's cursor is not the output's column
+    listFiles(m, "src\\*.zip");
+  }),
+            0);
+
+  std::string bytes = test::maskFreeSpace(machine.redirected());
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(bytes.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 4u) << bytes;
+  EXPECT_EQ(lines[0], machine.folder.dosPath());
+  EXPECT_EQ(lines[1].size(), 72u);
+  EXPECT_EQ(lines[2].size(), 18u);
+  EXPECT_EQ(lines[3], " N Bytes free");
+  EXPECT_EQ(bytes.size(), lines[0].size() + 72 + 18 + lines[3].size() + 8);
+  EXPECT_EQ(machine.row(5), "");
+}
+
+TEST(FolderListing, RedirectedOutputFromAColumnOtherThanOne) {
+  TestMachine machine(test::redirectedOutput());
+  machine.folder.makeFolder("src");
+  for (char c : std::string("ab")) machine.folder.write(std::string("src/") + c + ".zip", "");
+
+  EXPECT_EQ(machine.run([](Machine& m) {
+    m.output.writeText(std::string(50, '-'));
+    listFiles(m, "src\\*.zip");
+  }),
+            0);
+
+  std::string bytes = test::maskFreeSpace(machine.redirected());
+  std::string heading = std::string(50, '-') + machine.folder.dosPath() + "\r\n";
+  ASSERT_EQ(bytes.compare(0, heading.size(), heading), 0) << bytes;
+  EXPECT_EQ(bytes.substr(heading.size() + 36), "\r\n N Bytes free\r\n");
+}
+
+// Names longer than 8 + 3 are shown whole, and every field still starts in a column of its
+// own: 1, 19, 37 or 55, also after a name that wraps onto the next row.
+class LongHostNames : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LongHostNames, KeepTheColumns) {
+  const bool redirected = GetParam();
+  for (std::size_t length : {9u, 12u, 30u, 48u, 60u, 61u, 62u, 66u, 70u, 74u, 100u, 200u}) {
+    TestMachine machine(redirected ? test::redirectedOutput() : MachineOptions());
+    machine.folder.makeFolder("src");
+    std::string longName = std::string(length, 'n') + ".zip";
+    std::vector<std::string> names = {longName, "b.zip", "c.zip", "d.zip", "e.zip"};
+    for (const std::string& name : names) machine.folder.write("src/" + name, "");
+
+    EXPECT_EQ(list(machine, "src\\*.zip"), 0);
+
+    // Every row from the first entry on, each as wide as the screen.
+    std::vector<std::string> rows;
+    if (redirected) {
+      const std::string& bytes = machine.redirected();
+      for (std::size_t at = bytes.find("\r\n") + 2, end;
+           (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        rows.push_back(bytes.substr(at, end - at));
+      }
+    } else {
+      for (int row = 2; row <= 25; ++row) rows.push_back(machine.display.rowText(row));
+    }
+    std::string joined;
+    std::vector<std::size_t> rowStart;
+    for (const std::string& row : rows) {
+      rowStart.push_back(joined.size());
+      joined += row;
+    }
+    auto columnOf = [&](std::size_t at) {
+      std::size_t row = std::upper_bound(rowStart.begin(), rowStart.end(), at) - rowStart.begin();
+      return at - rowStart[row - 1];
+    };
+    for (const std::string& name : names) {
+      std::size_t at = joined.find(name == longName ? name : name.substr(0, 1) + "       .zip");
+      ASSERT_NE(at, std::string::npos) << length << " " << name;
+      EXPECT_EQ(columnOf(at) % 80 % 18, 0u)
+          << length << " " << name << " at column " << columnOf(at) % 80 + 1;
+    }
+    std::size_t free = joined.find(" Bytes free");
+    ASSERT_NE(free, std::string::npos) << length;
+    EXPECT_EQ(test::maskFreeSpace(joined.substr(free - columnOf(free))).substr(0, 13),
+              " N Bytes free")
+        << length;
+    // No empty row but the one a full last row leaves.
+    std::size_t freeRow =
+        std::upper_bound(rowStart.begin(), rowStart.end(), free) - rowStart.begin() - 1;
+    for (std::size_t row = 0; row + 1 < freeRow; ++row) {
+      EXPECT_NE(rows[row].find_first_not_of(' '), std::string::npos) << length << " row " << row;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderListing, LongHostNames, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Redirected" : "Screen"; });
+
+struct FaultCase {
+  const char* name;
+  FileService service;
+  DosError cause;
+  int skip;
+  std::string message;
+  std::size_t shown;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SearchFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(SearchFaults, GiveTheirMessageAfterTheEntriesFoundSoFar) {
+  const FaultCase& c = GetParam();
+  TestMachine machine;
+  machine.folder.makeFolder("src");
+  makeFiles(machine, {"src/a.zip", "src/b.zip", "src/c.zip"});
+  machine.files.failCalls(c.service, c.cause, c.skip);
+
+  EXPECT_EQ(list(machine, "src\\*.zip"), 0);
+
+  EXPECT_EQ(machine.row(1), machine.folder.dosPath());
+  std::vector<std::string> shown = fields(machine, 2, c.shown);
+  for (const std::string& field : shown) EXPECT_EQ(field.substr(1), "       .zip      ");
+  EXPECT_EQ(test::maskAddress(machine.row(3)),
+            c.message + " in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(machine.row(5), "Hit any key to return to system");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FolderListing, SearchFaults,
+    ::testing::Values(FaultCase{"NotReadyAtTheStart", FileService::findFirst, DosError::notReady, 0,
+                                "Disk not ready", 0},
+                      FaultCase{"NotReadyAfterTwo", FileService::findNext, DosError::notReady, 1,
+                                "Disk not ready", 2},
+                      FaultCase{"UnreadableAfterOne", FileService::findNext,
+                                DosError::unreadableMedium, 0, "Disk-media error", 1},
+                      FaultCase{"GeneralFaultAfterTwo", FileService::findNext,
+                                DosError::generalFault, 1, "Device I/O error", 2},
+                      FaultCase{"MissingFolderOnTheWay", FileService::findFirst,
+                                DosError::pathNotFound, 0, "File not found", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FolderListing, APatternTheRulesRefuseShowsNothingOfTheListing) {
+  struct Case {
+    std::string pattern;
+    std::string message;
+  };
+  for (const Case& c : {Case{"src\\a|b.zip", "Bad file name"}, Case{"a..b\\*.zip", "Bad file name"},
+                        Case{"D:\\*.zip", "Device unavailable"}}) {
+    TestMachine machine;
+
+    EXPECT_EQ(list(machine, c.pattern), 0);
+
+    EXPECT_EQ(machine.row(1), "") << c.pattern;
+    EXPECT_EQ(test::maskAddress(machine.row(2)),
+              c.message + " in module VORN14   at address XXXX:XXXX")
+        << c.pattern;
+  }
+}
+
+TEST(FolderListing, ACurrentFolderThatCannotBeReportedIsDeviceUnavailable) {
+  TestMachine machine;
+  makeFiles(machine, {"arch.zip"});
+  machine.files.loseCurrentFolder();
+
+  EXPECT_EQ(list(machine, machine.folder.dosPath() + "\\*.zip"), 0);
+
+  EXPECT_EQ(machine.row(1), "");
+  EXPECT_EQ(test::maskAddress(machine.row(2)),
+            "Device unavailable in module VORN14   at address XXXX:XXXX");
+}
+
+}  // namespace
+}  // namespace vorn
