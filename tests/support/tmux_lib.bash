@@ -24,7 +24,7 @@ start_terminal() {
   new_workspace
   trap 'tx kill-server >/dev/null 2>&1; rm -rf "$WORK"' EXIT
   tmux -L "$TMUX_SOCKET" -f /dev/null new-session -d -x 80 -y 25 -s vorn -c "$WORK" \
-    env -i PATH="$PATH" HOME="$WORK" TERM=tmux-256color LESSHISTFILE=- V="$VORN_BINARY" \
+    env -i PATH="$PATH" HOME="$WORK" TERM=tmux-256color LESSHISTFILE=- HISTFILE=/dev/null V="$VORN_BINARY" \
     PS1="$SHELL_PROMPT" bash --norc --noprofile --noediting ||
     fatal "tmux server did not start"
   tx set -g status off >/dev/null
