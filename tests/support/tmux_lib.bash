@@ -18,14 +18,15 @@ fatal() {
   exit 1
 }
 
-# start_terminal: a new workspace and a pane of exactly 80x25 running a plain bash in it.
-# The shell has no line editing of its own, so it leaves the terminal's modes as it finds them.
+# start_terminal [NAME=VALUE...]: a new workspace and a pane of exactly 80x25 running a plain
+# bash in it, with only the given variables beside the usual few in its environment. The
+# shell has no line editing of its own, so it leaves the terminal's modes as it finds them.
 start_terminal() {
-  new_workspace
+  [ -n "${WORK:-}" ] || new_workspace
   trap 'tx kill-server >/dev/null 2>&1; rm -rf "$WORK"' EXIT
   tmux -L "$TMUX_SOCKET" -f /dev/null new-session -d -x 80 -y 25 -s vorn -c "$WORK" \
     env -i PATH="$PATH" HOME="$WORK" TERM=tmux-256color LESSHISTFILE=- HISTFILE=/dev/null V="$VORN_BINARY" \
-    PS1="$SHELL_PROMPT" bash --norc --noprofile --noediting ||
+    "$@" PS1="$SHELL_PROMPT" bash --norc --noprofile --noediting ||
     fatal "tmux server did not start"
   tx set -g status off >/dev/null
   tx set -g default-size 80x25 >/dev/null
@@ -72,6 +73,20 @@ wait_for_cursor() { poll cursor_is "$1" "$2" || fatal "cursor not at $1 $2 but a
 
 expect_row() { expect_equal "$1: row $2" "$3" "$(row "$2")"; }
 expect_cursor() { expect_equal "$1: cursor" "$2 $3" "$(cursor)"; }
+
+line_is() { row_is "$1" "$2" && cursor_is "$1" "$3"; }
+
+# expect_line WHAT ROW TEXT COLUMN: waits until row ROW reads TEXT with the cursor on it in
+# COLUMN. A miss is counted and the test goes on.
+expect_line() {
+  if WAIT_SECONDS=3 poll line_is "$2" "$3" "$4"; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected row $2 [$3] cursor at column $4;" \
+      "got [$(row "$2")] cursor at $(cursor)"
+    failures=$((failures + 1))
+  fi
+}
 
 # expect_screen WHAT EXPECTEDFILE: the whole pane against a file of up to 25 rows; the digits
 # of the free-space line are masked as N.
