@@ -30,6 +30,9 @@ expect_equal "the forward file was unpacked" present "$([ -e "$WORK/src/fwd" ] &
 
 rm -f "$WORK/rc" "$WORK/stty.after" "$WORK/src/"*
 write_settings "$WORK/src/" "$WORK/out/" true "$PKUNZIP_FOLDER"
+type_text clear
+press Enter
+poll row_is 1 "${SHELL_PROMPT% }" || fatal "the pane was not cleared"
 start_vorn
 wait_for_text "Hit any key to return to system"
 {

@@ -34,7 +34,7 @@ press q
 wait_for_text "Conserva este archivo. (s/n)?"
 expect_row "keep question" 10 "    Conserva este archivo. (s/n)?"
 expect_cursor "typing starts after the question mark and space" 10 35
-expect_equal "cursor shown for the answer" 1 "$(cursor_shown)"
+expect_soon "cursor shown for the answer" 1 cursor_shown
 expect_equal "screen cleared after the viewer" 1 "$(screen | grep -c .)"
 type_text s
 wait_for_row 10 "    Conserva este archivo. (s/n)? s"

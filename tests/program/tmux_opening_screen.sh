@@ -38,7 +38,7 @@ out="$WORK/out/"
 expect_screen "opening screen" "$WORK/expected"
 expect_equal "text shown before the run is cleared" "" "$(screen | grep -F 'texto previo')"
 expect_cursor "after the archive prompt" 11 25
-expect_equal "cursor shown while a line is typed" 1 "$(cursor_shown)"
+expect_soon "cursor shown while a line is typed" 1 cursor_shown
 expect_equal "no attribute but the plain one" "$(screen)" \
   "$(tx capture-pane -p -e -t "$PANE" | sed 's/\x1b\[0m//g; s/\x1b\[39m//g; s/\x1b\[49m//g')"
 expect_equal "free space is a number" 1 "$(row 7 | grep -cE '^ [0-9]+ Bytes free$')"

@@ -72,7 +72,22 @@ wait_for_row() { poll row_is "$1" "$2" || fatal "row $1 is not \"$2\""; }
 wait_for_cursor() { poll cursor_is "$1" "$2" || fatal "cursor not at $1 $2 but at $(cursor)"; }
 
 expect_row() { expect_equal "$1: row $2" "$3" "$(row "$2")"; }
-expect_cursor() { expect_equal "$1: cursor" "$2 $3" "$(cursor)"; }
+output_is() {
+  local wanted=$1
+  shift
+  [ "$("$@")" = "$wanted" ]
+}
+
+# expect_soon WHAT EXPECTED COMMAND...: waits a little for COMMAND to print EXPECTED, since
+# the screen's text can come a moment before the cursor's place and look.
+expect_soon() {
+  local what=$1 wanted=$2
+  shift 2
+  WAIT_SECONDS=3 poll output_is "$wanted" "$@"
+  expect_equal "$what" "$wanted" "$("$@")"
+}
+
+expect_cursor() { expect_soon "$1: cursor" "$2 $3" cursor; }
 
 line_is() { row_is "$1" "$2" && cursor_is "$1" "$3"; }
 
@@ -104,19 +119,23 @@ expect_screen() {
   fi
 }
 
-# start_vorn: runs the binary from the pane's shell; the shell keeps its exit status in
+# start_vorn: runs the binary from the pane, under a plain sh that keeps its exit status in
 # WORK/rc and the terminal's modes before and after in WORK/stty.before and WORK/stty.after.
+# The interactive shell would put back the modes of a job that a signal ended; this sh does
+# not, so what the program left behind is what is seen.
 start_vorn() {
-  type_text 'stty -a >stty.before; "$V"; echo $? >rc; stty -a >stty.after'
+  # shellcheck disable=SC2016
+  type_text 'sh -c '"'"'stty -a >stty.before; "$V"; echo $? >rc; stty -a >stty.after'"'"
   press Enter
 }
 
-# The process id of the running binary, a child of the pane's shell.
+# The process id of the running binary, under the sh under the pane's shell.
 vorn_pid() {
-  local shell_pid pid
+  local shell_pid runner pid
   shell_pid=$(tx display -p -t "$PANE" '#{pane_pid}')
-  pid=$(pgrep -P "$shell_pid" -x "$(basename "$VORN_BINARY" | cut -c1-15)")
-  [ -n "$pid" ] && echo "$pid"
+  runner=$(pgrep -P "$shell_pid" -x sh) || return 1
+  pid=$(pgrep -P "$runner" -x "$(basename "$VORN_BINARY" | cut -c1-15)") || return 1
+  echo "$pid"
 }
 
 run_ended() { [ -s "$WORK/rc" ] && [ -s "$WORK/stty.after" ]; }
@@ -146,7 +165,7 @@ expect_terminal_restored() {
   expect_bytes "$1: terminal modes as before the run" "$WORK/stty.before" "$WORK/stty.after"
   expect_equal "$1: canonical input and echo" "icanon echo" \
     "$(tr ' ' '\n' <"$WORK/stty.after" | grep -xE 'icanon|echo' | tr '\n' ' ' | sed 's/ $//')"
-  expect_equal "$1: cursor shown" 1 "$(cursor_shown)"
+  expect_soon "$1: cursor shown" 1 cursor_shown
 }
 
 # forward_archive NAME MESSAGE...: a zip NAME in src/ holding the forward file "fwd" made of the
