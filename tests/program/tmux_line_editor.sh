@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # In a real 80x25 terminal, the line editor with real keys: Escape, Home, BSpace at the start
-# and after the cursor, End, Left, Ins and the keys that switch insert mode off, C-Left,
-# C-Right and Tab, each seen on the screen (row and cursor) and in what the edited answers
+# and after the cursor, End, Left, Right at the end, Del, C-End, Ins and the keys that switch
+# insert mode off, C-Left, C-Right, Tab, Up (a beep) and C-t (the function-key line on the
+# bottom row, kept over the next screens, gone at the end), each seen on the screen (row and cursor) and in what the edited answers
 # did: the unpacking and viewing command lines as the interpreter got them, the extract
 # file's name, the keep answer.
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
@@ -22,6 +23,10 @@ start_vorn
 wait_for_text "Archivo a descomprimir:"
 p='Archivo a descomprimir:'
 expect_line "archive prompt" 10 "$p" 25
+keyline=$(printf '%-8s' 1 2 3 4 5 6 7 8 9; printf 10)
+press C-t
+expect_soon "C-t shows the function-key line" "$keyline" row 25
+expect_cursor "C-t leaves the cursor" 10 25
 
 type_text xyz
 expect_line "typed xyz" 10 "$p xyz" 28
@@ -55,6 +60,26 @@ type_text x
 expect_line "typing at the end extends" 10 "$p arch.zipx" 34
 press BSpace
 expect_line "BSpace deletes the byte before the cursor" 10 "$p arch.zip" 33
+press Right
+expect_line "Right at the end types a space" 10 "$p arch.zip" 34
+press C-Left
+expect_line "C-Left over the space and zip" 10 "$p arch.zip" 30
+press C-End
+expect_line "C-End cuts the rest" 10 "$p arch." 30
+type_text zip
+expect_line "typed zip again" 10 "$p arch.zip" 33
+press Home
+press DC
+expect_line "Del deletes the byte under the cursor" 10 "$p rch.zip" 25
+press Insert
+type_text a
+expect_line "Ins and a" 10 "$p arch.zip" 26
+bell() { tx display -p -t "$PANE" '#{window_bell_flag}'; }
+expect_equal "no beep so far" 0 "$(bell)"
+press Up
+expect_soon "Up beeps" 1 bell
+press End
+expect_line "End; Up changed nothing" 10 "$p arch.zip" 33
 press C-Left
 expect_line "C-Left to the start of zip" 10 "$p arch.zip" 30
 press C-Left
@@ -68,6 +93,7 @@ expect_line "Tab at 8 types 8 spaces" 10 "$p arch.zip" 41
 press Enter
 wait_for_text "Extraigo ? {s/n/Esc=Fin}"
 
+expect_soon "function-key line drawn again after the screen is cleared" "$keyline" row 25
 press s
 n='Nombre para el Archivo Destino'
 expect_line "name prompt" 15 "$n" 32
@@ -99,6 +125,8 @@ press Enter
 wait_for_end
 
 expect_equal "exit code" 0 "$(cat "$WORK/rc")"
+expect_row "bottom row blanked at the end" 25 ""
+expect_row "shell prompt under the keep answer" 11 "${SHELL_PROMPT% }"
 {
   printf '%spkunzip %s %s\n' "$PKUNZIP_FOLDER" "$WORK/src/arch.zip" "$WORK/src/"
   printf 'true %s\n' "$WORK/out/nota1.txt"

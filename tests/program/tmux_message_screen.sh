@@ -3,7 +3,8 @@
 # title row and the question, the cursor hidden while the key is awaited; a header too long
 # for its row starting on the next one and wrapping, accented titles as their glyphs, escape
 # bytes of a title shown as glyphs and not obeyed while the bell byte rings the bell, a title
-# too long for its row; and the
+# too long for its row; F1, C-c and Up skipping a message each, nothing of their sequences
+# left for the next question; and the
 # shell prompt back under the last question after Esc.
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
 start_terminal
@@ -37,7 +38,7 @@ question='Extraigo ? {s/n/Esc=Fin}'
 expect_screen "message screen" "$WORK/expected"
 expect_equal "cursor hidden while the key is awaited" 0 "$(cursor_shown)"
 
-press n
+press F1
 wait_for_text "N1CALL"
 {
   printf '\n\n\n\n\n\n\n\n\n\n'
@@ -53,7 +54,7 @@ expect_screen "long header from row 11, wrapped" "$WORK/expected"
 bell() { tx display -p -t "$PANE" '#{window_bell_flag}'; }
 bell_rung() { [ "$(bell)" = 1 ]; }
 expect_equal "no bell yet" 0 "$(bell)"
-press n
+press C-c
 wait_for_text "N2CALL"
 expect_row "escape bytes as glyphs" 12 'Titulo: ←[2J←[31mrojo'
 poll bell_rung
@@ -62,7 +63,7 @@ expect_row "header still there" 10 '                   SB X @ WW < N2CALL $1003'
 expect_equal "nothing coloured" "$(screen)" \
   "$(tx capture-pane -p -e -t "$PANE" | sed 's/\x1b\[0m//g; s/\x1b\[39m//g; s/\x1b\[49m//g')"
 
-press n
+press Up
 wait_for_text "N3CALL"
 {
   printf '\n\n\n\n\n\n\n\n\n'
