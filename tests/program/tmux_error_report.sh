@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# In a real 80x25 terminal: the error report on the row after the cursor's, one empty row,
+# the return prompt, and a key ending the run with the terminal restored. Twice: an output
+# folder that does not exist (the title log's open, after the unpacking) and a source
+# folder without archives (the listing, under its heading).
+source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
+start_terminal
+
+report_pattern() { printf '^%s in module VORN14   at address [0-9A-F]{4}:[0-9A-F]{4}$' "$1"; }
+
+forward_archive arch.zip 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n'
+write_settings "$WORK/src/" "$WORK/nowhere/" true "$PKUNZIP_FOLDER"
+start_vorn
+wait_for_text "Archivo a descomprimir:"
+type_text arch.zip
+press Enter
+wait_for_text "Hit any key to return to system"
+expect_row "the prompt's row" 10 "Archivo a descomprimir: arch.zip"
+expect_row "the cursor's row stays empty" 11 ""
+expect_equal "report on its row" 1 "$(row 12 | grep -cE "$(report_pattern 'Path not found')")"
+expect_row "one empty row" 13 ""
+expect_row "return prompt" 14 "Hit any key to return to system"
+press_to_return x
+wait_for_end
+expect_equal "exit code" 0 "$(cat "$WORK/rc")"
+expect_row "the key not shown" 14 "Hit any key to return to system"
+expect_row "shell prompt on the next row" 15 "${SHELL_PROMPT% }"
+expect_terminal_restored "after Path not found"
+expect_equal "the forward file was unpacked" present "$([ -e "$WORK/src/fwd" ] && echo present || echo absent)"
+
+rm -f "$WORK/rc" "$WORK/stty.after" "$WORK/src/"*
+write_settings "$WORK/src/" "$WORK/out/" true "$PKUNZIP_FOLDER"
+type_text clear
+press Enter
+poll row_is 1 "${SHELL_PROMPT% }" || fatal "the pane was not cleared"
+start_vorn
+wait_for_text "Hit any key to return to system"
+{
+  echo '***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***'
+  echo
+  echo
+  dos_heading "$WORK"
+  echo
+  echo
+  row 6
+  echo
+  echo 'Hit any key to return to system'
+} >"$WORK/expected"
+expect_screen "no archive: report under the heading and an empty row" "$WORK/expected"
+expect_equal "report on its row" 1 "$(row 6 | grep -cE "$(report_pattern 'File not found')")"
+press_to_return Enter
+wait_for_end
+expect_equal "exit code" 0 "$(cat "$WORK/rc")"
+expect_row "shell prompt after the return prompt" 9 "${SHELL_PROMPT% }"
+expect_terminal_restored "after File not found"
+finish
