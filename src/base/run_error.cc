@@ -8,6 +8,8 @@ const char* RunError::what() const noexcept {
   return messageText(static_cast<std::uint16_t>(code_)).data();
 }
 
-void raise(ErrorCode code, Place at) { throw RunError(code, at); }
+void raise(ErrorCode code, Place at) {
+  throw RunError(code, at);
+}
 
 }  // namespace vorn

@@ -20,7 +20,8 @@ Text joinText(const Text& left, const Text& right, Place at = Place::current());
 // A copy with a..z turned into A..Z; every other byte, accented letters included, unchanged.
 Text upperCase(const Text& text);
 
-// The first `count` bytes (all of `text` when shorter); a negative count is "Illegal function call".
+// The first `count` bytes (all of `text` when shorter); a negative count is "Illegal function
+// call".
 Text leftPart(const Text& text, long count, Place at = Place::current());
 
 // The code 0..255 of the first byte; an empty text is "Illegal function call".

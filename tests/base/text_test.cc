@@ -36,7 +36,9 @@ TEST(Text, LeftPartAndItsErrors) {
 }
 
 TEST(Text, CharCodeAndCharOf) {
-  EXPECT_EQ(charCode("\x1b" "x"), 27);
+  EXPECT_EQ(charCode("\x1b"
+                     "x"),
+            27);
   EXPECT_EQ(charCode("\xff"), 255);
   EXPECT_EQ(charOf(13), "\r");
   EXPECT_EQ(charOf(0), Text(1, '\0'));
