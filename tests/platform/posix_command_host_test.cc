@@ -218,8 +218,9 @@ TEST(PosixCommandHost, TheChildOwnsInterruptsAndStartsWithDefaultsAndNothingBloc
   sigprocmask(SIG_BLOCK, &blocked, &saved);
 
   interruptsSeen = 0;
-  SpawnOutcome outcome = host.runInterpreter(
-      "kill -INT $PPID; kill -QUIT $PPID; cat /proc/$$/status > " + folder.path() + "status");
+  SpawnOutcome outcome =
+      host.runInterpreter("kill -INT $PPID; kill -QUIT $PPID; exec cat /proc/self/status > " +
+                          folder.path() + "status");
   sigprocmask(SIG_SETMASK, &saved, nullptr);
 
   EXPECT_EQ(outcome, SpawnOutcome::started);
