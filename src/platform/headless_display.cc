@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/teletype.h"
+
 namespace vorn::platform {
 
 namespace {
@@ -75,40 +77,8 @@ void HeadlessDisplay::setCursor(CellPosition position, CursorLook look) {
   look_ = look;
 }
 
-void HeadlessDisplay::teletypeLineFeed() {
-  if (cursor_.row < height_) {
-    ++cursor_.row;
-  } else {
-    scrollUp(1, height_, kAttribute);
-  }
-}
-
 void HeadlessDisplay::writeSystemBytes(std::string_view bytes) {
-  for (char byte : bytes) {
-    const auto code = static_cast<std::uint8_t>(byte);
-    switch (code) {
-      case '\r':
-        cursor_.column = 1;
-        break;
-      case '\n':
-        teletypeLineFeed();
-        break;
-      case '\b':
-        if (cursor_.column > 1) --cursor_.column;
-        break;
-      case '\a':
-        bell();
-        break;
-      default:
-        at(cursor_.row, cursor_.column) = Cell{code, kAttribute};
-        if (cursor_.column < width_) {
-          ++cursor_.column;
-        } else {
-          cursor_.column = 1;
-          teletypeLineFeed();
-        }
-    }
-  }
+  writeTeletype(*this, bytes);
 }
 
 std::string HeadlessDisplay::rowText(int row) const {

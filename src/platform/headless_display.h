@@ -54,7 +54,6 @@ class HeadlessDisplay final : public Display {
   std::size_t index(int row, int column) const;
   Cell& at(int row, int column);
   const Cell& at(int row, int column) const;
-  void teletypeLineFeed();
 
   int width_;
   int height_;

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/ecma48.h"
+#include "platform/teletype.h"
 
 namespace vorn::platform {
 namespace {
@@ -102,40 +103,15 @@ void TerminalDisplay::bell() {
   terminal_.flush();
 }
 
-void TerminalDisplay::lineFeed() {
-  if (cursor_.row < height_) {
-    ++cursor_.row;
-  } else {
-    scrollUp(1, height_, 0x07);
-  }
-}
-
 void TerminalDisplay::writeSystemBytes(std::string_view bytes) {
-  for (char byte : bytes) {
-    const auto code = static_cast<std::uint8_t>(byte);
-    switch (code) {
-      case '\r':
-        cursor_.column = 1;
-        break;
-      case '\n':
-        lineFeed();
-        break;
-      case '\b':
-        if (cursor_.column > 1) --cursor_.column;
-        break;
-      case '\a':
-        present();
-        bell();
-        break;
-      default:
-        putCell(cursor_.row, cursor_.column, {code, 0x07});
-        if (cursor_.column < width_) {
-          ++cursor_.column;
-        } else {
-          cursor_.column = 1;
-          lineFeed();
-        }
-    }
+  // A bell sounds once what stands before it is shown.
+  for (std::size_t start = 0;;) {
+    const std::size_t bell = bytes.find('\a', start);
+    writeTeletype(*this, bytes.substr(start, bell - start));
+    if (bell == std::string_view::npos) break;
+    present();
+    this->bell();
+    start = bell + 1;
   }
   present();
 }

@@ -67,7 +67,6 @@ class TerminalDisplay final : public Display {
   bool differs(std::size_t at) const;
   void forgetTerminalState();
   void noticeResize();
-  void lineFeed();
 
   // What present() sends, into out_.
   void sendScrolls();

@@ -1,0 +1,51 @@
+#include "platform/teletype.h"
+
+#include <cstdint>
+
+namespace vorn::platform {
+namespace {
+
+constexpr std::uint8_t kAttribute = 0x07;
+
+void lineFeed(Display& display, CellPosition& cursor) {
+  if (cursor.row < display.height()) {
+    ++cursor.row;
+  } else {
+    display.scrollUp(1, display.height(), kAttribute);
+  }
+}
+
+}  // namespace
+
+void writeTeletype(Display& display, std::string_view bytes) {
+  CellPosition cursor = display.cursor();
+  for (char byte : bytes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    switch (code) {
+      case '\r':
+        cursor.column = 1;
+        break;
+      case '\n':
+        lineFeed(display, cursor);
+        break;
+      case '\b':
+        if (cursor.column > 1) --cursor.column;
+        break;
+      case '\a':
+        display.setCursor(cursor, display.cursorLook());
+        display.bell();
+        break;
+      default:
+        display.putCell(cursor.row, cursor.column, {code, kAttribute});
+        if (cursor.column < display.width()) {
+          ++cursor.column;
+        } else {
+          cursor.column = 1;
+          lineFeed(display, cursor);
+        }
+    }
+  }
+  display.setCursor(cursor, display.cursorLook());
+}
+
+}  // namespace vorn::platform
