@@ -129,9 +129,7 @@ void Screen::placeRun(std::string_view codes) {
     if (state_.column > width_) screenNewRow();
     const auto room = static_cast<std::size_t>(width_ - state_.column + 1);
     const std::string_view piece = codes.substr(0, room);
-    display_.putCells(state_.row, state_.column,
-                      {reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()},
-                      kScreenAttribute);
+    display_.putCells(state_.row, state_.column, platform::codesOf(piece), kScreenAttribute);
     state_.column += static_cast<int>(piece.size());
     codes.remove_prefix(piece.size());
   }
@@ -184,8 +182,7 @@ void Screen::newRow() {
 void Screen::drawBottomRow() {
   if (state_.keyLineOn) {
     const Text line = functionKeyLine(width_);
-    display_.putCells(height_, 1, {reinterpret_cast<const std::uint8_t*>(line.data()), line.size()},
-                      kScreenAttribute);
+    display_.putCells(height_, 1, platform::codesOf(line), kScreenAttribute);
   } else {
     display_.blank(height_, 1, height_, width_, kScreenAttribute);
   }

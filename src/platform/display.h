@@ -22,6 +22,11 @@ struct CellPosition {
   friend bool operator==(const CellPosition&, const CellPosition&) = default;
 };
 
+// The bytes of a text as the codes of a run of cells.
+inline std::span<const std::uint8_t> codesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 class Display {
  public:
   virtual ~Display() = default;

@@ -8,24 +8,15 @@
 #include "console/function_key_line.h"
 #include "console/screen.h"
 #include "platform/headless_display.h"
+#include "support/marked_rows.h"
 
 namespace vorn {
 namespace {
 
+using platform::codesOf;
 using platform::HeadlessDisplay;
-
-std::span<const std::uint8_t> codes(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-std::string rowMark(int row) {
-  return "row " + std::to_string(row);
-}
-
-void markRows(HeadlessDisplay& display) {
-  for (int row = 1; row <= display.height(); ++row)
-    display.putCells(row, 1, codes(rowMark(row)), 7);
-}
+using test::markRows;
+using test::rowMark;
 
 TEST(ScreenStart, TakesTheScreenAsFound) {
   HeadlessDisplay display(80, 25, {12, 7}, CursorLook::halfBlock);
@@ -158,13 +149,13 @@ TEST(ScreenKeyLine, EveryClearDrawsItAgain) {
   EXPECT_EQ(display.trimmedRow(25), "");
   screen.toggleKeyLine();
   for (int clear = 0; clear < 3; ++clear) {
-    display.putCells(25, 1, codes("a command wrote here"), 7);
+    display.putCells(25, 1, codesOf("a command wrote here"), 7);
     screen.putChar(12);
     EXPECT_EQ(display.rowText(25), functionKeyLine(80)) << clear;
     EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 1}));
   }
   screen.toggleKeyLine();
-  display.putCells(25, 1, codes("kept"), 7);
+  display.putCells(25, 1, codesOf("kept"), 7);
   screen.clearScreen();
   EXPECT_EQ(display.trimmedRow(25), "");
 }

@@ -9,25 +9,15 @@
 
 #include "base/run_error.h"
 #include "platform/headless_display.h"
+#include "support/marked_rows.h"
 
 namespace vorn {
 namespace {
 
+using platform::codesOf;
 using platform::HeadlessDisplay;
-
-std::span<const std::uint8_t> codes(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-std::string rowMark(int row) {
-  return "row " + std::to_string(row);
-}
-
-// Every row of the display shows "row N" before the program starts.
-void markRows(HeadlessDisplay& display) {
-  for (int row = 1; row <= display.height(); ++row)
-    display.putCells(row, 1, codes(rowMark(row)), 7);
-}
+using test::markRows;
+using test::rowMark;
 
 struct ScreenCase {
   const char* name;

@@ -8,10 +8,6 @@
 namespace vorn::platform {
 namespace {
 
-std::span<const std::uint8_t> codes(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 TEST(HeadlessDisplay, StartsBlankWithTheGivenCursor) {
   HeadlessDisplay display(80, 25, {7, 12}, CursorLook::halfBlock);
   EXPECT_EQ(display.width(), 80);
@@ -25,18 +21,19 @@ TEST(HeadlessDisplay, StartsBlankWithTheGivenCursor) {
 
 TEST(HeadlessDisplay, CellsRunsAndRowText) {
   HeadlessDisplay display(10, 3);
-  display.putCells(2, 8, codes("abc"), 0x07);
+  display.putCells(2, 8, codesOf("abc"), 0x07);
   display.putCell(2, 1, {0, 0x70});
   EXPECT_EQ(display.rowText(2), std::string("\0      abc", 10));
   EXPECT_EQ(display.cell(2, 1), (Cell{0, 0x70}));
-  EXPECT_THROW(display.putCells(1, 9, codes("abc"), 0x07), std::out_of_range);
+  EXPECT_THROW(display.putCells(1, 9, codesOf("abc"), 0x07), std::out_of_range);
   EXPECT_THROW(display.cell(4, 1), std::out_of_range);
   EXPECT_THROW(display.setCursor({1, 11}, CursorLook::hidden), std::out_of_range);
 }
 
 TEST(HeadlessDisplay, ScrollsAndBlanksRectangles) {
   HeadlessDisplay display(4, 4);
-  for (int row = 1; row <= 4; ++row) display.putCells(row, 1, codes(std::string(4, '0' + row)), 7);
+  for (int row = 1; row <= 4; ++row)
+    display.putCells(row, 1, codesOf(std::string(4, '0' + row)), 7);
   display.scrollUp(1, 3, 0x07);
   EXPECT_EQ(display.rowText(1), "2222");
   EXPECT_EQ(display.rowText(2), "3333");

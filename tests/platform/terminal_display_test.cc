@@ -22,10 +22,6 @@ std::size_t occurrences(const std::string& text, std::string_view part) {
   return count;
 }
 
-std::span<const std::uint8_t> codesOf(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 // A display on a scripted 80x25 terminal whose cursor stands at `start`, and a terminal that
 // shows what the display sent.
 class TerminalDisplayTest : public ::testing::Test {

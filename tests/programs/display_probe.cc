@@ -133,8 +133,7 @@ int main(int argc, char** argv) {
                                  display.cursorLook());
   for (std::size_t row = 0; row < earlier.size(); ++row) {
     const std::string& text = earlier[row];
-    grid.putCells(static_cast<int>(row) + 1, 1,
-                  {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, 0x07);
+    grid.putCells(static_cast<int>(row) + 1, 1, platform::codesOf(text), 0x07);
   }
   const std::string prefix = argv[3];
   std::ofstream(prefix + ".pid") << getpid() << "\n";
