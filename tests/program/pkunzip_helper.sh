@@ -32,14 +32,19 @@ for name in Demo DEMO.ZIP demo.zip "$scratch/DEMO"; do
   check "archive found as $name" "fwd inner.txt" "$(cd empty && echo *)"
 done
 
+mkdir here
+(cd here && "$helper" ../Demo.zip)
+check "no folder: status" 0 $?
+check "no folder: the current folder" "fwd inner.txt" "$(cd here && echo *)"
+
 out=$("$helper" 2>&1)
 check "no arguments: status" 2 $?
-check "no arguments: usage" "usage: pkunzip ARCHIVE FOLDER" "$(head -n 1 <<<"$out")"
+check "no arguments: usage" "usage: pkunzip ARCHIVE [FOLDER]" "$(head -n 1 <<<"$out")"
 "$helper" Demo.zip empty extra 2>/dev/null
 check "three arguments: status" 2 $?
 out=$("$helper" --help)
 check "help: status" 0 $?
-check "help: usage on standard output" "usage: pkunzip ARCHIVE FOLDER" "$(head -n 1 <<<"$out")"
+check "help: usage on standard output" "usage: pkunzip ARCHIVE [FOLDER]" "$(head -n 1 <<<"$out")"
 
 out=$("$helper" missing.zip empty 2>&1)
 check "missing archive: status" 1 $?
