@@ -10,10 +10,7 @@ forward_archive arch.zip 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\
 standard_settings true
 
 start_vorn
-wait_for_text "Archivo a descomprimir:"
-type_text arch.zip
-press Enter
-wait_for_text "Extraigo ? {s/n/Esc=Fin}"
+open_archive arch.zip
 press s
 wait_for_text "Nombre para el Archivo Destino"
 type_text carta

@@ -12,10 +12,7 @@ forward_archive arch.zip \
 standard_settings less
 
 start_vorn
-wait_for_text "Archivo a descomprimir:"
-type_text arch.zip
-press Enter
-wait_for_text "Extraigo ? {s/n/Esc=Fin}"
+open_archive arch.zip
 press s
 wait_for_text "Nombre para el Archivo Destino"
 expect_row "name prompt under the question" 15 "Nombre para el Archivo Destino"

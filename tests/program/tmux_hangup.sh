@@ -15,10 +15,7 @@ printf 'Primer mensaje\r\r\n' >"$WORK/expected.log"
 # One message extracted and kept; the second one on the screen.
 to_second_message() {
   start_vorn
-  wait_for_text "Archivo a descomprimir:"
-  type_text arch.zip
-  press Enter
-  wait_for_text "Extraigo ? {s/n/Esc=Fin}"
+  open_archive arch.zip
   press s
   wait_for_text "Nombre para el Archivo Destino"
   type_text carta

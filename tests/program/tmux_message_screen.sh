@@ -21,10 +21,7 @@ forward_archive arch.zip \
 standard_settings true
 
 start_vorn
-wait_for_text "Archivo a descomprimir:"
-type_text arch.zip
-press Enter
-wait_for_text "Extraigo ? {s/n/Esc=Fin}"
+open_archive arch.zip
 
 question='Extraigo ? {s/n/Esc=Fin}'
 {

@@ -188,3 +188,12 @@ forward_archive() {
 standard_settings() {
   write_settings "$WORK/src/" "$WORK/out/" "$1" "$PKUNZIP_FOLDER"
 }
+
+# open_archive NAME: at the archive prompt, types NAME and Enter and waits for the first
+# message's question.
+open_archive() {
+  wait_for_text "Archivo a descomprimir:"
+  type_text "$1"
+  press Enter
+  wait_for_text "Extraigo ? {s/n/Esc=Fin}"
+}
