@@ -64,9 +64,18 @@ ChannelRecord& selectInput(ChannelTable& channels, int channel, Place at) {
   return *record;
 }
 
+// The next byte that is not NUL: NULs count for nothing wherever they stand.
+int readPastNuls(ChannelTable& channels, ChannelRecord& record, Place at) {
+  int byte;
+  do {
+    byte = channels.readByte(record, at);
+  } while (byte == kNul);
+  return byte;
+}
+
 // After a line-ending CR: an LF is taken too, any other byte left for the next read.
 void passLineFeed(ChannelTable& channels, ChannelRecord& record, Place at) {
-  int byte = channels.readByte(record, at);
+  int byte = readPastNuls(channels, record, at);
   if (byte != kLineFeed && byte != kEndOfFile) channels.unreadByte(record);
 }
 
@@ -87,7 +96,7 @@ Text collectItem(ChannelTable& channels, ChannelRecord& record, Place at) {
       if (byte != kNul) raw.add(byte);
     }
     do {
-      byte = channels.readByte(record, at);
+      byte = readPastNuls(channels, record, at);
     } while (byte == kSpace);
     if (byte == kCarriageReturn) {
       passLineFeed(channels, record, at);

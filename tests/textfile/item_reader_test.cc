@@ -109,6 +109,11 @@ TEST_F(ItemReaderTest, LineEndsBlanksAndQuotes) {
 
 TEST_F(ItemReaderTest, NulBytesAreDroppedAndCtrlZEnds) {
   check(std::string("a\0b,\"c\0d\"\r\ne\0f\r\n", 16), {{"I2", {"ab", "cd"}}, {"L", {"ef"}}}, true);
+  // Nor do they count after a closing quote or a line-ending CR.
+  check(std::string("\"a\" \0 ,b\r\n", 10), {{"I2", {"a", "b"}}}, true);
+  check(std::string("\"a\"\0\r\0\nb\r\n", 10), {{"I1", {"a"}}, {"L", {"b"}}}, true);
+  check(std::string("a\r\0\nb\r\0\0\nc\r\n", 12), {{"L", {"a"}}, {"I1", {"b"}}, {"L", {"c"}}},
+        true);
   check(
       "abc\x1a"
       "def\r\n",
