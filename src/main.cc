@@ -15,6 +15,9 @@
 
 namespace {
 
+// How long a command ended along with the run may take to go.
+constexpr int kCommandGraceMs = 1000;
+
 constexpr char kUsage[] =
     "Usage: vorn\n"
     "Lists the .zip archives of the source folder, unpacks the one named, and walks its\n"
@@ -47,7 +50,13 @@ int main(int argc, char** argv) {
   using namespace vorn;
   platform::SignalWatch signals;
   // Built first: the signals ignored now are the invoker's, and stay ignored in commands.
-  platform::PosixCommandHost commands(environ, [&signals](pid_t) { signals.endIfSignalled(); });
+  // A run ended from outside while a command runs passes the signal on to the command first.
+  platform::PosixCommandHost commands(environ, [&signals](pid_t child) {
+    if (const int signal = signals.endingSignal(); signal != 0) {
+      platform::endChild(child, signal, kCommandGraceMs);
+    }
+    signals.endIfSignalled();
+  });
   platform::PosixFiles files;
   platform::HostConsole console(signals);
   Machine machine({files, console.display(), console.keys(), commands, console.redirectedOutput(),

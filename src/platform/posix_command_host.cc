@@ -7,8 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
+#include <vector>
 
 namespace vorn::platform {
 
@@ -77,6 +82,35 @@ SpawnOutcome spawnOutcomeOf(int spawnError) {
   if (spawnError == 0) return SpawnOutcome::started;
   if (spawnError == ENOMEM || spawnError == EAGAIN) return SpawnOutcome::notEnoughMemory;
   return SpawnOutcome::cannotStart;
+}
+
+// The processes a process started, and theirs, as /proc lists them.
+void collectDescendants(pid_t parent, std::vector<pid_t>& found) {
+  std::error_code error;
+  const std::string tasks = "/proc/" + std::to_string(parent) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream children(task.path() / "children");
+    for (pid_t child; children >> child;) {
+      if (std::find(found.begin(), found.end(), child) != found.end()) continue;
+      found.push_back(child);
+      collectDescendants(child, found);
+    }
+  }
+}
+
+void endChild(pid_t child, int signal, int graceMs) {
+  // The interpreter may die of the signal before the program it runs does, so that program
+  // is told too, not left behind as an orphan.
+  std::vector<pid_t> descendants;
+  collectDescendants(child, descendants);
+  if (kill(child, signal) != 0) return;
+  for (pid_t descendant : descendants) kill(descendant, signal);
+  int status = 0;
+  for (int waited = 0; waited < graceMs; waited += 10) {
+    if (waitpid(child, &status, WNOHANG) != 0) return;
+    timespec tick{0, 10 * 1000000L};
+    nanosleep(&tick, nullptr);
+  }
 }
 
 PosixCommandHost::PosixCommandHost(char* const* environment, InterruptHook onInterrupt)

@@ -20,6 +20,11 @@ std::string interpreterPath(char* const* environment);
 // memory, anything else an interpreter that cannot be started.
 SpawnOutcome spawnOutcomeOf(int spawnError);
 
+// Sends `signal` to a running child and to the processes it started, and waits at most `graceMs`
+// for it to end, so that a run ended from outside does not leave its viewer or unpacker behind on
+// the terminal. A child that outlives the grace is left to itself.
+void endChild(pid_t child, int signal, int graceMs);
+
 class PosixCommandHost : public CommandHost {
  public:
   // Called with the child's process id once the child is started and each time a signal

@@ -83,9 +83,12 @@ bool SignalWatch::takeResized() {
   return (gRecorded.fetch_and(~kResized) & kResized) != 0;
 }
 
+int SignalWatch::endingSignal() const {
+  return static_cast<int>(gRecorded.load() & 0xFF);
+}
+
 void SignalWatch::endIfSignalled() {
-  const unsigned signal = gRecorded.load() & 0xFF;
-  if (signal != 0) endRun(static_cast<int>(signal));
+  if (const int signal = endingSignal(); signal != 0) endRun(signal);
 }
 
 SignalWatch::Wait SignalWatch::waitReadable(int fd, int timeoutMs) {

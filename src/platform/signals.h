@@ -32,6 +32,8 @@ class SignalWatch {
   // For waits of other kinds, called when they are interrupted: an ending signal that has been
   // recorded runs the ending work here and never returns.
   void endIfSignalled();
+  // The ending signal recorded so far, or 0.
+  int endingSignal() const;
 
   // Whether the terminal was resized since the last call.
   bool takeResized();

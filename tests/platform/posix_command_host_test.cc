@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,73 @@ TEST(PosixCommandHost, AHookThatThrowsStillGivesTheInterruptsBack) {
   EXPECT_THROW(host.runInterpreter("sleep 0.05"), std::runtime_error);
   EXPECT_EQ(handlerOf(SIGINT), countInterrupt);
   EXPECT_EQ(handlerOf(SIGQUIT), countInterrupt);
+}
+
+// Waits until the process runs the program `name`.
+void waitUntilRunning(pid_t process, const std::string& name) {
+  for (int tries = 0; tries < 500; ++tries) {
+    std::string comm;
+    std::ifstream("/proc/" + std::to_string(process) + "/comm") >> comm;
+    if (comm == name) return;
+    usleep(10000);
+  }
+}
+
+TEST(PosixCommandHost, AnEndedChildGoesWithinTheGraceAndAStubbornOneIsLeft) {
+  struct Case {
+    const char* command;
+    bool ends;
+  };
+  for (Case each : {Case{"exec sleep 30", true}, Case{"trap '' TERM; exec sleep 30", false}}) {
+    Environment environment({"PATH=/usr/bin:/bin"});
+    pid_t ended = 0;
+    bool goneAfter = false;
+    PosixCommandHost host(environment.get(), [&](pid_t child) {
+      if (ended != 0) return;
+      ended = child;
+      waitUntilRunning(child, "sleep");
+      endChild(child, SIGTERM, 300);
+      goneAfter = kill(child, 0) != 0;
+      if (!goneAfter) kill(child, SIGKILL);
+    });
+    host.runInterpreter(each.command);
+    EXPECT_EQ(goneAfter, each.ends) << each.command;
+  }
+}
+
+// Whether the process still runs: gone, or a zombie nobody reaps, counts as ended.
+bool stillRuns(pid_t process) {
+  std::string pid, command, state;
+  std::ifstream("/proc/" + std::to_string(process) + "/stat") >> pid >> command >> state;
+  return !state.empty() && state != "Z";
+}
+
+TEST(PosixCommandHost, TheProgramsAnEndedChildStartedAreEndedToo) {
+  Environment environment({"PATH=/usr/bin:/bin"});
+  pid_t grandchild = 0;
+  bool grandchildRan = false;
+  PosixCommandHost host(environment.get(), [&](pid_t child) {
+    if (grandchild != 0) return;
+    const std::string list =
+        "/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children";
+    for (int tries = 0; tries < 500 && grandchild == 0; ++tries) {
+      std::ifstream(list) >> grandchild;
+      if (grandchild == 0) usleep(10000);
+    }
+    waitUntilRunning(grandchild, "sleep");
+    grandchildRan = stillRuns(grandchild);
+    endChild(child, SIGTERM, 300);
+  });
+  host.runInterpreter("sleep 30; true");
+  ASSERT_NE(grandchild, 0);
+  EXPECT_TRUE(grandchildRan);
+  bool ended = false;
+  for (int tries = 0; tries < 100 && !ended; ++tries) {
+    ended = !stillRuns(grandchild);
+    if (!ended) usleep(10000);
+  }
+  EXPECT_TRUE(ended);
+  if (!ended) kill(grandchild, SIGKILL);
 }
 
 }  // namespace
