@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,45 @@ TEST(KeyDecoder, ReportAfterTypedKeysAndInPiecesKeepsTheKeysInOrder) {
   out.clear();
   decoder.feed("\x1b[1;2R", out);  // the wait has ended: this is Shift-F3 again
   EXPECT_EQ(out, Inputs{key(0, 0x56)});
+}
+
+// Whatever bytes come, and however the reads cut them, the keys are the same as from one
+// read, and nothing is held once the escape timeout has passed.
+TEST(KeyDecoder, AnyBytesInAnyPiecesGiveTheSameKeys) {
+  const std::string alphabet = std::string("\x1b\x1b\x1b[[O;;0123456789~ABCDHFPQRSZMR") +
+                               "az\x7f\x08\x0d\x03\x00\xc3\xb1\xe2\x82\xac\xff\x80";
+  std::mt19937 random(20261231);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int length = std::uniform_int_distribution<int>(1, 60)(random);
+    for (int i = 0; i < length; ++i) {
+      bytes.push_back(
+          alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]);
+    }
+    const bool awaited = round % 2 == 0;
+    const Inputs whole = decodeAll(bytes, awaited);
+
+    KeyDecoder decoder;
+    if (awaited) decoder.awaitCursorReport();
+    Inputs pieces;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t size = std::uniform_int_distribution<std::size_t>(1, 5)(random);
+      decoder.feed(std::string_view(bytes).substr(at, size), pieces);
+      at += size;
+    }
+    decoder.timeOut(pieces);
+    ASSERT_EQ(pieces, whole) << testing::PrintToString(bytes);
+    ASSERT_FALSE(decoder.holding()) << testing::PrintToString(bytes);
+  }
+}
+
+TEST(KeyDecoder, AnEndlessSequenceIsNotHeldForever) {
+  KeyDecoder decoder;
+  Inputs out;
+  decoder.feed("\x1b[" + std::string(100000, '1'), out);
+  decoder.feed("a", out);
+  EXPECT_FALSE(decoder.holding());
+  EXPECT_EQ(out.back(), key('a', 0x1E));
 }
 
 }  // namespace
