@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/posix_files.h"
 #include "support/faulty_files.h"
 #include "support/run_error_matchers.h"
@@ -127,6 +131,66 @@ TEST(PathRules, SamePathAndFolderPart) {
   EXPECT_FALSE(samePath("C:\\OUT\\CARTA.TXT", "C:\\OUT\\carta.txt"));
   EXPECT_EQ(folderPart("C:\\OUT\\*.TXT"), "C:\\OUT\\");
   EXPECT_EQ(folderPart("C:/FBB/FWD"), "C:/FBB/");
+}
+
+// Whatever is typed, the rules refuse it or give a full path of at most 129 characters on
+// drive C: with no "." or ".." left, a name part of at most eight characters, no forbidden
+// character, the pattern mark set by the last component only, and a path that the rules
+// give back unchanged.
+TEST_F(PathRulesTest, AnyNameIsRefusedOrBecomesASoundFullPath) {
+  const std::string alphabet = std::string("aZc.\\/.:*? \"+,;=<>[]|-_~$!9\x82\x7f\t") + "..";
+  std::mt19937 random(129);
+  int refused = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::string name;
+    const int length = std::uniform_int_distribution<int>(0, round % 10 == 0 ? 140 : 24)(random);
+    for (int i = 0; i < length; ++i) {
+      name.push_back(
+          alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]);
+    }
+    SCOPED_TRACE(testing::PrintToString(name));
+    FullPath full;
+    const std::string error =
+        errorText([&] { full = applyFileNameRules(name, files, Place::current()); });
+    if (error != "(no error)") {
+      ASSERT_TRUE(error == "Bad file name" || error == "Device unavailable") << error;
+      ++refused;
+      continue;
+    }
+    const std::string& path = full.path;
+    ASSERT_LE(path.size(), kMaxFullPathLength);
+    ASSERT_GE(path.size(), 3u);
+    ASSERT_EQ(path[1], ':');
+    ASSERT_TRUE(path[2] == '\\' || path[2] == '/');
+    ASSERT_EQ(upperCase(full.caseKept), path);
+    std::vector<std::string> components;
+    std::string component;
+    for (char c : path.substr(3)) {
+      if (c == '\\' || c == '/') {
+        components.push_back(component);
+        component.clear();
+      } else {
+        ASSERT_TRUE(c >= 0x20 && c < 0x7F &&
+                    std::string("\"+,:;<=>[]|").find(c) == std::string::npos)
+            << path;
+        component.push_back(c);
+      }
+    }
+    components.push_back(component);
+    for (const std::string& part : components) {
+      ASSERT_NE(part, ".") << path;
+      ASSERT_NE(part, "..") << path;
+      const std::size_t dot = part.find('.');
+      ASSERT_LE(dot == std::string::npos ? part.size() : dot, 8u) << path;
+      if (dot != std::string::npos) {
+        ASSERT_EQ(part.find('.', dot + 1), std::string::npos) << path;
+      }
+    }
+    ASSERT_EQ(full.isPattern, components.back().find_first_of("*?") != std::string::npos) << path;
+    ASSERT_EQ(applyFileNameRules(full.caseKept, files, Place::current()).caseKept, full.caseKept);
+  }
+  EXPECT_GT(refused, 100);
+  EXPECT_LT(refused, 4900);
 }
 
 }  // namespace
