@@ -8,8 +8,8 @@ namespace vorn {
 
 void Extractor::offerMessage() {
   ChannelTable& channels = machine_.channels;
-  headerItem_ = readItems(channels, channel::forwardFile, 1)[0];
-  titleItem_ = readItems(channels, channel::forwardFile, 1)[0];
+  headerItem_ = readItem(channels, channel::forwardFile);
+  titleItem_ = readItem(channels, channel::forwardFile);
 
   machine_.screen.clearScreen();
   machine_.screen.moveCursor(10, 20);
@@ -34,8 +34,9 @@ void Extractor::offerMessage() {
 void Extractor::skipMessage() {
   // A space, so that the first test never sees an item left by an earlier skip.
   skipItem_ = " ";
-  while (!machine_.channels.atEnd(channel::forwardFile) && upperCase(skipItem_) != "/EX") {
-    skipItem_ = readItems(machine_.channels, channel::forwardFile, 1)[0];
+  while (!machine_.channels.atEnd(channel::forwardFile) &&
+         !(skipItem_.size() == 3 && upperCase(skipItem_) == "/EX")) {
+    skipItem_ = readItem(machine_.channels, channel::forwardFile);
   }
 }
 

@@ -67,7 +67,8 @@ void HeadlessDisplay::blank(int top, int left, int bottom, int right, std::uint8
   index(top, left);
   index(bottom, right);
   for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) at(row, column) = Cell{' ', attribute};
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(row, left));
+    std::fill(first, first + (right - left + 1), Cell{' ', attribute});
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "base/text.h"
 
@@ -61,6 +62,11 @@ class ChannelTable {
   // Byte level, for the item, line and output statements.
   int readByte(ChannelRecord& record, Place at);  // a byte 0..255, or kEndOfFile
   void unreadByte(ChannelRecord& record);
+  // The bytes already in the buffer from the read position on, up to the first byte that
+  // `stops` (a table of 256 flags) marks or the first ^Z, taken as readByte would take them
+  // one by one. Empty when the next byte is such a byte or the buffer is spent: readByte goes
+  // on from there.
+  std::string_view takeRun(ChannelRecord& record, const std::array<bool, 256>& stops);
   void writeByte(ChannelRecord& record, std::uint8_t byte, Place at);
   void flushBuffer(ChannelRecord& record, Place at);
 
@@ -93,6 +99,16 @@ inline int ChannelTable::readByte(ChannelRecord& record, Place at) {
 
 inline void ChannelTable::unreadByte(ChannelRecord& record) {
   --record.bufferPos;
+}
+
+inline std::string_view ChannelTable::takeRun(ChannelRecord& record,
+                                              const std::array<bool, 256>& stops) {
+  const std::uint8_t* const start = record.buffer.data() + record.bufferPos;
+  const std::uint8_t* const end = record.buffer.data() + record.bufferFill;
+  const std::uint8_t* at = start;
+  while (at != end && !stops[*at] && *at != kEndOfText) ++at;
+  record.bufferPos = static_cast<std::uint16_t>(record.bufferPos + (at - start));
+  return {reinterpret_cast<const char*>(start), static_cast<std::size_t>(at - start)};
 }
 
 inline void ChannelTable::writeByte(ChannelRecord& record, std::uint8_t byte, Place at) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <new>
+#include <string_view>
 
 #include "base/run_error.h"
 #include "textfile/channel_table.h"
@@ -36,9 +38,26 @@ class Gathered {
     if (used_ == room_) spill();
     area_[used_++] = static_cast<char>(byte);
   }
+  void add(std::string_view run) {
+    while (!run.empty()) {
+      if (used_ == room_) spill();
+      const std::size_t count = std::min(run.size(), room_ - used_);
+      std::copy_n(run.data(), count, area_.data() + used_);
+      used_ += count;
+      run.remove_prefix(count);
+    }
+  }
   Text take() {
     bytes_.append(area_.data(), used_);
     return std::move(bytes_);
+  }
+  // The item's value by convertItem; an item that never left the work area is converted
+  // where it stands.
+  Text convertedItem() {
+    std::size_t position = 0;
+    if (bytes_.empty()) return convertItem(std::string_view(area_.data(), used_), position);
+    const Text raw = take();
+    return convertItem(raw, position);
   }
 
  private:
@@ -55,6 +74,16 @@ class Gathered {
   Text bytes_;
   Place at_;
 };
+
+// The bytes that end a run of plain bytes: each needs the rules' attention.
+constexpr std::array<bool, 256> stopsAt(std::initializer_list<int> bytes) {
+  std::array<bool, 256> stops{};
+  for (int byte : bytes) stops[static_cast<std::size_t>(byte)] = true;
+  return stops;
+}
+constexpr auto kUnquotedStops = stopsAt({kComma, kCarriageReturn, kLineFeed, kNul});
+constexpr auto kQuotedStops = stopsAt({kQuote, kNul});
+constexpr auto kLineStops = stopsAt({kCarriageReturn, kLineFeed, kNul});
 
 // The statement in progress reads from this channel.
 ChannelRecord& selectInput(ChannelTable& channels, int channel, Place at) {
@@ -79,21 +108,22 @@ void passLineFeed(ChannelTable& channels, ChannelRecord& record, Place at) {
   if (byte != kLineFeed && byte != kEndOfFile) channels.unreadByte(record);
 }
 
-Text collectItem(ChannelTable& channels, ChannelRecord& record, Place at) {
+// The raw bytes of one item, into `raw`.
+void collectItem(ChannelTable& channels, ChannelRecord& record, Gathered& raw, Place at) {
   int byte;
   do {
     byte = channels.readByte(record, at);
   } while (byte == kSpace);
   if (byte == kEndOfFile) raise(ErrorCode::inputPastEndOfFile, at);
-  Gathered raw(at);
 
   if (byte == kQuote) {
     raw.add(kQuote);
     for (;;) {
       byte = channels.readByte(record, at);
-      if (byte == kEndOfFile) return raw.take();
+      if (byte == kEndOfFile) return;
       if (byte == kQuote) break;
       if (byte != kNul) raw.add(byte);
+      raw.add(channels.takeRun(record, kQuotedStops));
     }
     do {
       byte = readPastNuls(channels, record, at);
@@ -103,7 +133,7 @@ Text collectItem(ChannelTable& channels, ChannelRecord& record, Place at) {
     } else if (byte != kComma && byte != kEndOfFile) {
       channels.unreadByte(record);
     }
-    return raw.take();
+    return;
   }
 
   // A line feed does not end an unquoted item; neither does a CR right after line feeds.
@@ -112,14 +142,14 @@ Text collectItem(ChannelTable& channels, ChannelRecord& record, Place at) {
     switch (byte) {
       case kEndOfFile:
       case kComma:
-        return raw.take();
+        return;
       case kCarriageReturn:
         if (afterLineFeed) {
           afterLineFeed = false;
           continue;
         }
         passLineFeed(channels, record, at);
-        return raw.take();
+        return;
       case kLineFeed:
         afterLineFeed = true;
         continue;
@@ -128,8 +158,16 @@ Text collectItem(ChannelTable& channels, ChannelRecord& record, Place at) {
       default:
         afterLineFeed = false;
         raw.add(byte);
+        raw.add(channels.takeRun(record, kUnquotedStops));
     }
   }
+}
+
+// One item: its raw bytes through convertItem.
+Text readItemValue(ChannelTable& channels, ChannelRecord& record, Place at) {
+  Gathered raw(at);
+  collectItem(channels, record, raw, at);
+  return raw.convertedItem();
 }
 
 }  // namespace
@@ -154,15 +192,22 @@ Text convertItem(std::string_view raw, std::size_t& position) {
   return Text(raw.substr(start, end - start));
 }
 
+Text readItem(ChannelTable& channels, int channel, Place at) {
+  ChannelRecord& record = selectInput(channels, channel, at);
+  try {
+    return readItemValue(channels, record, at);
+  } catch (const std::bad_alloc&) {
+    raise(ErrorCode::outOfStringSpace, at);
+  }
+}
+
 std::vector<Text> readItems(ChannelTable& channels, int channel, std::size_t count, Place at) {
   ChannelRecord& record = selectInput(channels, channel, at);
   try {
     std::vector<Text> items;
     items.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-      Text raw = collectItem(channels, record, at);
-      std::size_t position = 0;
-      items.push_back(convertItem(raw, position));
+      items.push_back(readItemValue(channels, record, at));
     }
     return items;
   } catch (const std::bad_alloc&) {
@@ -186,6 +231,10 @@ Text readLine(ChannelTable& channels, int channel, Place at) {
       }
       line.add(byte);
       afterLineFeed = byte == kLineFeed;
+      if (const std::string_view run = channels.takeRun(record, kLineStops); !run.empty()) {
+        line.add(run);
+        afterLineFeed = false;
+      }
     }
     return line.take();
   } catch (const std::bad_alloc&) {

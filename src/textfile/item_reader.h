@@ -15,6 +15,8 @@ class ChannelTable;
 // One item statement on a channel: `count` items, in order.
 std::vector<Text> readItems(ChannelTable& channels, int channel, std::size_t count,
                             Place at = Place::current());
+// An item statement of one item.
+Text readItem(ChannelTable& channels, int channel, Place at = Place::current());
 // One whole line from a channel, without its line end.
 Text readLine(ChannelTable& channels, int channel, Place at = Place::current());
 
