@@ -52,8 +52,8 @@ struct NumberEntry {
   NamedKey key;
 };
 
-// CSI [1;mod] final
-constexpr FinalEntry kCsiFinals[] = {
+// The finals that CSI [1;mod] and SS3 [mod] share.
+constexpr FinalEntry kCursorFinals[] = {
     {'A', kUp},
     {'B', kDown},
     {'C', kRight},
@@ -65,8 +65,10 @@ constexpr FinalEntry kCsiFinals[] = {
     {'Q', functionKey(2)},
     {'R', functionKey(3)},
     {'S', functionKey(4)},
-    {'Z', kBackTab},
 };
+// Finals of one form only.
+constexpr FinalEntry kCsiOnlyFinals[] = {{'Z', kBackTab}};
+constexpr FinalEntry kSs3OnlyFinals[] = {{'M', kKeypadEnter}};
 // CSI number [;mod] ~
 constexpr NumberEntry kCsiTildes[] = {
     {1, kHome},
@@ -89,21 +91,6 @@ constexpr NumberEntry kCsiTildes[] = {
     {21, functionKey(10)},
     {23, functionKey(11)},
     {24, functionKey(12)},
-};
-// SS3 [mod] final
-constexpr FinalEntry kSs3Finals[] = {
-    {'A', kUp},
-    {'B', kDown},
-    {'C', kRight},
-    {'D', kLeft},
-    {'H', kHome},
-    {'F', kEnd},
-    {'E', kKeypad5},
-    {'P', functionKey(1)},
-    {'Q', functionKey(2)},
-    {'R', functionKey(3)},
-    {'S', functionKey(4)},
-    {'M', kKeypadEnter},
 };
 // The Linux console's CSI [ final
 constexpr FinalEntry kConsoleFinals[] = {
@@ -198,14 +185,22 @@ Key withModifier(const NamedKey& key, int modifier) {
   return key.plain;
 }
 
+namespace {
+const NamedKey* finalKey(const auto& ownFinals, char final) {
+  const auto matches = [&](const FinalEntry& e) { return e.final == final; };
+  const NamedKey* key = lookUp(kCursorFinals, matches);
+  return key != nullptr ? key : lookUp(ownFinals, matches);
+}
+}  // namespace
+
 const NamedKey* csiFinalKey(char final) {
-  return lookUp(kCsiFinals, [&](const FinalEntry& e) { return e.final == final; });
+  return finalKey(kCsiOnlyFinals, final);
 }
 const NamedKey* csiNumberKey(int number) {
   return lookUp(kCsiTildes, [&](const NumberEntry& e) { return e.number == number; });
 }
 const NamedKey* ss3Key(char final) {
-  return lookUp(kSs3Finals, [&](const FinalEntry& e) { return e.final == final; });
+  return finalKey(kSs3OnlyFinals, final);
 }
 const NamedKey* consoleKey(char final) {
   return lookUp(kConsoleFinals, [&](const FinalEntry& e) { return e.final == final; });
