@@ -29,6 +29,16 @@ bool fitsEightThree(const platform::FoundEntry& entry) {
   return namePart <= kNameWidth && extension <= kExtensionWidth;
 }
 
+// A host name may hold bytes that no DOS name can: control bytes show as "?", as ls shows
+// them, so that they neither act on the screen nor break the fields.
+platform::FoundEntry shownEntry(platform::FoundEntry entry) {
+  for (char& byte : entry.hostName) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x20 || code == 0x7F) byte = '?';
+  }
+  return entry;
+}
+
 std::string_view markerOf(const platform::FoundEntry& entry) {
   return entry.attributes == platform::attribute::folder ? kFolderMarker : kNoMarker;
 }
@@ -103,10 +113,11 @@ void listFiles(Machine& machine, const Text& pattern, Place at) {
       files.findFirst(fullPath, platform::attribute::folder, search);
   if (!found.ok()) raise(listingError(found.error), at);
   while (found.ok()) {
-    if (fitsEightThree(found.value)) {
-      screen.putText(entryField(found.value));
+    const platform::FoundEntry entry = shownEntry(std::move(found.value));
+    if (fitsEightThree(entry)) {
+      screen.putText(entryField(entry));
     } else {
-      putLongField(screen, found.value);
+      putLongField(screen, entry);
     }
     if (screen.cursorColumn() - 1 + kFieldWidth >= screen.screenWidth()) screen.newRow();
     found = files.findNext(search);

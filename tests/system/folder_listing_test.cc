@@ -174,6 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"StarDotStar", "src\\*.*", kWholeFolder}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FolderListing, ControlBytesOfHostNamesShowAsQuestionMarks) {
+  TestMachine machine;
+  machine.folder.makeFolder("src");
+  makeFiles(machine, {"src/a\fb.zip", "src/t\tc.zip", "src/l\nd.zip", "src/plain.zip"});
+
+  EXPECT_EQ(list(machine, "src\\*.zip"), 0);
+
+  EXPECT_EQ(machine.row(1).compare(0, 3, "C:\\"), 0) << "the heading stays";
+  EXPECT_EQ(fields(machine, 2, 4), sorted({"a?b     .zip      ", "l?d     .zip      ",
+                                           "plain   .zip      ", "t?c     .zip      "}));
+}
+
 TEST(FolderListing, AFolderWithAnotherAttributeHasNoMarker) {
   TestMachine machine;
   machine.folder.makeFolder("src/OLD.ZIP");
