@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "textfile/channel_table.h"
 #include "textfile/item_reader.h"
 

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include "extractor/extractor.h"
-#include "platform/host_console.h"
-#include "platform/posix_command_host.h"
-#include "platform/posix_files.h"
-#include "platform/signals.h"
+#include "platform/posix/host_console.h"
+#include "platform/posix/posix_command_host.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/signals.h"
 #include "system/machine.h"
 #include "system/program_end.h"
 

@@ -1,6 +1,6 @@
 #include "base/run_error.h"
 
-#include "system/message_table.h"
+#include "base/message_table.h"
 
 namespace vorn {
 

@@ -2,15 +2,13 @@
 // Text: the program's one value type, a byte string in code page 437.
 
 #include <cstddef>
-#include <source_location>
 #include <string>
+
+#include "base/place.h"
 
 namespace vorn {
 
 using Text = std::string;
-
-// The place in the program that called a service; a failing service reports it.
-using Place = std::source_location;
 
 inline constexpr std::size_t kMaxTextLength = 32767;
 

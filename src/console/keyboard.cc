@@ -4,12 +4,12 @@
 #include <optional>
 #include <utility>
 
+#include "base/item_conversion.h"
+#include "base/message_table.h"
 #include "base/run_error.h"
 #include "console/line_editor.h"
 #include "console/screen.h"
 #include "platform/key_source.h"
-#include "system/message_table.h"
-#include "textfile/item_reader.h"
 
 namespace vorn {
 

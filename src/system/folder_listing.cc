@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/message_table.h"
 #include "console/screen.h"
 #include "platform/host_files.h"
 #include "system/machine.h"
-#include "system/message_table.h"
 #include "textfile/file_errors.h"
 
 namespace vorn {

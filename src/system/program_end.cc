@@ -2,10 +2,10 @@
 
 #include <thread>
 
+#include "base/message_table.h"
 #include "platform/key_source.h"
 #include "system/location_code.h"
 #include "system/machine.h"
-#include "system/message_table.h"
 
 namespace vorn {
 namespace {

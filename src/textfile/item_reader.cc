@@ -6,9 +6,9 @@
 #include <new>
 #include <string_view>
 
+#include "base/item_conversion.h"
 #include "base/run_error.h"
 #include "textfile/channel_table.h"
-#include "textfile/item_conversion.h"
 
 namespace vorn {
 namespace {
@@ -172,26 +172,6 @@ Text readItemValue(ChannelTable& channels, ChannelRecord& record, Place at) {
 
 }  // namespace
 
-Text convertItem(std::string_view raw, std::size_t& position) {
-  while (position < raw.size() && isBlank(raw[position])) ++position;
-  if (position < raw.size() && raw[position] == kQuote) {
-    std::size_t start = position + 1;
-    std::size_t end = raw.find(static_cast<char>(kQuote), start);
-    if (end == std::string_view::npos) {
-      position = raw.size();
-      return Text(raw.substr(start));
-    }
-    position = end + 1;
-    return Text(raw.substr(start, end - start));
-  }
-  std::size_t start = position;
-  std::size_t end = raw.find(static_cast<char>(kComma), start);
-  if (end == std::string_view::npos) end = raw.size();
-  position = end;
-  while (end > start && raw[end - 1] == kSpace) --end;
-  return Text(raw.substr(start, end - start));
-}
-
 Text readItem(ChannelTable& channels, int channel, Place at) {
   ChannelRecord& record = selectInput(channels, channel, at);
   try {
@@ -240,22 +220,6 @@ Text readLine(ChannelTable& channels, int channel, Place at) {
   } catch (const std::bad_alloc&) {
     raise(ErrorCode::outOfStringSpace, at);
   }
-}
-
-std::optional<std::vector<Text>> splitTypedLine(std::string_view line, std::size_t count) {
-  std::vector<Text> items;
-  std::size_t position = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    items.push_back(convertItem(line, position));
-    while (position < line.size() && isBlank(line[position])) ++position;
-    if (i + 1 < count) {
-      if (position == line.size() || line[position] != kComma) return std::nullopt;
-      ++position;
-    } else if (position != line.size()) {
-      return std::nullopt;
-    }
-  }
-  return items;
 }
 
 }  // namespace vorn

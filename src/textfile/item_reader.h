@@ -20,8 +20,4 @@ Text readItem(ChannelTable& channels, int channel, Place at = Place::current());
 // One whole line from a channel, without its line end.
 Text readLine(ChannelTable& channels, int channel, Place at = Place::current());
 
-// A typed keyboard line split into exactly `count` items, or nullopt when it does not split
-// (the caller then asks again with "Redo from start").
-std::optional<std::vector<Text>> splitTypedLine(std::string_view line, std::size_t count);
-
 }  // namespace vorn

@@ -19,8 +19,8 @@
 #include "console/screen.h"
 #include "platform/cp437.h"
 #include "platform/headless_display.h"
-#include "platform/host_console.h"
-#include "platform/signals.h"
+#include "platform/posix/host_console.h"
+#include "platform/posix/signals.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
 #include "support/temp_folder.h"
 #include "textfile/channel_table.h"

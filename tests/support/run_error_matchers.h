@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "base/message_table.h"
 #include "base/run_error.h"
-#include "system/message_table.h"
 
 namespace vorn::test {
 

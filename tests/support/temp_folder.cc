@@ -9,7 +9,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "platform/posix_folders.h"
+#include "platform/posix/posix_folders.h"
 
 namespace vorn::test {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/headless_display.h"
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
 #include "support/recording_command_host.h"
 #include "support/scripted_keys.h"

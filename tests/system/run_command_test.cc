@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/headless_display.h"
-#include "platform/posix_command_host.h"
+#include "platform/posix/posix_command_host.h"
 #include "support/recording_command_host.h"
 #include "support/string_sink.h"
 

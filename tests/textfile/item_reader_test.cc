@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/item_conversion.h"
 #include "support/channel_fixture.h"
 #include "support/run_error_matchers.h"
-#include "textfile/item_conversion.h"
 
 namespace vorn {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "console/screen.h"
 #include "platform/headless_display.h"
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
 #include "support/run_error_matchers.h"
 #include "support/string_sink.h"

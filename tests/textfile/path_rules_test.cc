@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
 #include "support/run_error_matchers.h"
 #include "support/temp_folder.h"

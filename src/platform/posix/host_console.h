@@ -9,8 +9,8 @@
 #include "platform/byte_sink.h"
 #include "platform/display.h"
 #include "platform/key_source.h"
-#include "platform/signals.h"
-#include "platform/standard_streams.h"
+#include "platform/posix/signals.h"
+#include "platform/posix/standard_streams.h"
 
 namespace vorn::platform {
 

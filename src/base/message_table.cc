@@ -1,4 +1,4 @@
-#include "system/message_table.h"
+#include "base/message_table.h"
 
 #include <array>
 

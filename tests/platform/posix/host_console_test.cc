@@ -1,4 +1,4 @@
-#include "platform/host_console.h"
+#include "platform/posix/host_console.h"
 
 #include <fcntl.h>
 #include <poll.h>

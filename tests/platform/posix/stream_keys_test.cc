@@ -1,4 +1,4 @@
-#include "platform/stream_keys.h"
+#include "platform/posix/stream_keys.h"
 
 #include <unistd.h>
 

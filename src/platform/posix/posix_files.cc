@@ -1,4 +1,4 @@
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/dos_names.h"
-#include "platform/posix_errors.h"
-#include "platform/posix_folders.h"
+#include "platform/posix/posix_errors.h"
+#include "platform/posix/posix_folders.h"
 
 namespace vorn::platform {
 namespace {

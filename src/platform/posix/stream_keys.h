@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/key_source.h"
-#include "platform/signals.h"
+#include "platform/posix/signals.h"
 
 namespace vorn::platform {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/signals.h"
+#include "platform/posix/signals.h"
 #include "platform/terminal_port.h"
 
 namespace vorn::platform {

@@ -1,10 +1,10 @@
-#include "platform/host_console.h"
+#include "platform/posix/host_console.h"
 
 #include <unistd.h>
 
 #include "platform/headless_display.h"
-#include "platform/stream_keys.h"
-#include "platform/terminal.h"
+#include "platform/posix/stream_keys.h"
+#include "platform/posix/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 

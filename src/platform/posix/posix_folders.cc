@@ -1,4 +1,4 @@
-#include "platform/posix_folders.h"
+#include "platform/posix/posix_folders.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "platform/dos_names.h"
-#include "platform/posix_errors.h"
+#include "platform/posix/posix_errors.h"
 
 namespace vorn::platform {
 namespace {

@@ -2,7 +2,9 @@
 // Turning the raw bytes of one item into its value; shared by channel items and typed lines.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 
@@ -12,5 +14,9 @@ namespace vorn {
 // the next quote or the end, and the position moves past that quote; otherwise the value runs
 // to the first comma or the end, loses its trailing spaces, and the position stays there.
 Text convertItem(std::string_view raw, std::size_t& position);
+
+// A typed keyboard line split into exactly `count` items, or nullopt when it does not split
+// (the caller then asks again with "Redo from start").
+std::optional<std::vector<Text>> splitTypedLine(std::string_view line, std::size_t count);
 
 }  // namespace vorn

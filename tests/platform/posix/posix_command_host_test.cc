@@ -1,4 +1,4 @@
-#include "platform/posix_command_host.h"
+#include "platform/posix/posix_command_host.h"
 
 #include <errno.h>
 #include <signal.h>

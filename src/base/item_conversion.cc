@@ -1,0 +1,54 @@
+#include "base/item_conversion.h"
+
+namespace vorn {
+namespace {
+
+constexpr char kSpace = 0x20;
+constexpr char kTab = 0x09;
+constexpr char kLineFeed = 0x0A;
+constexpr char kQuote = 0x22;
+constexpr char kComma = 0x2C;
+
+bool isBlank(char c) {
+  return c == kSpace || c == kTab || c == kLineFeed;
+}
+
+}  // namespace
+
+Text convertItem(std::string_view raw, std::size_t& position) {
+  while (position < raw.size() && isBlank(raw[position])) ++position;
+  if (position < raw.size() && raw[position] == kQuote) {
+    std::size_t start = position + 1;
+    std::size_t end = raw.find(static_cast<char>(kQuote), start);
+    if (end == std::string_view::npos) {
+      position = raw.size();
+      return Text(raw.substr(start));
+    }
+    position = end + 1;
+    return Text(raw.substr(start, end - start));
+  }
+  std::size_t start = position;
+  std::size_t end = raw.find(static_cast<char>(kComma), start);
+  if (end == std::string_view::npos) end = raw.size();
+  position = end;
+  while (end > start && raw[end - 1] == kSpace) --end;
+  return Text(raw.substr(start, end - start));
+}
+
+std::optional<std::vector<Text>> splitTypedLine(std::string_view line, std::size_t count) {
+  std::vector<Text> items;
+  std::size_t position = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    items.push_back(convertItem(line, position));
+    while (position < line.size() && isBlank(line[position])) ++position;
+    if (i + 1 < count) {
+      if (position == line.size() || line[position] != kComma) return std::nullopt;
+      ++position;
+    } else if (position != line.size()) {
+      return std::nullopt;
+    }
+  }
+  return items;
+}
+
+}  // namespace vorn
