@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "extractor/extractor.h"
-#include "init_settings.h"
 #include "platform/posix/host_console.h"
+#include "platform/posix/init_settings.h"
 #include "platform/posix/posix_command_host.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/signals.h"

@@ -1,4 +1,4 @@
-#include "init_settings.h"
+#include "platform/posix/init_settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

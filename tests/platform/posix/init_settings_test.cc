@@ -1,4 +1,4 @@
-#include "init_settings.h"
+#include "platform/posix/init_settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
