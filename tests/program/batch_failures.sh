@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every way a batch run fails: the report on standard output, exit code 0, and nothing lost
-# that was written before the failure.
+# Every way a batch run fails: the report on standard output, exit status 1, and nothing
+# lost that was written before the failure.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 
 title=$'***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***\r\n\r\n\r\n'
@@ -33,8 +33,8 @@ standard_workspace() {
   write_settings "$WORK/src/" "$WORK/out/" "${1:-true}" "$PKUNZIP_FOLDER"
 }
 
-check_run() {  # NAME EXPECTEDFILE
-  expect_equal "$1: exit code" 0 "$STATUS"
+check_run() {  # NAME EXPECTEDFILE [STATUS]
+  expect_equal "$1: exit status" "${3:-1}" "$STATUS"
   masked "$WORK/transcript" >"$WORK/transcript.masked"
   expect_bytes "$1: transcript" "$2" "$WORK/transcript.masked"
 }
@@ -177,9 +177,17 @@ run_batch "$WORK/keys"
   printf 'Nombre para el Archivo Destino bien\r\n..\r\nConserva este archivo. (s/n)? s\r\n'
   message_screen 'SB ALL @ WW < N1CALL $2' Dos
 } >"$WORK/expected"
-check_run "input ends at the question" "$WORK/expected"
+check_run "input ends at the question" "$WORK/expected" 0
 printf 'Uno\r\r\n' >"$WORK/expected.log"
 expect_bytes "input ends at the question: title log kept" "$WORK/expected.log" "$WORK/out/fwd.id"
+rm -rf "$WORK"; trap - EXIT
+
+# --- an argument the program does not take: bad usage, and no run
+new_workspace
+(cd "$WORK" && timeout 20 "$VORN_BINARY" --bogus </dev/null >"$WORK/transcript" 2>"$WORK/stderr")
+expect_equal "bad usage: exit status" 2 $?
+expect_equal "bad usage: nothing on standard output" "" "$(cat "$WORK/transcript")"
+expect_equal "bad usage: the complaint" "vorn: unexpected argument '--bogus'" "$(head -n 1 "$WORK/stderr")"
 rm -rf "$WORK"; trap - EXIT
 
 finish

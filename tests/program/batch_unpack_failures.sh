@@ -23,6 +23,7 @@ check_failed_unpack() {
   fi
   expect_equal "$1: the unpacker's complaint" "$3" "$(grep -a '^pkunzip: ' "$WORK/stderr")"
   expect_equal "$1: no forward file left" "" "$(cd "$WORK/src" && ls | grep -i '^fwd$')"
+  expect_equal "$1: exit status" 1 "$STATUS"
 }
 
 new_workspace
