@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The shipped pkunzip: every member into the folder, replacing, and plain complaints.
 set -u
+for tool in zip unzip; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIPPED: $tool is not installed"; exit 77; }
+done
 helper=${VORN_SOURCE_DIR:?}/tools/pkunzip
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
