@@ -53,7 +53,7 @@ int handleArguments(int argc, char** argv) {
     return 0;
   }
   std::fprintf(stderr, "vorn: unexpected argument '%s'\nTry 'vorn --help'.\n", argv[1]);
-  return 2;
+  return vorn::exitStatus::badUsage;
 }
 
 }  // namespace
