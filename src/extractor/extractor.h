@@ -2,6 +2,9 @@
 // The program itself: settings, the opening screen, unpacking, and the walk over the
 // forward file with the per-message dialogue.
 
+#include <cstddef>
+
+#include "base/run_error.h"
 #include "base/text.h"
 
 namespace vorn {
@@ -31,7 +34,26 @@ class Extractor {
 
   const Settings& settings() const { return settings_; }
 
+  // The line for standard error after an error stop: "vorn: " and what failed, named as the
+  // operator knows it (the setting a path came from, the file read from the current folder)
+  // along with the error's own detail in the host's terms.
+  Text diagnosis(const RunError& error) const;
+
  private:
+  // What the run is doing, for the diagnosis of an error stop.
+  enum class Step {
+    settingsFile,
+    settings,
+    listing,
+    unpacking,
+    forwardFile,
+    titleLog,
+    walk,
+    extractFile,
+    viewer,
+    deleteExtract,
+  };
+
   void readSettings();
   void showOpeningScreen();
   void unpackArchive();
@@ -41,8 +63,13 @@ class Extractor {
   void copyBody();
 
   Text extractPath() const;
+  Text unpackingLine() const;
+  Text viewerLine() const;
 
   Machine& machine_;
+  Step step_ = Step::settingsFile;
+  Text settingsFile_;  // the host path of vorn.ini, once it is open
+  std::size_t settingsRead_ = 0;
   Settings settings_;
   Text archiveName_;
   Text endRequested_ = "n";

@@ -7,6 +7,7 @@
 #include "platform/host_files.h"
 #include "system/machine.h"
 #include "textfile/file_errors.h"
+#include "textfile/path_rules.h"
 
 namespace vorn {
 namespace {
@@ -111,7 +112,18 @@ void listFiles(Machine& machine, const Text& pattern, Place at) {
   platform::DirectorySearch search;
   platform::Outcome<platform::FoundEntry> found =
       files.findFirst(fullPath, platform::attribute::folder, search);
-  if (!found.ok()) raise(listingError(found.error), at);
+  if (!found.ok()) {
+    // The folder as the host names it, the pattern as it was given.
+    Text searched = files.hostPathOf(folderPart(fullPath));
+    const std::size_t separator = pattern.find_last_of("\\/");
+    searched = searched.empty()
+                   ? pattern
+                   : searched + pattern.substr(separator == Text::npos ? 0 : separator + 1);
+    const std::string reason = found.error == platform::DosError::fileNotFound
+                                   ? std::string("nothing matches")
+                                   : files.lastFailure();
+    raise(listingError(found.error), at, searched + (reason.empty() ? "" : ": " + reason));
+  }
   while (found.ok()) {
     const platform::FoundEntry entry = shownEntry(std::move(found.value));
     if (fitsEightThree(entry)) {

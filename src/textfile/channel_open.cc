@@ -70,16 +70,17 @@ ErrorCode createError(DosError cause) {
 
 }  // namespace
 
-int ChannelTable::openOnHost(const FullPath& path, OpenMode mode, Place at) {
+int ChannelTable::openOnHost(const FullPath& path, const Text& name, OpenMode mode, Place at) {
+  auto fail = [&](ErrorCode code) { raise(code, at, hostFileDetail(files_, path.caseKept, name)); };
   FileAccess access = accessFor(mode);
   platform::Outcome<int> opened = files_.openFile(path.path, access);
   if (opened.ok()) return opened.value;
   if (opened.error == DosError::fileNotFound) {
-    if (mode == OpenMode::input) raise(ErrorCode::fileNotFound, at);
+    if (mode == OpenMode::input) fail(ErrorCode::fileNotFound);
     platform::Outcome<int> created = files_.createFile(path.caseKept);
-    if (!created.ok()) raise(createError(created.error), at);
+    if (!created.ok()) fail(createError(created.error));
     DosError closed = files_.closeFile(created.value);
-    if (closed != DosError::none) raise(transferError(closed, false), at);
+    if (closed != DosError::none) fail(transferError(closed, false));
     opened = files_.openFile(path.path, access);
     if (opened.ok()) return opened.value;
   } else if (isAccessRefusal(opened.error) && mode == OpenMode::append) {
@@ -87,11 +88,12 @@ int ChannelTable::openOnHost(const FullPath& path, OpenMode mode, Place at) {
     platform::Outcome<int> writeOnly = files_.openFile(path.path, FileAccess::write);
     if (writeOnly.ok()) {
       files_.closeFile(writeOnly.value);
-      raise(ErrorCode::pathFileAccessError, at);
+      fail(ErrorCode::pathFileAccessError);
     }
     opened = writeOnly;
   }
-  raise(openError(opened.error, mode), at);
+  fail(openError(opened.error, mode));
+  return -1;
 }
 
 void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
@@ -131,7 +133,7 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   // The program opens no device by name; these are not served.
   if (isDeviceWord(name)) raise(ErrorCode::deviceUnavailable, at);
   FullPath path = applyFileNameRules(name, files_, at);
-  if (path.isPattern) raise(ErrorCode::badFileName, at);
+  if (path.isPattern) raise(ErrorCode::badFileName, at, "a name to open may not hold * or ?");
   if (channel < 1 || channel > 255) raise(ErrorCode::badFileNameOrNumber, at);
   if (channels_.contains(channel)) raise(ErrorCode::fileAlreadyOpen, at);
 
@@ -150,7 +152,7 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
     raise(ErrorCode::fileAlreadyOpen, at);
   }
 
-  record->handle = openOnHost(path, mode, at);
+  record->handle = openOnHost(path, name, mode, at);
   platform::Outcome<bool> device = files_.isCharacterDevice(record->handle);
   if (!device.ok()) {
     files_.closeFile(record->handle);

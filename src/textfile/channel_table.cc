@@ -31,7 +31,9 @@ ChannelRecord* ChannelTable::findChannel(int channel) {
 
 Text ChannelTable::normalizePath(const Text& name, bool patternAllowed, Place at) {
   FullPath full = applyFileNameRules(name, files_, at);
-  if (full.isPattern && !patternAllowed) raise(ErrorCode::badFileName, at);
+  if (full.isPattern && !patternAllowed) {
+    raise(ErrorCode::badFileName, at, "a name to open may not hold * or ?");
+  }
   return full.path;
 }
 
@@ -57,7 +59,7 @@ bool ChannelTable::refill(ChannelRecord& record, Place at) {
   } else {
     platform::Outcome<std::size_t> got =
         files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
-    if (!got.ok()) raise(transferError(got.error, record.isDevice), at);
+    if (!got.ok()) raise(transferError(got.error, record.isDevice), at, failureDetail(record));
     if (got.value == 0) {
       record.moreData = false;
       return false;
@@ -73,20 +75,27 @@ bool ChannelTable::refill(ChannelRecord& record, Place at) {
   return true;
 }
 
+Text ChannelTable::failureDetail(const ChannelRecord& record) {
+  return hostFileDetail(files_, record.fullPath, record.fullPath);
+}
+
 void ChannelTable::flushBuffer(ChannelRecord& record, Place at) {
   if (record.truncatePending) {
     record.truncatePending = false;
     platform::Outcome<std::size_t> cut = files_.writeFile(record.handle, {});
-    if (!cut.ok()) raise(transferError(cut.error, record.isDevice), at);
+    if (!cut.ok()) raise(transferError(cut.error, record.isDevice), at, failureDetail(record));
   }
   if (record.bufferPos == 0) return;
   platform::Outcome<std::size_t> written =
       files_.writeFile(record.handle, std::span(record.buffer.data(), record.bufferPos));
-  if (!written.ok()) raise(transferError(written.error, record.isDevice), at);
+  if (!written.ok()) {
+    raise(transferError(written.error, record.isDevice), at, failureDetail(record));
+  }
   if (written.value < record.bufferPos) {
     bool device = record.isDevice;
+    Text detail = failureDetail(record);
     release(record.number);
-    raise(device ? ErrorCode::deviceIoError : ErrorCode::diskFull, at);
+    raise(device ? ErrorCode::deviceIoError : ErrorCode::diskFull, at, std::move(detail));
   }
   record.bufferPos = 0;
 }
@@ -105,9 +114,12 @@ void ChannelTable::closeChannel(int channel, Place at) {
   }
   int handle = record.handle;
   bool device = record.isDevice;
+  Text fullPath = std::move(record.fullPath);
   channels_.erase(it);
   DosError closed = files_.closeFile(handle);
-  if (closed != DosError::none) raise(transferError(closed, device), at);
+  if (closed != DosError::none) {
+    raise(transferError(closed, device), at, hostFileDetail(files_, fullPath, fullPath));
+  }
 }
 
 void ChannelTable::closeAll(Place at) {
@@ -128,7 +140,10 @@ void ChannelTable::deleteFile(const Text& name, Place at) {
   FullPath full = applyFileNameRules(name, files_, at);
   platform::DirectorySearch search;
   platform::Outcome<platform::FoundEntry> found = files_.findFirst(full.path, 0, search);
-  if (!found.ok()) raise(faultError(found.error, false).value_or(ErrorCode::fileNotFound), at);
+  if (!found.ok()) {
+    raise(faultError(found.error, false).value_or(ErrorCode::fileNotFound), at,
+          hostFileDetail(files_, full.caseKept, name));
+  }
   Text folder = folderPart(full.path);
   for (;;) {
     Text path = folder + found.value.dosName;
@@ -140,9 +155,10 @@ void ChannelTable::deleteFile(const Text& name, Place at) {
       case DosError::accessDenied:
       case DosError::sharingViolation:
       case DosError::lockViolation:
-        raise(ErrorCode::pathFileAccessError, at);
+        raise(ErrorCode::pathFileAccessError, at, hostFileDetail(files_, path, path));
       default:
-        raise(faultError(deleted, false).value_or(ErrorCode::fileNotFound), at);
+        raise(faultError(deleted, false).value_or(ErrorCode::fileNotFound), at,
+              hostFileDetail(files_, path, path));
     }
     found = files_.findNext(search);
     if (!found.ok()) {

@@ -31,4 +31,12 @@ ErrorCode transferError(DosError cause, bool onDevice) {
   return onDevice ? ErrorCode::deviceIoError : ErrorCode::pathFileAccessError;
 }
 
+Text hostFileDetail(platform::HostFiles& files, const Text& fullPath, const Text& asGiven) {
+  Text detail = files.hostPathOf(fullPath);
+  if (detail.empty()) detail = asGiven;
+  const std::string reason = files.lastFailure();
+  if (!reason.empty()) detail += ": " + reason;
+  return detail;
+}
+
 }  // namespace vorn

@@ -19,4 +19,9 @@ std::optional<ErrorCode> faultError(platform::DosError cause, bool onDevice);
 // device and "Path/File access error" on a disk file.
 ErrorCode transferError(platform::DosError cause, bool onDevice);
 
+// "HOSTPATH: REASON", what failed on a file in the host's terms: the host path of
+// `fullPath`, or `asGiven` when a folder on its way is missing; then the host's reason for
+// its last failure, when it gave one.
+Text hostFileDetail(platform::HostFiles& files, const Text& fullPath, const Text& asGiven);
+
 }  // namespace vorn

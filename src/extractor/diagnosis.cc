@@ -1,0 +1,105 @@
+// What failed, for the line on standard error after an error stop: in the operator's terms
+// (vorn.ini, which of its values a path came from) around the error's host-terms detail.
+
+#include "base/message_table.h"
+#include "extractor/extractor.h"
+#include "platform/cp437.h"
+#include "system/program_end.h"
+#include "system/run_command.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kSettingNames[] = {
+    "the source folder (value 1)",
+    "the output folder (value 2)",
+    "the viewer command (value 3)",
+    "the unpacker folder (value 4)",
+};
+
+// A typed text as the host's terminal shows it.
+Text asTyped(const Text& text) {
+  Text shown;
+  for (char c : text) shown += platform::cp437::glyph(static_cast<std::uint8_t>(c));
+  return shown;
+}
+
+Text withDetail(Text line, const RunError& error) {
+  if (!error.detail().empty()) line += ": " + error.detail();
+  return line;
+}
+
+}  // namespace
+
+Text Extractor::diagnosis(const RunError& error) const {
+  const ErrorCode code = error.code();
+  const Text vorn = "vorn: ";
+  switch (step_) {
+    case Step::settingsFile:
+      return withDetail(vorn + "cannot read the settings file", error) +
+             "; vorn.ini is read from the current folder";
+    case Step::settings:
+      if (code == ErrorCode::inputPastEndOfFile) {
+        Text line = vorn + settingsFile_ + " holds " + std::to_string(settingsRead_) +
+                    " of the 4 values it needs; missing: ";
+        for (std::size_t i = settingsRead_; i < 4; ++i) {
+          line += kSettingNames[i];
+          if (i + 1 < 4) line += ", ";
+        }
+        return line;
+      }
+      return withDetail(vorn + "reading " + settingsFile_ + ": " + error.what(), error);
+    case Step::listing:
+      if (code == ErrorCode::fileNotFound) {
+        return withDetail(vorn + "no archive (*.zip) in the source folder", error) +
+               "; the source folder is value 1 in vorn.ini";
+      }
+      return withDetail(vorn + "cannot list the source folder " + settings_.sourceFolder +
+                            " (value 1 in vorn.ini): " + error.what(),
+                        error);
+    case Step::unpacking:
+      return withDetail(vorn + "unpacking " + archiveName_, error) +
+             (unpackingLine().size() > kMaxCommandLength
+                  ? "; it is made of the unpacker folder (value 4 in vorn.ini), the source "
+                    "folder (value 1) twice and the archive name"
+                  : "");
+    case Step::forwardFile:
+      if (code == ErrorCode::fileNotFound) {
+        return withDetail(vorn + "no forward file after unpacking " + archiveName_, error) +
+               "; the unpacker left no fwd in the source folder " + settings_.sourceFolder +
+               " (value 1 in vorn.ini)";
+      }
+      return withDetail(vorn + "cannot read the forward file: " + error.what(), error);
+    case Step::titleLog:
+      if (code == ErrorCode::pathNotFound) {
+        return withDetail(vorn + "the output folder " + settings_.outputFolder +
+                              " (value 2 in vorn.ini) does not exist",
+                          error);
+      }
+      return withDetail(vorn + "cannot create the title log: " + error.what(), error);
+    case Step::extractFile:
+      if (code == ErrorCode::badFileName) {
+        return withDetail(
+            vorn + "the extract name \"" + asTyped(extractName_) + "\" breaks a DOS name rule",
+            error);
+      }
+      return withDetail(vorn + "cannot open the extract file: " + error.what(), error);
+    case Step::viewer:
+      return withDetail(vorn + "showing the extract file", error) +
+             (viewerLine().size() > kMaxCommandLength
+                  ? "; it is made of the viewer command (value 3 in vorn.ini) and the extract "
+                    "file's path"
+                  : "");
+    case Step::deleteExtract:
+      return withDetail(vorn + "cannot delete the extract file after the viewer: " + error.what(),
+                        error);
+    case Step::walk:
+      break;
+  }
+  if (code == ErrorCode::diskFull && !error.detail().empty()) {
+    return vorn + "cannot write " + error.detail();
+  }
+  return plainDiagnosis(error);
+}
+
+}  // namespace vorn
