@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "extractor/extractor.h"
-#include "init_settings.h"
 #include "platform/posix/host_console.h"
+#include "platform/posix/init_settings.h"
 #include "platform/posix/posix_command_host.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/signals.h"
@@ -39,7 +39,8 @@ int handleArguments(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(argv[1], "--init") == 0) {
-    const vorn::InitOutcome outcome = vorn::initSettings(".", VORN_UNPACKER_FOLDER);
+    const vorn::platform::InitOutcome outcome =
+        vorn::platform::initSettings(".", VORN_UNPACKER_FOLDER);
     if (!outcome.written) {
       std::fprintf(stderr, "vorn: %s\n", outcome.message.c_str());
       return 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host_files.h"
+#include "platform/posix/folder_cache.h"
 
 namespace vorn::platform {
 
@@ -54,6 +55,7 @@ class PosixFiles final : public HostFiles {
   DosError refusedAs(DosError cause, int errorNumber);
 
   std::string workingFolder_;
+  FolderCache folders_;
   int lastErrorNumber_ = 0;
   std::map<FileHandle, std::unique_ptr<OpenFile>> open_;
 };

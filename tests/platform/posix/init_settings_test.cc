@@ -1,4 +1,4 @@
-#include "init_settings.h"
+#include "platform/posix/init_settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 #include "support/temp_folder.h"
 
-namespace vorn {
+namespace vorn::platform {
 namespace {
 
 using test::TempFolder;
@@ -90,4 +90,4 @@ TEST(InitSettingsTest, AFileWhereAFolderGoesStopsBeforeTheSettingsAreWritten) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::platform
