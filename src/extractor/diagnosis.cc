@@ -94,6 +94,10 @@ Text Extractor::diagnosis(const RunError& error) const {
       return withDetail(vorn + "cannot delete the extract file after the viewer: " + error.what(),
                         error);
     case Step::walk:
+      if (code == ErrorCode::inputPastEndOfFile && error.detail().empty()) {
+        return vorn + "the forward file " + forwardFile_ +
+               " ends where the header or the title of a message was to be read";
+      }
       break;
   }
   if (code == ErrorCode::diskFull && !error.detail().empty()) {

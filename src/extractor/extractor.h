@@ -69,6 +69,7 @@ class Extractor {
   Machine& machine_;
   Step step_ = Step::settingsFile;
   Text settingsFile_;  // the host path of vorn.ini, once it is open
+  Text forwardFile_;   // the host path of the forward file, once it is open
   std::size_t settingsRead_ = 0;
   Settings settings_;
   Text archiveName_;

@@ -19,6 +19,8 @@ void Extractor::run() {
   step_ = Step::forwardFile;
   machine_.channels.openChannel(joinText(settings_.sourceFolder, "fwd"), channel::forwardFile,
                                 OpenMode::input);
+  forwardFile_ =
+      machine_.host.files.hostPathOf(machine_.channels.findChannel(channel::forwardFile)->fullPath);
   step_ = Step::titleLog;
   machine_.channels.openChannel(joinText(settings_.outputFolder, "fwd.id"), channel::titleLog,
                                 OpenMode::output);

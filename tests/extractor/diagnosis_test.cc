@@ -54,6 +54,29 @@ TEST(Diagnosis, AFaultReadingTheForwardFileNamesIt) {
                                      ": injected fault"});
 }
 
+TEST(Diagnosis, AForwardFileThatEndsInsideAMessage) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno") + "\r\n");
+  machine.keys.type(archiveLine()).type("n");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: the forward file " + machine.folder.host("src/fwd") +
+                                     " ends where the header or the title of a message was to "
+                                     "be read"});
+}
+
+TEST(Diagnosis, InputThatEndsInAnAnswerSaysSo) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("scar");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{
+                "vorn: Input past end of file: standard input ended in the middle of an answer"});
+}
+
 TEST(Diagnosis, AnAccentedExtractNameShowsAsTyped) {
   TestMachine machine;
   machine.prepareFolders();
