@@ -99,6 +99,8 @@ Text Extractor::diagnosis(const RunError& error) const {
                " ends where the header or the title of a message was to be read";
       }
       break;
+    case Step::other:
+      break;
   }
   if (code == ErrorCode::diskFull && !error.detail().empty()) {
     return vorn + "cannot write " + error.detail();

@@ -52,6 +52,7 @@ class Extractor {
     extractFile,
     viewer,
     deleteExtract,
+    other,  // a prompt, say: the error's own words say enough
   };
 
   void readSettings();

@@ -65,6 +65,7 @@ void Extractor::showOpeningScreen() {
 }
 
 void Extractor::unpackArchive() {
+  step_ = Step::other;
   archiveName_ = machine_.keyboard.promptLine({"Archivo a descomprimir: "})[0];
   step_ = Step::unpacking;
   runCommand(machine_.screen, machine_.host.commands, unpackingLine());

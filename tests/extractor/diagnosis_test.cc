@@ -77,6 +77,16 @@ TEST(Diagnosis, InputThatEndsInAnAnswerSaysSo) {
                 "vorn: Input past end of file: standard input ended in the middle of an answer"});
 }
 
+TEST(Diagnosis, InputThatEndsAtTheArchivePromptSaysSo) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.keys.type("arch");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{
+                "vorn: Input past end of file: standard input ended in the middle of an answer"});
+}
+
 TEST(Diagnosis, AnAccentedExtractNameShowsAsTyped) {
   TestMachine machine;
   machine.prepareFolders();

@@ -67,10 +67,6 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_;
 };
 
-}  // namespace
-
-namespace {
-
 constexpr std::string_view kComspec = "COMSPEC=";
 
 bool namesInterpreter(char* const* environment) {
