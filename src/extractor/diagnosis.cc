@@ -1,7 +1,6 @@
 // What failed, for the line on standard error after an error stop: in the operator's terms
 // (vorn.ini, which of its values a path came from) around the error's host-terms detail.
 
-#include "base/message_table.h"
 #include "extractor/extractor.h"
 #include "platform/cp437.h"
 #include "system/program_end.h"
@@ -24,9 +23,16 @@ Text asTyped(const Text& text) {
   return shown;
 }
 
-Text withDetail(Text line, const RunError& error) {
-  if (!error.detail().empty()) line += ": " + error.detail();
-  return line;
+// The line, then the error's detail, or its message when it has none.
+Text withDetail(const Text& line, const RunError& error) {
+  return line + ": " + (error.detail().empty() ? Text(error.what()) : error.detail());
+}
+
+// The line, the error's message, then its detail.
+Text withCause(const Text& line, const RunError& error) {
+  Text full = line + ": " + error.what();
+  if (!error.detail().empty()) full += ": " + error.detail();
+  return full;
 }
 
 }  // namespace
@@ -48,18 +54,18 @@ Text Extractor::diagnosis(const RunError& error) const {
         }
         return line;
       }
-      return withDetail(vorn + "reading " + settingsFile_ + ": " + error.what(), error);
+      return withCause(vorn + "reading " + settingsFile_, error);
     case Step::listing:
       if (code == ErrorCode::fileNotFound) {
         return withDetail(vorn + "no archive (*.zip) in the source folder", error) +
                "; the source folder is value 1 in vorn.ini";
       }
-      return withDetail(vorn + "cannot list the source folder " + settings_.sourceFolder +
-                            " (value 1 in vorn.ini): " + error.what(),
-                        error);
+      return withCause(vorn + "cannot list the source folder " + settings_.sourceFolder +
+                           " (value 1 in vorn.ini)",
+                       error);
     case Step::unpacking:
       return withDetail(vorn + "unpacking " + archiveName_, error) +
-             (unpackingLine().size() > kMaxCommandLength
+             (commandLine_.size() > kMaxCommandLength
                   ? "; it is made of the unpacker folder (value 4 in vorn.ini), the source "
                     "folder (value 1) twice and the archive name"
                   : "");
@@ -69,30 +75,29 @@ Text Extractor::diagnosis(const RunError& error) const {
                "; the unpacker left no fwd in the source folder " + settings_.sourceFolder +
                " (value 1 in vorn.ini)";
       }
-      return withDetail(vorn + "cannot read the forward file: " + error.what(), error);
+      return withCause(vorn + "cannot read the forward file", error);
     case Step::titleLog:
       if (code == ErrorCode::pathNotFound) {
         return withDetail(vorn + "the output folder " + settings_.outputFolder +
                               " (value 2 in vorn.ini) does not exist",
                           error);
       }
-      return withDetail(vorn + "cannot create the title log: " + error.what(), error);
+      return withCause(vorn + "cannot create the title log", error);
     case Step::extractFile:
       if (code == ErrorCode::badFileName) {
         return withDetail(
             vorn + "the extract name \"" + asTyped(extractName_) + "\" breaks a DOS name rule",
             error);
       }
-      return withDetail(vorn + "cannot open the extract file: " + error.what(), error);
+      return withCause(vorn + "cannot open the extract file", error);
     case Step::viewer:
       return withDetail(vorn + "showing the extract file", error) +
-             (viewerLine().size() > kMaxCommandLength
+             (commandLine_.size() > kMaxCommandLength
                   ? "; it is made of the viewer command (value 3 in vorn.ini) and the extract "
                     "file's path"
                   : "");
     case Step::deleteExtract:
-      return withDetail(vorn + "cannot delete the extract file after the viewer: " + error.what(),
-                        error);
+      return withCause(vorn + "cannot delete the extract file after the viewer", error);
     case Step::walk:
       if (code == ErrorCode::inputPastEndOfFile && error.detail().empty()) {
         return vorn + "the forward file " + forwardFile_ +

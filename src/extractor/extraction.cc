@@ -2,7 +2,6 @@
 
 #include "extractor/extractor.h"
 #include "system/machine.h"
-#include "system/run_command.h"
 
 namespace vorn {
 
@@ -27,7 +26,7 @@ void Extractor::extractMessage() {
   logMark_ = charOf(13);
 
   step_ = Step::viewer;
-  runCommand(machine_.screen, machine_.host.commands, viewerLine());
+  runCommandLine(viewerLine());
   step_ = Step::walk;
 
   machine_.screen.clearScreen();

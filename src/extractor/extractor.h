@@ -66,12 +66,15 @@ class Extractor {
   Text extractPath() const;
   Text unpackingLine() const;
   Text viewerLine() const;
+  // Runs a command line, kept for the diagnosis of its failure.
+  void runCommandLine(Text commandLine);
 
   Machine& machine_;
   Step step_ = Step::settingsFile;
   Text settingsFile_;  // the host path of vorn.ini, once it is open
   Text forwardFile_;   // the host path of the forward file, once it is open
   std::size_t settingsRead_ = 0;
+  Text commandLine_;  // the last command line run, or being run
   Settings settings_;
   Text archiveName_;
   Text endRequested_ = "n";

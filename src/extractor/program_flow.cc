@@ -68,7 +68,12 @@ void Extractor::unpackArchive() {
   step_ = Step::other;
   archiveName_ = machine_.keyboard.promptLine({"Archivo a descomprimir: "})[0];
   step_ = Step::unpacking;
-  runCommand(machine_.screen, machine_.host.commands, unpackingLine());
+  runCommandLine(unpackingLine());
+}
+
+void Extractor::runCommandLine(Text commandLine) {
+  commandLine_ = std::move(commandLine);
+  runCommand(machine_.screen, machine_.host.commands, commandLine_);
 }
 
 Text Extractor::unpackingLine() const {

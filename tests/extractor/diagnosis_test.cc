@@ -115,6 +115,17 @@ TEST(Diagnosis, AnUnpackingLineOverTheLimitSaysWhatMakesIt) {
             std::string::npos);
 }
 
+TEST(Diagnosis, AnUnpackingLineTooLongToBeJoinedGivesTheMessage) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.writeSettings(machine.dosFolder("src"), machine.dosFolder("out"), "VER",
+                        std::string(32760, 'U'));
+  machine.keys.type(archiveLine());
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: unpacking arch.zip: Illegal function call"});
+}
+
 TEST(Diagnosis, ANormalEndAndABreakLeaveNone) {
   TestMachine ended;
   ended.prepareFolders();
