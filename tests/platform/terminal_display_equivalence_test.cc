@@ -30,8 +30,8 @@ TEST_P(Equivalence, TerminalShowsTheGridAfterEveryWait) {
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  testing::FakeTerminal terminal;
-  testing::VtScreen vt;
+  test::FakeTerminal terminal;
+  test::VtScreen vt;
   HeadlessDisplay grid(80, 25);
   // What stood on the terminal before: the grid holds it too, the terminal display does not.
   for (int row = 1; row <= 8; ++row) {

@@ -12,8 +12,8 @@
 namespace vorn::platform {
 namespace {
 
-using testing::FakeTerminal;
-using testing::VtScreen;
+using test::FakeTerminal;
+using test::VtScreen;
 
 std::size_t occurrences(const std::string& text, std::string_view part) {
   std::size_t count = 0;
