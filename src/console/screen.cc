@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/pc_codes.h"
 #include "base/run_error.h"
 #include "console/function_key_line.h"
 
@@ -10,7 +11,8 @@ namespace vorn {
 namespace {
 
 bool isActiveControl(std::uint8_t code) {
-  return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
+  return code == kBell || (code >= kTab && code <= kCarriageReturn) ||
+         (code >= kCursorRight && code <= kCursorDown);
 }
 
 }  // namespace
@@ -71,26 +73,26 @@ void Screen::showCode(std::uint8_t code) {
   const int lastTextRow = height_ - 1;
   const bool inTextArea = state_.row <= lastTextRow;
   switch (code) {
-    case 7:
+    case kBell:
       display_.bell();
       break;
-    case 9:
+    case kTab:
       do {
         placeGlyph(' ');
-      } while ((state_.column - 1) % 8 != 0);
+      } while ((state_.column - 1) % kTabStop != 0);
       break;
-    case 10:
-    case 13:
+    case kLineFeed:
+    case kCarriageReturn:
       screenNewRow();
       break;
-    case 11:
+    case kHome:
       state_.row = 1;
       state_.column = 1;
       break;
-    case 12:
+    case kFormFeed:
       clearScreen();
       break;
-    case 28:
+    case kCursorRight:
       if (state_.column < width_) {
         ++state_.column;
       } else if (inTextArea && state_.row < lastTextRow) {
@@ -98,7 +100,7 @@ void Screen::showCode(std::uint8_t code) {
         state_.column = 1;
       }
       break;
-    case 29:
+    case kCursorLeft:
       if (state_.column > 1) {
         --state_.column;
       } else if (inTextArea && state_.row > 1) {
@@ -106,10 +108,10 @@ void Screen::showCode(std::uint8_t code) {
         state_.column = width_;
       }
       break;
-    case 30:
+    case kCursorUp:
       if (inTextArea && state_.row > 1) --state_.row;
       break;
-    case 31:
+    case kCursorDown:
       if (inTextArea && state_.row < lastTextRow) ++state_.row;
       break;
   }
@@ -219,9 +221,6 @@ int Screen::cursorRow() const {
 int Screen::screenWidth() const {
   return width_;
 }
-int Screen::screenHeight() const {
-  return height_;
-}
 bool Screen::keyLineOn() const {
   return state_.keyLineOn;
 }
@@ -233,11 +232,6 @@ CellPosition Screen::screenCursor() const {
 }
 platform::Display& Screen::display() {
   return display_;
-}
-
-void Screen::restoreCursor(CellPosition position) {
-  state_.row = position.row;
-  state_.column = position.column;
 }
 
 void Screen::stepBack() {

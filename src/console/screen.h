@@ -53,7 +53,6 @@ class Screen {
   int cursorColumn() const;  // 1..W+1; on redirected output the column counted on it
   int cursorRow() const;     // always the screen's row
   int screenWidth() const;
-  int screenHeight() const;
   // One cell back, from column 1 to column W of the row above.
   void stepBack();
   void beep();
@@ -80,9 +79,6 @@ class Screen {
   // The console's cursor on the screen, also while output is redirected (column W+1 is the
   // pending wrap).
   CellPosition screenCursor() const;
-  // Puts the console's cursor back where screenCursor() reported it; nothing is tested and
-  // the display's cursor is not moved.
-  void restoreCursor(CellPosition position);
 
   // The system's own character output (the end report): at the display's cursor, or to the
   // redirected output; each CR LF also moves the console's cursor down without scrolling.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/pc_codes.h"
+
 namespace vorn::platform {
 namespace {
 
@@ -22,16 +24,16 @@ void writeTeletype(Display& display, std::string_view bytes) {
   for (char byte : bytes) {
     const auto code = static_cast<std::uint8_t>(byte);
     switch (code) {
-      case '\r':
+      case kCarriageReturn:
         cursor.column = 1;
         break;
-      case '\n':
+      case kLineFeed:
         lineFeed(display, cursor);
         break;
-      case '\b':
+      case kBackspace:
         if (cursor.column > 1) --cursor.column;
         break;
-      case '\a':
+      case kBell:
         display.setCursor(cursor, display.cursorLook());
         display.bell();
         break;

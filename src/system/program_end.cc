@@ -37,14 +37,6 @@ int ProgramEnd::endProgram() {
   return finishRun();
 }
 
-int ProgramEnd::startUpFailure(std::uint16_t number) {
-  stopCode_ = number;
-  Text report(kLineEnd);
-  report += messageText(number);
-  machine_.screen.writeSystemOutput(report);
-  return 0;
-}
-
 void ProgramEnd::writeReport(std::uint16_t number, const Place& place) {
   Text report(kLineEnd);
   report += messageText(number);

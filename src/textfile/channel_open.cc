@@ -145,7 +145,6 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   record->number = static_cast<std::uint8_t>(channel);
   record->mode = mode;
   record->bufferSize = 512;
-  record->lineWidth = 255;
   if (mode != OpenMode::input && isOpenElsewhere(path.path, channel)) {
     raise(ErrorCode::fileAlreadyOpen, at);
   }

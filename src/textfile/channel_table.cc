@@ -18,10 +18,6 @@ ChannelTable::~ChannelTable() {
   for (auto& [number, record] : channels_) files_.closeFile(record->handle);
 }
 
-platform::HostFiles& ChannelTable::files() {
-  return files_;
-}
-
 ChannelRecord* ChannelTable::findChannel(int channel) {
   auto it = channels_.find(channel);
   return it == channels_.end() ? nullptr : it->second.get();

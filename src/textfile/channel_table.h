@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/pc_codes.h"
 #include "base/text.h"
 
 namespace vorn {
@@ -22,7 +23,6 @@ struct ChannelRecord {
   std::uint8_t number = 0;
   OpenMode mode = OpenMode::input;
   int handle = -1;
-  std::uint8_t lineWidth = 255;  // 255: lines are never broken
   bool moreData = false;
   bool truncatePending = false;
   bool isDevice = false;
@@ -34,8 +34,6 @@ struct ChannelRecord {
 };
 
 inline constexpr int kEndOfFile = -1;
-// The first ^Z of a disk file is its end.
-inline constexpr std::uint8_t kEndOfText = 0x1A;
 
 class ChannelTable {
  public:
@@ -69,8 +67,6 @@ class ChannelTable {
   std::string_view takeRun(ChannelRecord& record, const std::array<bool, 256>& stops);
   void writeByte(ChannelRecord& record, std::uint8_t byte, Place at);
   void flushBuffer(ChannelRecord& record, Place at);
-
-  platform::HostFiles& files();
 
  private:
   // Refills an empty buffer with one read; false at the physical end of the file.

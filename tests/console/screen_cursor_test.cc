@@ -24,7 +24,6 @@ TEST(ScreenStart, TakesTheScreenAsFound) {
   Screen screen(display, nullptr);
   EXPECT_EQ(screen.screenCursor(), (CellPosition{12, 7}));
   EXPECT_EQ(screen.screenWidth(), 80);
-  EXPECT_EQ(screen.screenHeight(), 25);
   EXPECT_FALSE(screen.keyLineOn());
   EXPECT_FALSE(screen.outputRedirected());
   EXPECT_EQ(display.trimmedRow(12), rowMark(12));

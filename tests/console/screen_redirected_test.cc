@@ -118,19 +118,6 @@ TEST(ScreenRedirected, EchoWithoutRedirectionIsPutChar) {
   EXPECT_EQ(screen.cursorColumn(), 10);
 }
 
-TEST(ScreenRedirected, RestoreCursorPutsBackAPendingWrap) {
-  HeadlessDisplay display;
-  Screen screen(display, nullptr);
-  screen.clearScreen();
-  screen.putText(std::string(80, 'a'));
-  const CellPosition atEnter = screen.screenCursor();
-  screen.putText("bc");
-  screen.restoreCursor(atEnter);
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 81}));
-  screen.newRow();
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{2, 1}));
-}
-
 TEST(ScreenRedirected, SystemOutputGoesToTheOutput) {
   HeadlessDisplay display;
   StringSink output;

@@ -133,7 +133,6 @@ TEST_F(ChannelTableTest, ARecordAsOpened) {
   const ChannelRecord& input = record(1);
   EXPECT_EQ(input.number, 1);
   EXPECT_EQ(input.mode, OpenMode::input);
-  EXPECT_EQ(input.lineWidth, 255);
   EXPECT_EQ(input.bufferSize, 512);
   EXPECT_EQ(input.bufferFill, 0);
   EXPECT_EQ(input.bufferPos, 0);

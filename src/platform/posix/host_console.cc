@@ -35,6 +35,7 @@ HostConsole::HostConsole(SignalWatch& signals)
 }
 
 HostConsole::~HostConsole() {
+  signals_.removeEndingWork(endingWork_);
   endConsole();
 }
 
