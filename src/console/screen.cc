@@ -39,7 +39,7 @@ void Screen::beginOperation() {
   started_ = true;
   state_.cursorLook = CursorLook::hidden;
   display_.setCursor(display_.cursor(), CursorLook::hidden);
-  if (scrollAtStart_) display_.scrollUp(1, height_ - 1, kScreenAttribute);
+  if (scrollAtStart_) display_.scrollUp(1, height_ - 1, platform::kNormalAttribute);
 }
 
 void Screen::syncCursor() {
@@ -120,7 +120,7 @@ void Screen::showCode(std::uint8_t code) {
 
 void Screen::placeGlyph(std::uint8_t code) {
   if (state_.column > width_) screenNewRow();
-  display_.putCell(state_.row, state_.column, {code, kScreenAttribute});
+  display_.putCell(state_.row, state_.column, {code, platform::kNormalAttribute});
   ++state_.column;
 }
 
@@ -131,7 +131,8 @@ void Screen::placeRun(std::string_view codes) {
     if (state_.column > width_) screenNewRow();
     const auto room = static_cast<std::size_t>(width_ - state_.column + 1);
     const std::string_view piece = codes.substr(0, room);
-    display_.putCells(state_.row, state_.column, platform::codesOf(piece), kScreenAttribute);
+    display_.putCells(state_.row, state_.column, platform::codesOf(piece),
+                      platform::kNormalAttribute);
     state_.column += static_cast<int>(piece.size());
     codes.remove_prefix(piece.size());
   }
@@ -167,7 +168,7 @@ void Screen::screenNewRow() {
   if (state_.row < height_ - 1) {
     ++state_.row;
   } else {
-    display_.scrollUp(1, height_ - 1, kScreenAttribute);
+    display_.scrollUp(1, height_ - 1, platform::kNormalAttribute);
   }
 }
 
@@ -184,15 +185,15 @@ void Screen::newRow() {
 void Screen::drawBottomRow() {
   if (state_.keyLineOn) {
     const Text line = functionKeyLine(width_);
-    display_.putCells(height_, 1, platform::codesOf(line), kScreenAttribute);
+    display_.putCells(height_, 1, platform::codesOf(line), platform::kNormalAttribute);
   } else {
-    display_.blank(height_, 1, height_, width_, kScreenAttribute);
+    display_.blank(height_, 1, height_, width_, platform::kNormalAttribute);
   }
 }
 
 void Screen::clearScreen() {
   beginOperation();
-  display_.blank(1, 1, height_ - 1, width_, kScreenAttribute);
+  display_.blank(1, 1, height_ - 1, width_, platform::kNormalAttribute);
   drawBottomRow();
   state_.row = 1;
   state_.column = 1;

@@ -16,8 +16,6 @@ namespace vorn {
 using platform::CellPosition;
 using platform::CursorLook;
 
-inline constexpr std::uint8_t kScreenAttribute = 0x07;
-
 // The console's own view of the screen, one for the whole run.
 struct ScreenState {
   int row = 1;

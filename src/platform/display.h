@@ -10,9 +10,12 @@ namespace vorn::platform {
 
 enum class CursorLook : std::uint8_t { hidden, underline, halfBlock };
 
+// Light grey on black: the attribute of everything the program shows.
+inline constexpr std::uint8_t kNormalAttribute = 0x07;
+
 struct Cell {
   std::uint8_t code = ' ';
-  std::uint8_t attribute = 0x07;
+  std::uint8_t attribute = kNormalAttribute;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

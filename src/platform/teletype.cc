@@ -7,13 +7,11 @@
 namespace vorn::platform {
 namespace {
 
-constexpr std::uint8_t kAttribute = 0x07;
-
 void lineFeed(Display& display, CellPosition& cursor) {
   if (cursor.row < display.height()) {
     ++cursor.row;
   } else {
-    display.scrollUp(1, display.height(), kAttribute);
+    display.scrollUp(1, display.height(), kNormalAttribute);
   }
 }
 
@@ -38,7 +36,7 @@ void writeTeletype(Display& display, std::string_view bytes) {
         display.bell();
         break;
       default:
-        display.putCell(cursor.row, cursor.column, {code, kAttribute});
+        display.putCell(cursor.row, cursor.column, {code, kNormalAttribute});
         if (cursor.column < display.width()) {
           ++cursor.column;
         } else {

@@ -9,7 +9,7 @@
 namespace vorn::platform {
 namespace {
 
-constexpr Cell kBlank{' ', 0x07};
+constexpr Cell kBlank{' ', kNormalAttribute};
 // A run of up to this many unchanged cells between two changed ones is written again: that is
 // no longer than moving the cursor over it.
 constexpr int kRewriteGap = 4;
@@ -166,7 +166,7 @@ void TerminalDisplay::present() {
     const bool wholeTerminal =
         rowsDrawn_ == terminalSize_.rows && columnsDrawn_ == terminalSize_.columns;
     if (allKnown && wholeTerminal && changed * 2 > rowsDrawn_ * columnsDrawn_) {
-      useAttribute(0x07);
+      useAttribute(kNormalAttribute);
       out_ += ecma48::kEraseScreen;
       for (Slot& slot : shown_) slot = {kBlank, true};
     }
@@ -296,7 +296,7 @@ void TerminalDisplay::release() {
   if (released_ || shutDown_) return;
   present();
   useAutoWrap(true);
-  useAttribute(0x07);
+  useAttribute(kNormalAttribute);
   terminal_.write(out_);
   out_.clear();
   terminal_.flush();
@@ -333,7 +333,7 @@ void TerminalDisplay::shutDown() {
     moveTo(cursor_.row, cursor_.column);
   }
   useAutoWrap(true);
-  useAttribute(0x07);
+  useAttribute(kNormalAttribute);
   if (shapeSent_) out_ += ecma48::kDefaultCursor;
   out_ += ecma48::kShowCursor;
   terminal_.write(out_);
