@@ -216,6 +216,13 @@ int Screen::cursorColumn() const {
   return redirected_ ? redirected_->column() : state_.column;
 }
 
+bool Screen::needsRowOfItsOwn(std::size_t length) const {
+  constexpr std::size_t kAlwaysOwnRow = 256;
+  const long long column = cursorColumn() - 1;  // counted from 0
+  if (column == 0) return false;
+  return length >= kAlwaysOwnRow || static_cast<long long>(length) > width_ - column;
+}
+
 int Screen::cursorRow() const {
   return state_.row;
 }

@@ -2,6 +2,7 @@
 // The console's screen: cursor, wrapping, scrolling and the active control codes, on top of
 // a Display. When standard output is redirected, characters go to that output instead.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -51,6 +52,9 @@ class Screen {
   int cursorColumn() const;  // 1..W+1; on redirected output the column counted on it
   int cursorRow() const;     // always the screen's row
   int screenWidth() const;
+  // The width check of screen output: a text this long that does not fit the rest of the row,
+  // or is 256 bytes or more, starts on the next one, unless the cursor is already in column 1.
+  bool needsRowOfItsOwn(std::size_t length) const;
   // One cell back, from column 1 to column W of the row above.
   void stepBack();
   void beep();

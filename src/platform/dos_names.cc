@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace vorn::platform {
 namespace {
 
 std::uint8_t byteOf(char c) {
   return static_cast<std::uint8_t>(c);
-}
-
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The parts of a DOS name: before and after its first "."; "." and ".." are all name.
@@ -46,8 +44,8 @@ std::string aliasCharacters(std::string_view from, std::size_t limit) {
     if (kept.size() == limit) break;
     std::uint8_t byte = byteOf(c);
     if (byte >= 0x80 || c == ' ' || c == '.') continue;
-    bool unusable = isForbiddenNameByte(byte) || c == '*' || c == '?' || c == '\\' || c == '/';
-    kept.push_back(unusable ? '_' : upper(c));
+    bool unusable = isForbiddenNameByte(byte) || c == '*' || c == '?' || isPathSeparator(c);
+    kept.push_back(unusable ? '_' : upperCaseByte(c));
   }
   return kept;
 }
@@ -96,7 +94,7 @@ std::optional<std::string> dosComponentName(std::string_view component, bool kee
         ++namePartLength;
       }
     }
-    name.push_back(keepCase ? c : upper(c));
+    name.push_back(keepCase ? c : upperCaseByte(c));
   }
   return name;
 }

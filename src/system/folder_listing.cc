@@ -4,6 +4,7 @@
 
 #include "base/message_table.h"
 #include "console/screen.h"
+#include "platform/dos_names.h"
 #include "platform/host_files.h"
 #include "system/machine.h"
 #include "textfile/file_errors.h"
@@ -18,7 +19,7 @@ constexpr std::string_view kFolderMarker = "<DIR> ";
 constexpr std::string_view kNoMarker = "      ";
 
 bool endsWithSeparator(const Text& path) {
-  return !path.empty() && (path.back() == '\\' || path.back() == '/');
+  return !path.empty() && platform::isPathSeparator(path.back());
 }
 
 bool fitsEightThree(const platform::FoundEntry& entry) {
@@ -55,12 +56,8 @@ Text entryField(const platform::FoundEntry& entry) {
   return field;
 }
 
-// The width check of screen output: a text that does not fit the rest of the row starts on
-// the next one, unless the cursor is already in column 1.
 void startRowFor(Screen& screen, std::size_t length) {
-  std::size_t column = static_cast<std::size_t>(screen.cursorColumn() - 1);
-  std::size_t width = static_cast<std::size_t>(screen.screenWidth());
-  if (column != 0 && (length >= 256 || column + length > width)) screen.newRow();
+  if (screen.needsRowOfItsOwn(length)) screen.newRow();
 }
 
 // A host name that does not fit 8 + 3 is shown whole, then a space, padding and the marker, so

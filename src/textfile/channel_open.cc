@@ -132,7 +132,7 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   if (isDeviceWord(name)) raise(ErrorCode::deviceUnavailable, at);
   FullPath path = applyFileNameRules(name, files_, at);
   if (path.isPattern) raise(ErrorCode::badFileName, at);
-  if (channel < 1 || channel > 255) raise(ErrorCode::badFileNameOrNumber, at);
+  if (!isChannelNumber(channel)) raise(ErrorCode::badFileNameOrNumber, at);
   if (channels_.contains(channel)) raise(ErrorCode::fileAlreadyOpen, at);
 
   std::unique_ptr<ChannelRecord> record;
@@ -144,7 +144,6 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   }
   record->number = static_cast<std::uint8_t>(channel);
   record->mode = mode;
-  record->bufferSize = 512;
   if (mode != OpenMode::input && isOpenElsewhere(path.path, channel)) {
     raise(ErrorCode::fileAlreadyOpen, at);
   }

@@ -19,6 +19,15 @@ struct FullPath;
 
 enum class OpenMode : std::uint8_t { input = 1, output = 2, append = 8 };
 
+inline constexpr int kFirstChannel = 1;
+inline constexpr int kLastChannel = 255;
+inline constexpr bool isChannelNumber(int channel) {
+  return channel >= kFirstChannel && channel <= kLastChannel;
+}
+
+// What a disk file's buffer holds; a device's holds one byte.
+inline constexpr std::uint16_t kChannelBufferSize = 512;
+
 struct ChannelRecord {
   std::uint8_t number = 0;
   OpenMode mode = OpenMode::input;
@@ -26,10 +35,10 @@ struct ChannelRecord {
   bool moreData = false;
   bool truncatePending = false;
   bool isDevice = false;
-  std::uint16_t bufferSize = 512;
+  std::uint16_t bufferSize = kChannelBufferSize;
   std::uint16_t bufferFill = 0;
   std::uint16_t bufferPos = 0;
-  std::array<std::uint8_t, 512> buffer{};
+  std::array<std::uint8_t, kChannelBufferSize> buffer{};
   Text fullPath;
 };
 

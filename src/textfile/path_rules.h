@@ -11,8 +11,6 @@ namespace platform {
 class HostFiles;
 }
 
-inline constexpr std::size_t kMaxFullPathLength = 129;
-
 struct FullPath {
   Text path;               // letters upper-cased: what channels compare and searches match
   Text caseKept;           // the same path with the name's own letters: what a new file is called

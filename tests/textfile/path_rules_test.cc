@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_names.h"
 #include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
 #include "support/run_error_matchers.h"
@@ -158,7 +159,7 @@ TEST_F(PathRulesTest, AnyNameIsRefusedOrBecomesASoundFullPath) {
       continue;
     }
     const std::string& path = full.path;
-    ASSERT_LE(path.size(), kMaxFullPathLength);
+    ASSERT_LE(path.size(), platform::kMaxFullPath);
     ASSERT_GE(path.size(), 3u);
     ASSERT_EQ(path[1], ':');
     ASSERT_TRUE(path[2] == '\\' || path[2] == '/');

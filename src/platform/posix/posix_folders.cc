@@ -7,23 +7,12 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/text.h"
 #include "platform/dos_names.h"
 #include "platform/posix/posix_errors.h"
 
 namespace vorn::platform {
 namespace {
-
-bool isSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
-std::string upperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 // The name the typed-name rules give a host name, when it can serve as its DOS name.
 std::optional<std::string> naturalName(const std::string& hostName, std::size_t dosFolderLength) {
@@ -42,7 +31,7 @@ Outcome<std::optional<std::string>> findEntry(const std::string& hostFolder,
   if (::lstat((hostFolder + component).c_str(), &status) == 0) return {component};
   Outcome<std::vector<NamedEntry>> entries = listFolder(hostFolder, dosFolderLength);
   if (!entries.ok()) return {.error = entries.error};
-  std::string wanted = upperCased(component);
+  std::string wanted = upperCase(component);
   for (const NamedEntry& entry : entries.value) {
     if (entry.dosName == wanted) return {entry.hostName};
   }
@@ -97,7 +86,7 @@ Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
 
 Outcome<ResolvedPath> resolvePath(const std::string& fullPath, bool findLast) {
   if (fullPath.size() < 3 || (fullPath[0] != 'C' && fullPath[0] != 'c') || fullPath[1] != ':' ||
-      !isSeparator(fullPath[2])) {
+      !isPathSeparator(fullPath[2])) {
     return {.error = DosError::pathNotFound};
   }
   ResolvedPath resolved;
