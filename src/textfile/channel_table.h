@@ -28,6 +28,9 @@ inline constexpr bool isChannelNumber(int channel) {
 // What a disk file's buffer holds; a device's holds one byte.
 inline constexpr std::uint16_t kChannelBufferSize = 512;
 
+// How an input file's line ends read, decided at its first CR or LF.
+enum class LineEnds : std::uint8_t { undecided, asStored, bareLf };
+
 struct ChannelRecord {
   std::uint8_t number = 0;
   OpenMode mode = OpenMode::input;
@@ -40,6 +43,11 @@ struct ChannelRecord {
   std::uint16_t bufferPos = 0;
   std::array<std::uint8_t, kChannelBufferSize> buffer{};
   Text fullPath;
+  LineEnds lineEnds = LineEnds::undecided;
+  bool afterCarriageReturn = false;  // the last raw byte read was a CR
+  // Raw bytes read from the file that widened line ends left no room for in the buffer.
+  std::uint16_t heldCount = 0;
+  std::array<std::uint8_t, kChannelBufferSize> held{};
 };
 
 inline constexpr int kEndOfFile = -1;

@@ -4,6 +4,7 @@
 # plain attributes, and the cursor waiting after the archive prompt; then a listing of ninety
 # archives that scrolls rows 1 to 24 while row 25 stays.
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
+require_tools less
 start_terminal
 
 forward_archive arch01.zip 'SB ALL @ WW < N0CALL $1\r\nUno\r\n/EX\r\n'
