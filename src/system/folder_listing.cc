@@ -82,13 +82,6 @@ void putLongField(Screen& screen, const platform::FoundEntry& entry) {
   screen.putText(field);
 }
 
-// A search refusal: a fault the drive reports gives its own message; a folder or name that
-// is not there, "File not found".
-ErrorCode listingError(platform::DosError cause) {
-  if (cause == platform::DosError::invalidDrive) return ErrorCode::deviceUnavailable;
-  return faultError(cause, false).value_or(ErrorCode::fileNotFound);
-}
-
 }  // namespace
 
 void listFiles(Machine& machine, const Text& pattern, Place at) {
@@ -108,7 +101,7 @@ void listFiles(Machine& machine, const Text& pattern, Place at) {
   platform::DirectorySearch search;
   platform::Outcome<platform::FoundEntry> found =
       files.findFirst(fullPath, platform::attribute::folder, search);
-  if (!found.ok()) raise(listingError(found.error), at);
+  if (!found.ok()) raise(hostError(HostRequest::listing, found.error), at);
   while (found.ok()) {
     const platform::FoundEntry entry = shownEntry(std::move(found.value));
     if (fitsEightThree(entry)) {
@@ -119,11 +112,12 @@ void listFiles(Machine& machine, const Text& pattern, Place at) {
     if (screen.cursorColumn() - 1 + kFieldWidth >= screen.screenWidth()) screen.newRow();
     found = files.findNext(search);
   }
-  if (found.error != platform::DosError::noMoreFiles) raise(listingError(found.error), at);
+  if (found.error != platform::DosError::noMoreFiles)
+    raise(hostError(HostRequest::listing, found.error), at);
   screen.newRow();
 
   platform::Outcome<std::uint64_t> space = files.freeSpace(drive);
-  if (!space.ok()) raise(listingError(space.error), at);
+  if (!space.ok()) raise(hostError(HostRequest::listing, space.error), at);
   Text count = " " + std::to_string(space.value) + " ";
   startRowFor(screen, count.size());
   screen.putText(count);
