@@ -35,7 +35,7 @@ void Extractor::showOpeningScreen() {
   out.writeLine("***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
   out.writeLine("");
   out.writeLine("");
-  listFiles(machine_, joinText(settings_.sourceFolder, "*.zip"));
+  listFiles(machine_.screen, machine_.host.files, joinText(settings_.sourceFolder, "*.zip"));
   out.writeLine("");
   out.writeText("Se crear\xa0n los archivos ");
   out.writeText(settings_.outputFolder);

@@ -6,8 +6,8 @@
 #include "console/screen.h"
 #include "platform/dos_names.h"
 #include "platform/host_files.h"
-#include "system/machine.h"
 #include "textfile/file_errors.h"
+#include "textfile/path_rules.h"
 
 namespace vorn {
 namespace {
@@ -84,10 +84,8 @@ void putLongField(Screen& screen, const platform::FoundEntry& entry) {
 
 }  // namespace
 
-void listFiles(Machine& machine, const Text& pattern, Place at) {
-  Screen& screen = machine.screen;
-  platform::HostFiles& files = machine.host.files;
-  Text fullPath = machine.channels.normalizePath(pattern, true, at);
+void listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, Place at) {
+  Text fullPath = normalizePath(pattern, files, at);
 
   char drive = fullPath.front();
   std::optional<std::string> folder = files.currentFolder(drive);

@@ -25,12 +25,6 @@ ChannelRecord* ChannelTable::findChannel(int channel) {
   return it == channels_.end() ? nullptr : it->second.get();
 }
 
-Text ChannelTable::normalizePath(const Text& name, bool patternAllowed, Place at) {
-  FullPath full = applyFileNameRules(name, files_, at);
-  if (full.isPattern && !patternAllowed) raise(ErrorCode::badFileName, at);
-  return full.path;
-}
-
 bool ChannelTable::isOpenElsewhere(const Text& fullPath, int channel) const {
   for (const auto& [number, record] : channels_) {
     if (number != channel && samePath(record->fullPath, fullPath)) return true;

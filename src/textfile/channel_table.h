@@ -69,8 +69,6 @@ class ChannelTable {
   void closeAll(Place at = Place::current());
   bool atEnd(int channel, Place at = Place::current());
   void deleteFile(const Text& name, Place at = Place::current());
-  // The full path of a name, by the file-name rules; a pattern is refused unless allowed.
-  Text normalizePath(const Text& name, bool patternAllowed, Place at = Place::current());
   // Null when the channel is not open.
   ChannelRecord* findChannel(int channel);
 

@@ -80,6 +80,10 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
   return builder.full;
 }
 
+Text normalizePath(const Text& name, platform::HostFiles& files, Place at) {
+  return applyFileNameRules(name, files, at).path;
+}
+
 bool samePath(const Text& left, const Text& right) {
   if (left.size() != right.size()) return false;
   for (std::size_t i = 0; i < left.size(); ++i) {

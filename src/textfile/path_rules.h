@@ -22,6 +22,9 @@ struct FullPath {
 // "Device unavailable"; whatever the rules refuse, "Bad file name".
 FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place at);
 
+// The full path of a name or a pattern, as applyFileNameRules gives it.
+Text normalizePath(const Text& name, platform::HostFiles& files, Place at = Place::current());
+
 // Whether two full paths name the same file ("\" and "/" both separate).
 bool samePath(const Text& left, const Text& right);
 

@@ -282,11 +282,5 @@ TEST_F(ChannelTableTest, CloseAllWritesEveryChannel) {
   channels.closeAll();
 }
 
-TEST_F(ChannelTableTest, NormalizePathRefusesPatternsUnlessAllowed) {
-  EXPECT_EQ(channels.normalizePath("C:\\FBB\\*.zip", true), "C:\\FBB\\*.ZIP");
-  EXPECT_EQ(errorText([&] { channels.normalizePath("C:\\FBB\\*.zip", false); }), "Bad file name");
-  EXPECT_EQ(channels.normalizePath("fwd", false), folder.dosPath() + "\\FWD");
-}
-
 }  // namespace
 }  // namespace vorn

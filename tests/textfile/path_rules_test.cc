@@ -126,6 +126,11 @@ TEST_F(PathRulesTest, NoCurrentFolderIsDeviceUnavailable) {
   EXPECT_EQ(applyFileNameRules("C:\\FWD", lost, Place::current()).path, "C:\\FWD");
 }
 
+TEST_F(PathRulesTest, NormalizePathKeepsPatterns) {
+  EXPECT_EQ(normalizePath("C:\\FBB\\*.zip", files), "C:\\FBB\\*.ZIP");
+  EXPECT_EQ(normalizePath("fwd", files), folder.dosPath() + "\\FWD");
+}
+
 TEST(PathRules, SamePathAndFolderPart) {
   EXPECT_TRUE(samePath("C:\\OUT\\CARTA.TXT", "C:/OUT/CARTA.TXT"));
   EXPECT_FALSE(samePath("C:\\OUT\\CARTA.TXT", "C:\\OUT\\CARTA.TX"));
