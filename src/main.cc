@@ -39,7 +39,8 @@ int handleArguments(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(argv[1], "--init") == 0) {
-    const vorn::InitOutcome outcome = vorn::initSettings(".", VORN_UNPACKER_FOLDER);
+    const vorn::platform::InitOutcome outcome =
+        vorn::platform::initSettings(".", VORN_UNPACKER_FOLDER);
     if (!outcome.written) {
       std::fprintf(stderr, "vorn: %s\n", outcome.message.c_str());
       return 1;
@@ -52,7 +53,7 @@ int handleArguments(int argc, char** argv) {
     return 0;
   }
   std::fprintf(stderr, "vorn: unexpected argument '%s'\nTry 'vorn --help'.\n", argv[1]);
-  return 2;
+  return vorn::exitStatus::badUsage;
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ int ProgramEnd::finishRun() {
   }
   machine_.screen.closeConsole();
   machine_.screen.present();
-  return 0;
+  if (stopCode_ == 0) return exitStatus::normalEnd;
+  return stopCode_ == message::breakText ? exitStatus::breakStop : exitStatus::errorStop;
 }
 
 void ProgramEnd::returnPrompt() {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace vorn {
+namespace vorn::platform {
 namespace {
 
 constexpr const char* kFolders[] = {"in", "out"};
@@ -92,4 +92,4 @@ InitOutcome initSettings(const std::string& folder, const std::string& unpackerF
   return {true, message};
 }
 
-}  // namespace vorn
+}  // namespace vorn::platform

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace vorn {
+namespace vorn::platform {
 
 struct InitOutcome {
   bool written = false;
@@ -20,4 +20,4 @@ std::string starterSettings(const std::string& unpackerFolder);
 // vorn.ini. Nothing is made when vorn.ini is there already, in any form.
 InitOutcome initSettings(const std::string& folder, const std::string& unpackerFolder);
 
-}  // namespace vorn
+}  // namespace vorn::platform

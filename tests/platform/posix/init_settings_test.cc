@@ -8,7 +8,7 @@
 
 #include "support/temp_folder.h"
 
-namespace vorn {
+namespace vorn::platform {
 namespace {
 
 using test::TempFolder;
@@ -90,4 +90,4 @@ TEST(InitSettingsTest, AFileWhereAFolderGoesStopsBeforeTheSettingsAreWritten) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::platform
