@@ -39,7 +39,7 @@ void Screen::beginOperation() {
   started_ = true;
   state_.cursorLook = CursorLook::hidden;
   display_.setCursor(display_.cursor(), CursorLook::hidden);
-  if (scrollAtStart_) display_.scrollUp(1, height_ - 1, platform::kNormalAttribute);
+  if (scrollAtStart_) display_.scrollUp(Row(1), Row(height_ - 1), platform::kNormalAttribute);
 }
 
 void Screen::syncCursor() {
@@ -120,7 +120,7 @@ void Screen::showCode(std::uint8_t code) {
 
 void Screen::placeGlyph(std::uint8_t code) {
   if (state_.column > width_) screenNewRow();
-  display_.putCell(state_.row, state_.column, {code, platform::kNormalAttribute});
+  display_.putCell(Row(state_.row), Column(state_.column), {code, platform::kNormalAttribute});
   ++state_.column;
 }
 
@@ -131,7 +131,7 @@ void Screen::placeRun(std::string_view codes) {
     if (state_.column > width_) screenNewRow();
     const auto room = static_cast<std::size_t>(width_ - state_.column + 1);
     const std::string_view piece = codes.substr(0, room);
-    display_.putCells(state_.row, state_.column, platform::codesOf(piece),
+    display_.putCells(Row(state_.row), Column(state_.column), platform::codesOf(piece),
                       platform::kNormalAttribute);
     state_.column += static_cast<int>(piece.size());
     codes.remove_prefix(piece.size());
@@ -168,7 +168,7 @@ void Screen::screenNewRow() {
   if (state_.row < height_ - 1) {
     ++state_.row;
   } else {
-    display_.scrollUp(1, height_ - 1, platform::kNormalAttribute);
+    display_.scrollUp(Row(1), Row(height_ - 1), platform::kNormalAttribute);
   }
 }
 
@@ -185,22 +185,23 @@ void Screen::newRow() {
 void Screen::drawBottomRow() {
   if (state_.keyLineOn) {
     const Text line = functionKeyLine(width_);
-    display_.putCells(height_, 1, platform::codesOf(line), platform::kNormalAttribute);
+    display_.putCells(Row(height_), Column(1), platform::codesOf(line), platform::kNormalAttribute);
   } else {
-    display_.blank(height_, 1, height_, width_, platform::kNormalAttribute);
+    display_.blank(Row(height_), Column(1), Row(height_), Column(width_),
+                   platform::kNormalAttribute);
   }
 }
 
 void Screen::clearScreen() {
   beginOperation();
-  display_.blank(1, 1, height_ - 1, width_, platform::kNormalAttribute);
+  display_.blank(Row(1), Column(1), Row(height_ - 1), Column(width_), platform::kNormalAttribute);
   drawBottomRow();
   state_.row = 1;
   state_.column = 1;
   syncCursor();
 }
 
-void Screen::moveCursor(int row, int column, Place at) {
+void Screen::moveCursor(Row row, Column column, Place at) {
   const bool rowFits = row >= 1 && (row < height_ || (row == height_ && !state_.keyLineOn));
   const bool columnFits = column >= 1 && column <= width_;
   if (row < 0 || row > 255 || column < 0 || column > 255 || !rowFits || !columnFits) {
@@ -212,8 +213,8 @@ void Screen::moveCursor(int row, int column, Place at) {
   syncCursor();
 }
 
-int Screen::cursorColumn() const {
-  return redirected_ ? redirected_->column() : state_.column;
+Column Screen::cursorColumn() const {
+  return Column(redirected_ ? redirected_->column() : state_.column);
 }
 
 bool Screen::needsRowOfItsOwn(std::size_t length) const {
@@ -223,8 +224,8 @@ bool Screen::needsRowOfItsOwn(std::size_t length) const {
   return length >= kAlwaysOwnRow || static_cast<long long>(length) > width_ - column;
 }
 
-int Screen::cursorRow() const {
-  return state_.row;
+Row Screen::cursorRow() const {
+  return Row(state_.row);
 }
 int Screen::screenWidth() const {
   return width_;

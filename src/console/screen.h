@@ -48,9 +48,9 @@ class Screen {
   void clearScreen();
   // "Illegal function call" for a position off the screen (row H only while the
   // function-key line is off); the cursor then stays.
-  void moveCursor(int row, int column, Place at = Place::current());
-  int cursorColumn() const;  // 1..W+1; on redirected output the column counted on it
-  int cursorRow() const;     // always the screen's row
+  void moveCursor(Row row, Column column, Place at = Place::current());
+  Column cursorColumn() const;  // 1..W+1; on redirected output the column counted on it
+  Row cursorRow() const;        // always the screen's row
   int screenWidth() const;
   // The width check of screen output: a text this long that does not fit the rest of the row,
   // or is 256 bytes or more, starts on the next one, unless the cursor is already in column 1.

@@ -24,7 +24,7 @@ void Extractor::extractMessage() {
              joinText(joinText(settings_.viewerCommand, " "), extractPath()));
 
   machine_.screen.clearScreen();
-  machine_.screen.moveCursor(10, 5);
+  machine_.screen.moveCursor(Row(10), Column(5));
   keepAnswer_ = keyboard.promptLine({"Conserva este archivo. (s/n)", PromptForm::question})[0];
   if (upperCase(keepAnswer_) == "N") {
     channels.deleteFile(extractPath());

@@ -12,7 +12,7 @@ void Extractor::offerMessage() {
   titleItem_ = readItem(channels, channel::forwardFile);
 
   machine_.screen.clearScreen();
-  machine_.screen.moveCursor(10, 20);
+  machine_.screen.moveCursor(Row(10), Column(20));
   OutputStatement& out = machine_.output;
   out.writeLine(headerItem_);
   out.writeLine("");

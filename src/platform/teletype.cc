@@ -11,7 +11,7 @@ void lineFeed(Display& display, CellPosition& cursor) {
   if (cursor.row < display.height()) {
     ++cursor.row;
   } else {
-    display.scrollUp(1, display.height(), kNormalAttribute);
+    display.scrollUp(Row(1), Row(display.height()), kNormalAttribute);
   }
 }
 
@@ -36,7 +36,7 @@ void writeTeletype(Display& display, std::string_view bytes) {
         display.bell();
         break;
       default:
-        display.putCell(cursor.row, cursor.column, {code, kNormalAttribute});
+        display.putCell(Row(cursor.row), Column(cursor.column), {code, kNormalAttribute});
         if (cursor.column < display.width()) {
           ++cursor.column;
         } else {

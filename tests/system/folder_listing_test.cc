@@ -243,7 +243,7 @@ TEST(FolderListing, RedirectedOutputGetsTheLinesWithRowEndsOfItsOwnColumn) {
   for (char c : std::string("abcde")) machine.folder.write(std::string("src/") + c + ".zip", "");
 
   EXPECT_EQ(machine.run([](Machine& m) {
-    m.screen.moveCursor(5, 70);  // the screen's cursor is not the output's column
+    m.screen.moveCursor(Row(5), Column(70));  // the screen's cursor is not the output's column
     listFiles(m.screen, m.host.files, "src\\*.zip");
   }),
             0);
