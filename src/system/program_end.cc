@@ -10,6 +10,8 @@
 namespace vorn {
 namespace {
 
+// Padded to eight characters, as a module name is in the report, so the report reads
+// "VORN14   at address": the tests and whatever reads the report match it to the space.
 constexpr std::string_view kModuleName = "VORN14  ";
 constexpr std::string_view kLineEnd = "\r\n";
 
