@@ -26,6 +26,8 @@ void Extractor::run() {
                                 OpenMode::output);
   step_ = Step::walk;
   while (!machine_.channels.atEnd(channel::forwardFile) && endRequested_ != "s") offerMessage();
+  // The title log stays open: the end of the run closes it with every other channel, and
+  // its last block reaches the file only then.
   machine_.channels.closeChannel(channel::forwardFile);
 }
 
@@ -52,10 +54,12 @@ void Extractor::showOpeningScreen() {
   out.writeLine("***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
   out.writeLine("");
   out.writeLine("");
-  listFiles(machine_, joinText(settings_.sourceFolder, "*.zip"));
+  listFiles(machine_.screen, machine_.host.files, joinText(settings_.sourceFolder, "*.zip"));
   out.writeLine("");
   out.writeText("Se crear\xa0n los archivos ");
   out.writeText(settings_.outputFolder);
+  // "FDW.TXT;", letters swapped and semicolon kept, as the program has always shown it: the
+  // opening screen stays byte for byte what operators know, and the batch cases check it.
   out.writeText("FDW.TXT;");
   out.writeLine(" con la Salida");
   out.writeText("y el ");
@@ -66,23 +70,21 @@ void Extractor::showOpeningScreen() {
 
 void Extractor::unpackArchive() {
   step_ = Step::other;
-  archiveName_ = machine_.keyboard.promptLine({"Archivo a descomprimir: "})[0];
+  const Text archiveName = machine_.keyboard.promptLine({"Archivo a descomprimir: "})[0];
+  archiveName_ = archiveName;
   step_ = Step::unpacking;
-  runCommandLine(unpackingLine());
+  const Settings& s = settings_;
+  Text commandLine = joinText(s.unzipFolder, "pkunzip ");
+  commandLine = joinText(commandLine, s.sourceFolder);
+  commandLine = joinText(commandLine, archiveName);
+  commandLine = joinText(commandLine, " ");
+  commandLine = joinText(commandLine, s.sourceFolder);
+  runCommandLine(std::move(commandLine));
 }
 
 void Extractor::runCommandLine(Text commandLine) {
   commandLine_ = std::move(commandLine);
   runCommand(machine_.screen, machine_.host.commands, commandLine_);
-}
-
-Text Extractor::unpackingLine() const {
-  const Settings& s = settings_;
-  Text commandLine = joinText(s.unzipFolder, "pkunzip ");
-  commandLine = joinText(commandLine, s.sourceFolder);
-  commandLine = joinText(commandLine, archiveName_);
-  commandLine = joinText(commandLine, " ");
-  return joinText(commandLine, s.sourceFolder);
 }
 
 }  // namespace vorn

@@ -47,25 +47,16 @@ bool isAccessRefusal(DosError cause) {
          cause == DosError::lockViolation;
 }
 
-ErrorCode openError(DosError cause, OpenMode mode) {
-  if (cause == DosError::pathNotFound) return ErrorCode::pathNotFound;
-  if (cause == DosError::accessDenied) return ErrorCode::pathFileAccessError;
-  if (std::optional<ErrorCode> fault = faultError(cause, false)) return *fault;
+HostRequest openRequest(OpenMode mode) {
   switch (mode) {
     case OpenMode::input:
-      return ErrorCode::fileNotFound;
+      return HostRequest::openForInput;
     case OpenMode::output:
-      return ErrorCode::tooManyFiles;
+      return HostRequest::openForOutput;
     case OpenMode::append:
       break;
   }
-  return ErrorCode::pathFileAccessError;
-}
-
-ErrorCode createError(DosError cause) {
-  if (cause == DosError::folderFull) return ErrorCode::tooManyFiles;
-  if (cause == DosError::pathNotFound) return ErrorCode::pathNotFound;
-  return faultError(cause, false).value_or(ErrorCode::pathFileAccessError);
+  return HostRequest::openForAppend;
 }
 
 }  // namespace
@@ -78,9 +69,9 @@ int ChannelTable::openOnHost(const FullPath& path, const Text& name, OpenMode mo
   if (opened.error == DosError::fileNotFound) {
     if (mode == OpenMode::input) fail(ErrorCode::fileNotFound);
     platform::Outcome<int> created = files_.createFile(path.caseKept);
-    if (!created.ok()) fail(createError(created.error));
+    if (!created.ok()) fail(hostError(HostRequest::create, created.error));
     DosError closed = files_.closeFile(created.value);
-    if (closed != DosError::none) fail(transferError(closed, false));
+    if (closed != DosError::none) fail(hostError(HostRequest::transfer, closed));
     opened = files_.openFile(path.path, access);
     if (opened.ok()) return opened.value;
   } else if (isAccessRefusal(opened.error) && mode == OpenMode::append) {
@@ -92,14 +83,14 @@ int ChannelTable::openOnHost(const FullPath& path, const Text& name, OpenMode mo
     }
     opened = writeOnly;
   }
-  fail(openError(opened.error, mode));
+  fail(hostError(openRequest(mode), opened.error));
   return -1;
 }
 
 void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
   auto seek = [&](std::int64_t offset, platform::SeekOrigin origin) {
     platform::Outcome<std::uint64_t> moved = files_.seekFile(record.handle, offset, origin);
-    if (!moved.ok()) raise(transferError(moved.error, false), at);
+    if (!moved.ok()) raise(hostError(HostRequest::transfer, moved.error), at);
     return moved.value;
   };
   std::uint64_t size = seek(0, platform::SeekOrigin::end);
@@ -111,7 +102,7 @@ void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
     if (record.bufferPos == record.bufferFill) {
       platform::Outcome<std::size_t> got =
           files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
-      if (!got.ok()) raise(transferError(got.error, false), at);
+      if (!got.ok()) raise(hostError(HostRequest::transfer, got.error), at);
       if (got.value == 0) break;
       record.bufferFill = static_cast<std::uint16_t>(got.value);
       record.bufferPos = 0;
@@ -134,7 +125,7 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   if (isDeviceWord(name)) raise(ErrorCode::deviceUnavailable, at);
   FullPath path = applyFileNameRules(name, files_, at);
   if (path.isPattern) raise(ErrorCode::badFileName, at, "a name to open may not hold * or ?");
-  if (channel < 1 || channel > 255) raise(ErrorCode::badFileNameOrNumber, at);
+  if (!isChannelNumber(channel)) raise(ErrorCode::badFileNameOrNumber, at);
   if (channels_.contains(channel)) raise(ErrorCode::fileAlreadyOpen, at);
 
   std::unique_ptr<ChannelRecord> record;
@@ -146,8 +137,6 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   }
   record->number = static_cast<std::uint8_t>(channel);
   record->mode = mode;
-  record->bufferSize = 512;
-  record->lineWidth = 255;
   if (mode != OpenMode::input && isOpenElsewhere(path.path, channel)) {
     raise(ErrorCode::fileAlreadyOpen, at);
   }
@@ -156,7 +145,7 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   platform::Outcome<bool> device = files_.isCharacterDevice(record->handle);
   if (!device.ok()) {
     files_.closeFile(record->handle);
-    raise(transferError(device.error, false), at);
+    raise(hostError(HostRequest::transfer, device.error), at);
   }
   if (device.value) {
     record->isDevice = true;

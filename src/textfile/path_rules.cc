@@ -17,10 +17,6 @@ constexpr const char* kTooLong =
     "a full path has at most 129 characters, drive and folders counted";
 constexpr const char* kAboveRoot = "\"..\" may not go above the root folder";
 
-bool isSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 // In words, the rule that a component the rules refuse breaks.
 Text brokenRule(std::string_view component) {
   for (char c : component) {
@@ -53,7 +49,7 @@ struct PathBuilder {
   void append(const Text& upper, const Text& kept) {
     full.path += upper;
     full.caseKept += kept;
-    if (full.path.size() > kMaxFullPathLength) raise(ErrorCode::badFileName, at, kTooLong);
+    if (full.path.size() > platform::kMaxFullPath) raise(ErrorCode::badFileName, at, kTooLong);
   }
 
   // ".." takes away the component before it; the path ends in a separator here.
@@ -82,7 +78,7 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
     drive = files.currentDrive();
   }
   builder.append(Text{drive, ':'}, Text{drive, ':'});
-  if (start == name.size() || !isSeparator(name[start])) {
+  if (start == name.size() || !platform::isPathSeparator(name[start])) {
     std::optional<std::string> folder = files.currentFolder(drive);
     if (!folder) raise(ErrorCode::deviceUnavailable, at, "the current folder cannot be named");
     Text inserted = "\\" + *folder;
@@ -97,7 +93,7 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
     std::optional<std::string> upper = platform::dosComponentName(component);
     if (!upper) raise(ErrorCode::badFileName, at, brokenRule(component));
     if (*upper == "." || *upper == "..") {
-      if (builder.full.path.size() + upper->size() > kMaxFullPathLength) {
+      if (builder.full.path.size() + upper->size() > platform::kMaxFullPath) {
         raise(ErrorCode::badFileName, at, kTooLong);
       }
       if (*upper == "..") builder.stepUp();
@@ -116,10 +112,16 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
   return builder.full;
 }
 
+Text normalizePath(const Text& name, platform::HostFiles& files, Place at) {
+  return applyFileNameRules(name, files, at).path;
+}
+
 bool samePath(const Text& left, const Text& right) {
   if (left.size() != right.size()) return false;
   for (std::size_t i = 0; i < left.size(); ++i) {
-    if (left[i] != right[i] && !(isSeparator(left[i]) && isSeparator(right[i]))) return false;
+    if (left[i] != right[i] &&
+        !(platform::isPathSeparator(left[i]) && platform::isPathSeparator(right[i])))
+      return false;
   }
   return true;
 }

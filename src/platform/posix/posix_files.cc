@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/dos_names.h"
 #include "platform/posix/folder_cache.h"
 #include "platform/posix/posix_errors.h"
@@ -20,13 +21,6 @@ namespace {
 
 // How far a read of a disk file goes ahead of what was asked, as a disk cache would.
 constexpr std::size_t kReadAhead = 64 * 1024;
-
-std::string upperCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 bool isWritable(const std::string& hostPath) {
   return ::access(hostPath.c_str(), W_OK) == 0;
@@ -292,7 +286,7 @@ Outcome<FoundEntry> PosixFiles::findFirst(const std::string& pattern, std::uint8
   Outcome<ResolvedPath> resolved = resolvePath(folders_, pattern, false);
   if (!resolved.ok()) return {.error = refusedAs(resolved.error, errorNumberOf(resolved.error))};
   const ResolvedPath& folder = resolved.value;
-  std::string wanted = upperCased(folder.lastComponent);
+  std::string wanted = upperCase(folder.lastComponent);
   if (!wanted.empty()) {
     Outcome<const FolderNames*> names = folders_.names(folder.hostFolder, folder.dosFolderLength);
     if (!names.ok()) return {.error = refusedAs(names.error, errorNumberOf(names.error))};
