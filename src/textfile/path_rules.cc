@@ -71,8 +71,7 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
   std::size_t start = 0;
   char drive = 0;
   if (name.size() >= 2 && name[1] == ':') {
-    drive = name[0];
-    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
+    drive = upperCaseByte(name[0]);
     start = 2;
   } else {
     drive = files.currentDrive();

@@ -108,6 +108,11 @@ class TestMachine {
 // hexadecimal digits) shown as XXXX:XXXX, so that a report compares whole.
 std::string maskAddress(std::string text);
 
+// The row of an error stop's report as maskAddress leaves it.
+inline std::string reportRow(std::string_view message) {
+  return std::string(message) + " in module VORN14   at address XXXX:XXXX";
+}
+
 // The text with the count of every free-space line (" 123 Bytes free") shown as N.
 std::string maskFreeSpace(std::string text);
 
