@@ -43,10 +43,10 @@ int handleArguments(int argc, char** argv) {
         vorn::platform::initSettings(".", VORN_UNPACKER_FOLDER);
     if (!outcome.written) {
       std::fprintf(stderr, "vorn: %s\n", outcome.message.c_str());
-      return 1;
+      return vorn::exitStatus::errorStop;
     }
     std::printf("%s\n", outcome.message.c_str());
-    return 0;
+    return vorn::exitStatus::normalEnd;
   }
   if (std::strcmp(argv[1], "--version") == 0) {
     std::printf("vorn %s\n", VORN_VERSION);
@@ -88,7 +88,12 @@ int main(int argc, char** argv) {
     }
   });
 
-  int exitCode = runToEnd(machine, [&machine] { Extractor(machine).run(); });
+  Extractor extractor(machine);
+  RunEnd end = runToEnd(
+      machine, [&extractor] { extractor.run(); },
+      [&extractor](const RunError& error) { return extractor.diagnosis(error); });
+  // Once the console is handed back, so that the screen and the transcript stay as they were.
   console.endConsole();
-  return exitCode;
+  for (const Text& line : end.diagnostics) std::fprintf(stderr, "%s\n", line.c_str());
+  return end.status;
 }

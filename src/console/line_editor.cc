@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/pc_codes.h"
 #include "base/run_error.h"
 #include "console/editor_keys.h"
 #include "console/screen.h"
@@ -121,7 +122,7 @@ void LineEditor::carryOut(platform::Key key) {
       }
       break;
     case EditAction::tab:
-      typeChars(std::string(8 - line_.cursor % 8, ' '));
+      typeChars(std::string(kTabStop - line_.cursor % kTabStop, ' '));
       break;
     case EditAction::toggleInsert:
       line_.insertMode = !line_.insertMode;
@@ -225,7 +226,7 @@ void LineEditor::leaveAtEnd() {
 
 void LineEditor::inputEnded(Place at) {
   leaveAtEnd();
-  raise(ErrorCode::inputPastEndOfFile, at);
+  raise(ErrorCode::inputPastEndOfFile, at, "standard input ended in the middle of an answer");
 }
 
 void LineEditor::redisplay(std::size_t first, std::size_t oldLength) {

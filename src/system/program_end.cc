@@ -10,16 +10,29 @@
 namespace vorn {
 namespace {
 
+// Padded to eight characters, as a module name is in the report, so the report reads
+// "VORN14   at address": the tests and whatever reads the report match it to the space.
 constexpr std::string_view kModuleName = "VORN14  ";
 constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
+Text plainDiagnosis(const RunError& error) {
+  Text line = "vorn: " + Text(messageText(static_cast<std::uint16_t>(error.code())));
+  if (!error.detail().empty()) line += ": " + error.detail();
+  return line;
+}
+
 int ProgramEnd::errorStop(const RunError& error) {
   machine_.output.abandon();
+  report(error);
+  return finishRun();
+}
+
+void ProgramEnd::report(const RunError& error) {
   stopCode_ = static_cast<std::uint16_t>(error.code());
   writeReport(stopCode_, error.place());
-  return finishRun();
+  diagnostics_.push_back(diagnose_(error));
 }
 
 int ProgramEnd::breakStop() {
@@ -35,14 +48,6 @@ int ProgramEnd::breakStop() {
 int ProgramEnd::endProgram() {
   stopCode_ = 0;
   return finishRun();
-}
-
-int ProgramEnd::startUpFailure(std::uint16_t number) {
-  stopCode_ = number;
-  Text report(kLineEnd);
-  report += messageText(number);
-  machine_.screen.writeSystemOutput(report);
-  return exitStatus::errorStop;
 }
 
 void ProgramEnd::writeReport(std::uint16_t number, const Place& place) {
@@ -66,8 +71,7 @@ int ProgramEnd::finishRun() {
       break;
     } catch (const RunError& error) {
       machine_.output.abandon();
-      stopCode_ = static_cast<std::uint16_t>(error.code());
-      writeReport(stopCode_, error.place());
+      report(error);
     }
   }
   if (stopCode_ != 0 && !machine_.host.inputRedirected && !machine_.screen.outputRedirected()) {
@@ -91,16 +95,20 @@ void ProgramEnd::returnPrompt() {
   machine_.screen.writeSystemOutput(kLineEnd);
 }
 
-int runToEnd(Machine& machine, const std::function<void()>& program) {
-  ProgramEnd end(machine);
+RunEnd runToEnd(Machine& machine, const std::function<void()>& program, const Diagnose& diagnose) {
+  ProgramEnd end(machine, diagnose);
+  int status = 0;
+  bool stopped = true;
   try {
     program();
+    stopped = false;
   } catch (const RunError& error) {
-    return end.errorStop(error);
+    status = end.errorStop(error);
   } catch (const RunStop& stop) {
-    return stop.way() == RunStop::Way::breakKey ? end.breakStop() : end.endProgram();
+    status = stop.way() == RunStop::Way::breakKey ? end.breakStop() : end.endProgram();
   }
-  return end.endProgram();
+  if (!stopped) status = end.endProgram();
+  return {status, end.diagnostics()};
 }
 
 }  // namespace vorn
