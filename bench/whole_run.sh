@@ -193,7 +193,7 @@ spawns() {
 starts() {
   local i
   cd "$work/$1"
-  for ((i = 0; i < startup_batch; i++)); do "$binary" </dev/null >/dev/null || true; done
+  for ((i = 0; i < startup_batch; i++)); do "$binary" </dev/null >/dev/null 2>&1 || true; done
   cd "$work"
 }
 trues() {
@@ -295,6 +295,6 @@ for size in "${sizes[@]}"; do
   fi
 done
 check "first prompt reached" 1 \
-  "$( (env -C "$work/in3000" "$binary" </dev/null || true) | grep -c 'Archivo a descomprimir')"
+  "$( (env -C "$work/in3000" "$binary" </dev/null 2>/dev/null || true) | grep -c 'Archivo a descomprimir')"
 
 exit "$checks_failed"
