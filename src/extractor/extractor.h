@@ -50,7 +50,6 @@ class Extractor {
   Text headerItem_;
   Text titleItem_;
   Text answerKey_;
-  Text skipItem_;
   Text extractName_;
   Text keepAnswer_;
   Text logMark_;

@@ -32,12 +32,9 @@ void Extractor::offerMessage() {
 }
 
 void Extractor::skipMessage() {
-  // A space, so that the first test never sees an item left by an earlier skip.
-  skipItem_ = " ";
-  while (!machine_.channels.atEnd(channel::forwardFile) &&
-         !(skipItem_.size() == 3 && upperCase(skipItem_) == "/EX")) {
-    skipItem_ = readItem(machine_.channels, channel::forwardFile);
-  }
+  const Place endTest = Place::current();
+  const Place itemRead = Place::current();
+  skipItemsThrough(machine_.channels, channel::forwardFile, "/EX", endTest, itemRead);
 }
 
 }  // namespace vorn
