@@ -1,7 +1,7 @@
 #pragma once
 // The console of one run as the host gives it: the display, the keys and the redirected
 // output, chosen by what the standard handles are. The display is the terminal on standard
-// output, else the controlling terminal, else a headless grid of 80x25; keys come from the
+// output, else the controlling terminal, else an unseen display of 80x25; keys come from the
 // terminal unless standard input is redirected.
 
 #include <memory>
