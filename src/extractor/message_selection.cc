@@ -3,8 +3,12 @@
 #include "extractor/extractor.h"
 #include "system/machine.h"
 #include "textfile/item_reader.h"
+#include "textfile/item_skip.h"
 
 namespace vorn {
+namespace {
+constexpr SkipWord kTerminator("/EX");
+}  // namespace
 
 void Extractor::offerMessage() {
   ChannelTable& channels = machine_.channels;
@@ -34,7 +38,7 @@ void Extractor::offerMessage() {
 void Extractor::skipMessage() {
   const Place endTest = Place::current();
   const Place itemRead = Place::current();
-  skipItemsThrough(machine_.channels, channel::forwardFile, "/EX", endTest, itemRead);
+  skipItemsThrough(machine_.channels, channel::forwardFile, kTerminator, endTest, itemRead);
 }
 
 }  // namespace vorn

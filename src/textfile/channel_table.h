@@ -103,7 +103,8 @@ inline void ChannelTable::unreadByte(ChannelRecord& record) {
 
 inline std::string_view ChannelTable::takeRun(ChannelRecord& record, const StopBytes& stops) {
   const std::uint8_t* const start = record.buffer.data() + record.bufferPos;
-  const std::uint8_t* const at = stops.find(start, record.buffer.data() + record.bufferFill);
+  const std::uint8_t* const at = stops.find(start, record.buffer.data() + record.bufferFill,
+                                            record.buffer.data() + record.buffer.size());
   record.bufferPos = static_cast<std::uint16_t>(record.bufferPos + (at - start));
   return {reinterpret_cast<const char*>(start), static_cast<std::size_t>(at - start)};
 }

@@ -17,12 +17,6 @@ std::vector<Text> readItems(ChannelTable& channels, int channel, std::size_t cou
                             Place at = Place::current());
 // An item statement of one item.
 Text readItem(ChannelTable& channels, int channel, Place at = Place::current());
-// Reads items one after another as readItem does, keeping none, until the channel is at its
-// end or an item's value in capitals is `word` (not empty, not ending in a space). The end is
-// tested as atEnd does, before each item and after the last one. The end test raises at `testAt`,
-// the reading of an item at `readAt`.
-void skipItemsThrough(ChannelTable& channels, int channel, std::string_view word, Place testAt,
-                      Place readAt);
 // One whole line from a channel, without its line end.
 Text readLine(ChannelTable& channels, int channel, Place at = Place::current());
 

@@ -11,6 +11,7 @@
 #include "base/run_error.h"
 #include "support/channel_fixture.h"
 #include "textfile/item_reader.h"
+#include "textfile/item_skip.h"
 
 namespace vorn {
 namespace {
@@ -20,6 +21,7 @@ using test::FileService;
 
 constexpr Place kTestAt = Place::current();
 constexpr Place kReadAt = Place::current();
+constexpr SkipWord kTerminator("/EX");
 
 // Where a channel stands, as far as the next read can tell.
 struct Standing {
@@ -48,7 +50,9 @@ class ItemSkipTest : public test::ChannelFixture {
       item = readItem(table, 1, kReadAt);
     }
   }
-  static void skip(ChannelTable& table) { skipItemsThrough(table, 1, "/EX", kTestAt, kReadAt); }
+  static void skip(ChannelTable& table) {
+    skipItemsThrough(table, 1, kTerminator, kTestAt, kReadAt);
+  }
 
   template <typename Walk>
   static Standing step(ChannelTable& table, platform::HostFiles& host, Walk walk) {
