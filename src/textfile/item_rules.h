@@ -46,6 +46,36 @@ inline void passLineFeed(ChannelTable& channels, ChannelRecord& record, Place at
   if (byte != kLineFeed && byte != kEndOfFile) channels.unreadByte(record);
 }
 
+// The rest of an unquoted item from `byte` on, the raw bytes before it already in `raw`.
+template <typename Raw>
+void collectUnquoted(ChannelTable& channels, ChannelRecord& record, Raw& raw, int byte, Place at) {
+  // A line feed does not end an unquoted item; neither does a CR right after line feeds.
+  bool afterLineFeed = false;
+  for (;; byte = channels.readByte(record, at)) {
+    switch (byte) {
+      case kEndOfFile:
+      case kComma:
+        return;
+      case kCarriageReturn:
+        if (afterLineFeed) {
+          afterLineFeed = false;
+          continue;
+        }
+        passLineFeed(channels, record, at);
+        return;
+      case kLineFeed:
+        afterLineFeed = true;
+        continue;
+      case kNul:
+        continue;
+      default:
+        afterLineFeed = false;
+        raw.add(byte);
+        raw.add(channels.takeRun(record, kUnquotedStops));
+    }
+  }
+}
+
 // The raw bytes of one item, into `raw`.
 template <typename Raw>
 void collectItem(ChannelTable& channels, ChannelRecord& record, Raw& raw, Place at) {
@@ -75,31 +105,7 @@ void collectItem(ChannelTable& channels, ChannelRecord& record, Raw& raw, Place 
     return;
   }
 
-  // A line feed does not end an unquoted item; neither does a CR right after line feeds.
-  bool afterLineFeed = false;
-  for (;; byte = channels.readByte(record, at)) {
-    switch (byte) {
-      case kEndOfFile:
-      case kComma:
-        return;
-      case kCarriageReturn:
-        if (afterLineFeed) {
-          afterLineFeed = false;
-          continue;
-        }
-        passLineFeed(channels, record, at);
-        return;
-      case kLineFeed:
-        afterLineFeed = true;
-        continue;
-      case kNul:
-        continue;
-      default:
-        afterLineFeed = false;
-        raw.add(byte);
-        raw.add(channels.takeRun(record, kUnquotedStops));
-    }
-  }
+  collectUnquoted(channels, record, raw, byte, at);
 }
 
 }  // namespace vorn::item_rules

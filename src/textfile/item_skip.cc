@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/run_error.h"
 #include "textfile/channel_table.h"
@@ -220,11 +221,11 @@ PlainLines passPlainLines(const std::uint8_t* at, const std::uint8_t* end,
 #endif
 }
 
-// Passes the items that lie whole in the buffer and are plain: whole lines of them at once
-// where the lines allow, else one at a time: spaces, a first byte that neither starts a quoted
-// value, nor is blank or the word's first letter, bytes up to a comma or a CR, and an LF after
-// the CR. Such an item is never the word, and far shorter than the limit. Stops at the first
-// other item, ready for the item rules to take it.
+// Passes plain items: whole lines of them at once where the lines allow, else one at a time:
+// spaces, a first byte that neither starts a quoted value, nor is blank or the word's first
+// letter, bytes up to a comma or a CR, and an LF after the CR. Such an item is never the word;
+// one that goes on past the buffer is finished by the item rules. Stops at the first other
+// item, ready for the item rules to take it.
 Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWord& word,
                     Place readAt) {
   const char first = word.text().front();
@@ -258,7 +259,20 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
       return left;
     }
     const std::uint8_t* const stop = kUnquotedStops.find(at + 1, end, readable);
-    if (stop == end || (*stop != kComma && *stop != kCarriageReturn)) {
+    if (stop == end) {
+      // The item goes on past the buffer: the item rules take it from the next byte, its
+      // bytes so far counted.
+      WordMatch rest(word.text(), readAt);
+      rest.add(std::string_view(reinterpret_cast<const char*>(at), end - at));
+      record.bufferPos = record.bufferFill;
+      collectUnquoted(channels, record, rest, channels.readByte(record, readAt), readAt);
+      end = record.buffer.data() + record.bufferFill;
+      at = record.buffer.data() + record.bufferPos;
+      linesBlocked = at;
+      if (!record.moreData) break;
+      continue;
+    }
+    if (*stop != kComma && *stop != kCarriageReturn) {
       record.bufferPos = static_cast<std::uint16_t>(at - record.buffer.data());
       return left;
     }
