@@ -158,7 +158,8 @@ spawns() {
 starts() {
   local i
   cd "$work/$1"
-  for ((i = 0; i < startup_batch; i++)); do "$binary" </dev/null >/dev/null; done
+  # The input ends at the prompt: every run ends with an error report.
+  for ((i = 0; i < startup_batch; i++)); do "$binary" </dev/null >/dev/null || true; done
   cd "$work"
 }
 trues() {
@@ -268,7 +269,7 @@ echo "Every message skipped, the forward file in place (unpacker: true), $walk_r
 # copies of the generated one, already unpacked, and an archive to list.
 walk_folder() {
   local folder=$work/$1 i
-  mkdir -p "$folder/in" "$folder/out" "$work/still"
+  mkdir -p "$folder/in" "$folder/out"
   : >"$folder/in/$1.zip"
   for ((i = 0; i < $2; i++)); do cat "$work/walk.fwd"; done >"$folder/in/fwd"
   printf '%s\r\n' "$folder/in/" "$folder/out/" true "$work/still/" >"$folder/vorn.ini"
@@ -286,7 +287,8 @@ grep_count() {
 questions() {  # name: the questions the run asked
   grep -ao 'Extraigo ? {s/n/Esc=Fin}' "$work/$1/transcript" | wc -l
 }
-ln -sf "$(command -v true)" "$work/still/pkunzip"
+mkdir -p "$work/still"
+ln -sf "$(type -P true)" "$work/still/pkunzip"
 generate "$walk_messages" "$work/walk.fwd"
 for size in "${walk_sizes[@]}"; do
   name=walk$size

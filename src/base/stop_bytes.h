@@ -69,6 +69,15 @@ class StopBytes {
 #endif
   }
 
+  // The same reading nothing outside [from, to).
+  const std::uint8_t* find(const std::uint8_t* from, const std::uint8_t* to) const {
+    const std::uint8_t* const wholeChunks = from + ((to - from) & ~std::ptrdiff_t{15});
+    const std::uint8_t* at = find(from, wholeChunks, wholeChunks);
+    if (at != wholeChunks) return at;
+    while (at != to && !table_[*at]) ++at;
+    return at;
+  }
+
  private:
   std::array<std::uint8_t, kMaxBytes> bytes_{};
   std::size_t count_ = 0;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/stop_bytes.h"
+
 namespace vorn {
 namespace {
 
 // The codes whose column is not simply one more.
-bool movesColumn(std::uint8_t code) {
-  return code >= 9 && code <= 13;
-}
+constexpr StopBytes kColumnCodes = {9, 10, 11, 12, 13};
 
 }  // namespace
 
@@ -38,8 +38,9 @@ void RedirectedOutput::put(std::uint8_t code) {
 
 void RedirectedOutput::putText(std::string_view text) {
   while (!text.empty()) {
-    std::size_t plain = 0;
-    while (plain < text.size() && !movesColumn(static_cast<std::uint8_t>(text[plain]))) ++plain;
+    const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto plain =
+        static_cast<std::size_t>(kColumnCodes.find(bytes, bytes + text.size()) - bytes);
     if (plain > 0) {
       sink_.write(text.substr(0, plain));
       column_ =
