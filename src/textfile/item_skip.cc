@@ -108,6 +108,7 @@ enum class Left : std::uint8_t { atItemStart, inItem };
 struct PlainLines {
   const std::uint8_t* passed;
   const std::uint8_t* blocked;
+  bool cleanToEnd = false;  // nothing but plain bytes and commas from `passed` to the end
 };
 
 // One chunk's CR, LF and breaker positions as bit masks, `width` bits wide; false when the
@@ -161,6 +162,7 @@ PlainLines passPlainLinesSse2(const std::uint8_t* at, const std::uint8_t* end,
     }
   }
   lines.blocked = end;
+  lines.cleanToEnd = true;
   return lines;
 }
 #endif
@@ -171,40 +173,56 @@ __attribute__((target("avx2"))) inline __m256i spread32(std::uint8_t byte) {
   return _mm256_set1_epi8(static_cast<char>(byte));
 }
 
+// The CR, LF and breaker positions of the 32 bytes at `load`.
+struct ChunkMasks {
+  std::uint32_t cr, lf, breakers;
+};
+__attribute__((target("avx2"), always_inline)) inline ChunkMasks masksAvx2(
+    const std::uint8_t* load, const __m256i (&wanted)[8]) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(load));
+  const __m256i breakers = _mm256_or_si256(
+      _mm256_or_si256(
+          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, wanted[2]), _mm256_cmpeq_epi8(bytes, wanted[3])),
+          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, wanted[4]),
+                          _mm256_cmpeq_epi8(bytes, wanted[5]))),
+      _mm256_or_si256(_mm256_cmpeq_epi8(bytes, wanted[6]), _mm256_cmpeq_epi8(bytes, wanted[7])));
+  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted[0]))),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted[1]))),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(breakers))};
+}
+
 __attribute__((target("avx2"))) PlainLines passPlainLinesAvx2(const std::uint8_t* at,
                                                               const std::uint8_t* end,
                                                               const std::uint8_t* readable,
                                                               const SkipWord& word) {
   const auto& b = word.lineBreakers();
-  const __m256i cr = spread32(kCarriageReturn), lf = spread32(kLineFeed);
-  const __m256i b0 = spread32(b[0]), b1 = spread32(b[1]), b2 = spread32(b[2]), b3 = spread32(b[3]),
-                b4 = spread32(b[4]), b5 = spread32(b[5]);
+  const __m256i wanted[8] = {spread32(kCarriageReturn),
+                             spread32(kLineFeed),
+                             spread32(b[0]),
+                             spread32(b[1]),
+                             spread32(b[2]),
+                             spread32(b[3]),
+                             spread32(b[4]),
+                             spread32(b[5])};
   PlainLines lines{at, at};
   std::uint32_t carry = 0;
   const std::uint8_t* chunk = at;
-  for (; chunk < end; chunk += 32) {
-    // Near the end of the buffer the last 32 bytes of it are looked at instead.
-    const std::uint8_t* load = chunk;
-    if (readable - chunk < 32) load = readable - 32;
+  for (; end - chunk >= 32; chunk += 32) {
+    const ChunkMasks m = masksAvx2(chunk, wanted);
+    if (!takeChunk(chunk, 32, m.cr, m.lf, m.breakers, carry, lines)) return lines;
+  }
+  if (chunk < end) {
+    // The last 32 bytes of the buffer are looked at, the ones before the chunk ignored.
+    const std::uint8_t* const load = std::min(chunk, readable - 32);
     const auto skipped = static_cast<unsigned>(chunk - load);
-    const auto width = static_cast<unsigned>(std::min<std::ptrdiff_t>(32, end - chunk));
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(load));
-    const __m256i breakers = _mm256_or_si256(
-        _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, b0), _mm256_cmpeq_epi8(bytes, b1)),
-            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, b2), _mm256_cmpeq_epi8(bytes, b3))),
-        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, b4), _mm256_cmpeq_epi8(bytes, b5)));
-    if (!takeChunk(chunk, width,
-                   static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, cr))) >>
-                       skipped,
-                   static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lf))) >>
-                       skipped,
-                   static_cast<std::uint32_t>(_mm256_movemask_epi8(breakers)) >> skipped, carry,
-                   lines)) {
+    const ChunkMasks m = masksAvx2(load, wanted);
+    if (!takeChunk(chunk, static_cast<unsigned>(end - chunk), m.cr >> skipped, m.lf >> skipped,
+                   m.breakers >> skipped, carry, lines)) {
       return lines;
     }
   }
   lines.blocked = end;
+  lines.cleanToEnd = true;
   return lines;
 }
 #endif
@@ -217,7 +235,7 @@ PlainLines passPlainLines(const std::uint8_t* at, const std::uint8_t* end,
 #if defined(__SSE2__)
   return passPlainLinesSse2(at, end, readable, word);
 #else
-  return {at, end};
+  return {at, at};
 #endif
 }
 
@@ -239,8 +257,18 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
     if (at >= linesBlocked) {
       const PlainLines lines = passPlainLines(at, end, readable, word);
       linesBlocked = lines.blocked;
-      if (lines.passed != at) {
-        at = lines.passed;
+      const std::uint8_t* next = lines.passed;
+      // Up to the end of the buffer only plain items: those a comma ends are passed too.
+      if (lines.cleanToEnd) {
+        for (const std::uint8_t* back = end; back != next; --back) {
+          if (back[-1] == kComma) {
+            next = back;
+            break;
+          }
+        }
+      }
+      if (next != at) {
+        at = next;
         continue;
       }
     }
