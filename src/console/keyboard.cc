@@ -62,7 +62,7 @@ void Keyboard::redoFromStart() {
   screen_.newRow();
 }
 
-Text Keyboard::readKey(Place) {
+Text Keyboard::readKey() {
   // Only a wait that would block needs the display and the output brought up to date.
   if (!keys_.keyWaiting()) screen_.present();
   std::optional<platform::Key> key = keys_.waitKey();

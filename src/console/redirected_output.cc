@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/pc_codes.h"
 #include "base/stop_bytes.h"
 
 namespace vorn {
 namespace {
 
 // The codes whose column is not simply one more.
-constexpr StopBytes kColumnCodes = {9, 10, 11, 12, 13};
+constexpr StopBytes kColumnCodes = {kTab, kLineFeed, kHome, kFormFeed, kCarriageReturn};
 
 }  // namespace
 
 void RedirectedOutput::put(std::uint8_t code) {
-  if (code == '\r' || code == '\n') {
+  if (code == kCarriageReturn || code == kLineFeed) {
     sink_.write("\r\n");
   } else {
     const char byte = static_cast<char>(code);
@@ -22,13 +23,13 @@ void RedirectedOutput::put(std::uint8_t code) {
   }
   // The count saturates instead of overflowing on an endless line.
   switch (code) {
-    case 9:
-      column_ = (std::min(column_, INT_MAX - 9) + 8) / 8 * 8 + 1;
+    case kTab:
+      column_ = (std::min(column_, INT_MAX - kTabStop - 1) + kTabStop) / kTabStop * kTabStop + 1;
       break;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
+    case kLineFeed:
+    case kHome:
+    case kFormFeed:
+    case kCarriageReturn:
       column_ = 1;
       break;
     default:

@@ -14,11 +14,11 @@ class UnseenDisplay final : public Display {
   int height() const override { return height_; }
 
   // Every cell reads as blank.
-  Cell cell(int, int) const override { return {}; }
-  void putCell(int, int, Cell) override {}
-  void putCells(int, int, std::span<const std::uint8_t>, std::uint8_t) override {}
-  void scrollUp(int, int, std::uint8_t) override {}
-  void blank(int, int, int, int, std::uint8_t) override {}
+  Cell cell(Row, Column) const override { return {}; }
+  void putCell(Row, Column, Cell) override {}
+  void putCells(Row, Column, std::span<const std::uint8_t>, std::uint8_t) override {}
+  void scrollUp(Row, Row, std::uint8_t) override {}
+  void blank(Row, Column, Row, Column, std::uint8_t) override {}
 
   CellPosition cursor() const override { return cursor_; }
   CursorLook cursorLook() const override { return look_; }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/item_conversion.h"
+#include "base/pc_codes.h"
 #include "base/run_error.h"
 #include "textfile/channel_table.h"
 #include "textfile/item_rules.h"

@@ -5,19 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/pc_codes.h"
 #include "base/run_error.h"
 #include "base/stop_bytes.h"
 #include "textfile/channel_table.h"
 
 namespace vorn::item_rules {
-
-inline constexpr std::uint8_t kSpace = 0x20;
-inline constexpr std::uint8_t kTab = 0x09;
-inline constexpr std::uint8_t kLineFeed = 0x0A;
-inline constexpr std::uint8_t kCarriageReturn = 0x0D;
-inline constexpr std::uint8_t kNul = 0x00;
-inline constexpr std::uint8_t kQuote = 0x22;
-inline constexpr std::uint8_t kComma = 0x2C;
 
 // The bytes gathered for one item or line may number this many at most.
 inline constexpr std::size_t kMaxGathered = 32766;

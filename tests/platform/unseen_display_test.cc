@@ -11,10 +11,10 @@ TEST(UnseenDisplay, KeepsItsSizeAndCursorAndNoCells) {
   UnseenDisplay display(80, 25);
   EXPECT_EQ(display.width(), 80);
   EXPECT_EQ(display.height(), 25);
-  display.putCells(3, 1, codesOf("texto"), 0x07);
-  display.putCell(4, 4, {'x', 0x70});
-  EXPECT_EQ(display.cell(3, 1), Cell{});
-  EXPECT_EQ(display.cell(4, 4), Cell{});
+  display.putCells(Row(3), Column(1), codesOf("texto"), 0x07);
+  display.putCell(Row(4), Column(4), {'x', 0x70});
+  EXPECT_EQ(display.cell(Row(3), Column(1)), Cell{});
+  EXPECT_EQ(display.cell(Row(4), Column(4)), Cell{});
   display.setCursor({10, 20}, CursorLook::halfBlock);
   EXPECT_EQ(display.cursor(), (CellPosition{10, 20}));
   EXPECT_EQ(display.cursorLook(), CursorLook::halfBlock);
