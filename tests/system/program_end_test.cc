@@ -40,7 +40,7 @@ struct EndFixture {
 };
 
 int failWith(EndFixture& run, ErrorCode code) {
-  return runToEnd(run.machine, [code] { raise(code, Place::current()); });
+  return runToEnd(run.machine, [code] { raise(code, Place::current()); }).status;
 }
 
 TEST(ErrorStop, ReportFromColumnOneLeavesThatRowEmpty) {
@@ -111,7 +111,7 @@ TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
   const int code = runToEnd(run.machine, [&run] {
     run.machine.screen.putText("Nombre para el Archivo Destino carta");
     throw RunStop(RunStop::Way::breakKey);
-  });
+  }).status;
   EXPECT_EQ(code, 130);
   EXPECT_EQ(run.display.trimmedRow(2), "Nombre para el Archivo Destino carta*Break*");
   EXPECT_EQ(run.display.trimmedRow(3), "Hit any key to return to system");
@@ -126,7 +126,7 @@ TEST(BreakStop, AFailureWhileClosingMakesItAnErrorStop) {
     run.machine.output.writeLine("Titulo");
     run.faulty.limitRoom(0);
     throw RunStop(RunStop::Way::breakKey);
-  });
+  }).status;
   EXPECT_EQ(code, 1);
   EXPECT_EQ(maskAddress(run.sink.bytes()), "*Break*\r\n" + reportRow("Disk full") + "\r\n");
 }
@@ -138,7 +138,7 @@ TEST(EndProgram, WritesNothingWaitsForNothingAndPutsBufferedLinesOnDisk) {
     run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
     run.machine.output.selectOutput(3);
     run.machine.output.writeLine("Titulo\r");
-  });
+  }).status;
   EXPECT_EQ(code, 0);
   EXPECT_EQ(run.sink.bytes(), "");
   EXPECT_EQ(run.keys.remaining(), 1u);
@@ -156,7 +156,7 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
       run.machine.output.writeLine("Titulo");
     }
     run.faulty.limitRoom(10);  // room for the first channel's line only
-  });
+  }).status;
   EXPECT_EQ(code, 1);
   HeadlessDisplay& d = run.display;
   EXPECT_EQ(maskAddress(d.trimmedRow(2)), reportRow("Disk full"));
