@@ -43,7 +43,7 @@ void Screen::beginOperation() {
 }
 
 void Screen::syncCursor() {
-  display_.setCursor({state_.row, std::min(state_.column, width_)}, state_.cursorLook);
+  display_.setCursor({Row(state_.row), Column(std::min(state_.column, width_))}, state_.cursorLook);
 }
 
 // A printable code written while the cursor is hidden leaves the display's cursor alone.
@@ -237,7 +237,7 @@ bool Screen::outputRedirected() const {
   return state_.outputRedirected;
 }
 CellPosition Screen::screenCursor() const {
-  return {state_.row, state_.column};
+  return {Row(state_.row), Column(state_.column)};
 }
 platform::Display& Screen::display() {
   return display_;

@@ -66,7 +66,7 @@ TEST_F(RedirectedInputTest, TheEndOfTheInputInsideALineIsInputPastEndOfFile) {
     EXPECT_STREQ(error.what(), "Input past end of file");
   }
   EXPECT_EQ(display.trimmedRow(2), "Archivo a descomprimir: two");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{2, 28}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(2), Column(28)}));
 }
 
 TEST_F(RedirectedInputTest, ReadKeyReturnsEachByteAndEndsNormallyAtTheEnd) {
@@ -99,7 +99,7 @@ TEST_F(RedirectedOutputTest, ThePromptAndTheLineGoToTheOutputAndTheTypingToTheSc
   EXPECT_EQ(output.bytes(), "Archivo a descomprimir: xbc\r\n");
   // The screen shows the echo and its line end, not the prompt.
   EXPECT_EQ(display.trimmedRow(1), "xbc");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{2, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(2), Column(1)}));
   ASSERT_FALSE(flushedAtWait.empty());
   EXPECT_EQ(flushedAtWait.front(), "Archivo a descomprimir: ");
 }

@@ -154,7 +154,7 @@ TEST(HostConsole, OnATerminalTheTerminalDisplayAndItsKeys) {
     if (dynamic_cast<TerminalDisplay*>(&console.display()) == nullptr) return 1;
     if (console.inputRedirected() || console.outputRedirected()) return 2;
     if (console.redirectedOutput() != nullptr) return 3;
-    if (console.display().cursor() != CellPosition{3, 1}) return 4;
+    if (console.display().cursor() != CellPosition{Row(3), Column(1)}) return 4;
     if (console.keys().waitKey() != Key{'z', 0x2C}) return 5;
     console.endConsole();
     return 0;
