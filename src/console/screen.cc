@@ -141,7 +141,7 @@ void Screen::placeRun(std::string_view codes) {
 void Screen::putText(std::string_view text) {
   if (text.empty()) return;
   if (state_.outputRedirected) {
-    for (char byte : text) redirected_->put(static_cast<std::uint8_t>(byte));
+    redirected_->putText(text);
     return;
   }
   beginOperation();

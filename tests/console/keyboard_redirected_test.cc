@@ -134,5 +134,20 @@ TEST_F(RedirectedOutputTest, WithInputRedirectedTooTheTypingIsShownNowhere) {
   EXPECT_EQ(display.bells(), 0);
 }
 
+TEST_F(RedirectedOutputTest, TheOutputIsFlushedBeforeASingleKeyWaitThatBlocksOnly) {
+  Keyboard keyboard(screen, keys, true);
+  std::vector<std::string> flushedAtWait;
+  keys.onWait([&] { flushedAtWait.push_back(output.flushed()); });
+  keys.type("n").typeAhead("ns").type("x");
+  for (const char* question : {"one? ", "two? ", "three? ", "four? "}) {
+    screen.putText(question);
+    keyboard.readKey();
+  }
+  // The keys typed ahead are taken without a flush; the last key had to be waited for.
+  EXPECT_EQ(flushedAtWait,
+            (std::vector<std::string>{"one? ", "one? ", "one? ", "one? two? three? four? "}));
+  EXPECT_EQ(output.flushes(), 2);
+}
+
 }  // namespace
 }  // namespace vorn

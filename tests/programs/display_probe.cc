@@ -21,6 +21,7 @@
 #include "platform/headless_display.h"
 #include "platform/posix/host_console.h"
 #include "platform/posix/signals.h"
+#include "platform/unseen_display.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
   platform::SignalWatch signals;
   platform::HostConsole console(signals);
   platform::Display& display = console.display();
-  if (dynamic_cast<platform::HeadlessDisplay*>(&display) != nullptr) {
+  if (dynamic_cast<platform::UnseenDisplay*>(&display) != nullptr) {
     std::cerr << "no terminal\n";
     return 1;
   }
