@@ -15,8 +15,8 @@ TEST(UnseenDisplay, KeepsItsSizeAndCursorAndNoCells) {
   display.putCell(Row(4), Column(4), {'x', 0x70});
   EXPECT_EQ(display.cell(Row(3), Column(1)), Cell{});
   EXPECT_EQ(display.cell(Row(4), Column(4)), Cell{});
-  display.setCursor({10, 20}, CursorLook::halfBlock);
-  EXPECT_EQ(display.cursor(), (CellPosition{10, 20}));
+  display.setCursor({Row(10), Column(20)}, CursorLook::halfBlock);
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(10), Column(20)}));
   EXPECT_EQ(display.cursorLook(), CursorLook::halfBlock);
 }
 
@@ -27,8 +27,8 @@ TEST(UnseenDisplay, SystemBytesMoveTheCursorAsOnAGrid) {
   for (const std::string& bytes : outputs) {
     UnseenDisplay unseen(80, 25);
     HeadlessDisplay grid(80, 25);
-    unseen.setCursor({24, 78}, CursorLook::underline);
-    grid.setCursor({24, 78}, CursorLook::underline);
+    unseen.setCursor({Row(24), Column(78)}, CursorLook::underline);
+    grid.setCursor({Row(24), Column(78)}, CursorLook::underline);
     unseen.writeSystemBytes(bytes);
     grid.writeSystemBytes(bytes);
     EXPECT_EQ(unseen.cursor(), grid.cursor()) << testing::PrintToString(bytes);
