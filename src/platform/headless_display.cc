@@ -7,10 +7,6 @@
 
 namespace vorn::platform {
 
-namespace {
-constexpr std::uint8_t kAttribute = 0x07;
-}
-
 HeadlessDisplay::HeadlessDisplay(int width, int height, CellPosition cursor, CursorLook look)
     : width_(width), height_(height), cursor_(cursor), look_(look) {
   if (width < 1 || height < 1) throw std::invalid_argument("display size");
