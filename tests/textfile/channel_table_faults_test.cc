@@ -190,6 +190,18 @@ TEST_F(ChannelFaultsTest, ReopeningAfterCreationFails) {
   EXPECT_EQ(channels.findChannel(3), nullptr);
 }
 
+// The host may say that a file is missing when it is not (a transient ENOENT, a folder that
+// could not be read): the file that the append then creates is the one that is there.
+TEST_F(ChannelFaultsTest, AnAppendThatMissesAnExistingFileNeverCutsIt) {
+  folder.write("carta.txt", "first block\r\n");
+  files.failCalls(FileService::open, DosError::fileNotFound);
+  channels.openChannel("carta.txt", 2, OpenMode::append);
+  put(2, "second block\r\n");
+  channels.closeChannel(2);
+  EXPECT_EQ(folder.read("carta.txt"), "first block\r\nsecond block\r\n");
+  EXPECT_EQ(files.calls(FileService::create), 1);
+}
+
 TEST_F(ChannelFaultsTest, AFailedAppendPositioningReleasesTheChannel) {
   folder.write("carta.txt", "abc");
   files.failCalls(FileService::seek, DosError::notReady, 1);
