@@ -132,10 +132,8 @@ void ChannelTable::deleteFile(const Text& name, Place at) {
         raise(faultError(deleted, false).value_or(ErrorCode::fileNotFound), at);
     }
     found = files_.findNext(search);
-    if (!found.ok()) {
-      if (std::optional<ErrorCode> fault = faultError(found.error, false)) raise(*fault, at);
-      return;
-    }
+    if (found.error == DosError::noMoreFiles) return;
+    if (!found.ok()) raise(faultError(found.error, false).value_or(ErrorCode::fileNotFound), at);
   }
 }
 

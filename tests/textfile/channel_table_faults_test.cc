@@ -265,5 +265,14 @@ TEST_F(ChannelFaultsTest, SearchFaultsWhileDeleting) {
   EXPECT_FALSE(folder.exists("a.txt"));  // matches handled before an error stay deleted
 }
 
+// A search that fails part way leaves matches undeleted: that is a fault, not the last match.
+TEST_F(ChannelFaultsTest, ASearchThatFailsPartWayThroughADeleteIsReported) {
+  folder.write("a.txt", "1");
+  folder.write("b.txt", "2");
+  files.failCalls(FileService::findNext, DosError::noMemory);
+  EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "File not found");
+  EXPECT_NE(folder.exists("a.txt"), folder.exists("b.txt"));
+}
+
 }  // namespace
 }  // namespace vorn
