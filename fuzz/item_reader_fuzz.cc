@@ -6,21 +6,18 @@
 
 #include "base/run_error.h"
 #include "fuzz_input.h"
-#include "platform/posix/posix_files.h"
-#include "support/temp_folder.h"
+#include "support/memory_files.h"
 #include "textfile/channel_table.h"
 #include "textfile/item_reader.h"
 
 using namespace vorn;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static test::TempFolder folder;
   fuzz::FuzzInput input(data, size);
   const std::uint8_t plan = input.byte();
   const std::string bytes = input.rest();
-  folder.write("f", bytes);
-
-  platform::PosixFiles files(folder.hostPath());
+  test::MemoryFiles files;
+  files.put("C:\\FUZZ\\F", bytes);
   ChannelTable channels(files);
   const Place at = Place::current();
   try {

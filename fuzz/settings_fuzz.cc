@@ -2,6 +2,7 @@
 // end with an error report (the settings refused, or the input ending at the archive prompt),
 // whatever the four values name.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -9,19 +10,18 @@
 
 #include "extractor/extractor.h"
 #include "platform/headless_display.h"
-#include "platform/posix/posix_files.h"
+#include "support/memory_files.h"
 #include "support/recording_command_host.h"
 #include "support/scripted_keys.h"
-#include "support/temp_folder.h"
 #include "system/machine.h"
 #include "system/program_end.h"
 
 using namespace vorn;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static test::TempFolder folder;
-  folder.write("vorn.ini", std::string(reinterpret_cast<const char*>(data), size));
-  platform::PosixFiles files(folder.hostPath());
+  test::MemoryFiles files;
+  files.put("C:\\FUZZ\\VORN.INI", std::string(reinterpret_cast<const char*>(data), size));
+  files.put("C:\\FUZZ\\ARCH.ZIP", "PK");
   platform::HeadlessDisplay display;
   test::ScriptedKeys keys;
   test::RecordingCommandHost commands;
@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Machine machine(services);
   runToEnd(machine, [&] { Extractor(machine).run(); });
 
+  // The report stands a few rows above where the end left the cursor.
   bool reported = false;
-  for (int row = 1; row <= display.height(); ++row) {
+  const int last = display.cursor().row;
+  for (int row = std::max(1, last - 4); row <= last; ++row) {
     if (display.trimmedRow(row).find(" in module VORN14 ") != std::string::npos) reported = true;
   }
   if (!reported) std::abort();
