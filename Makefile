@@ -50,11 +50,16 @@ bench: build
 demo: build
 	./demo/run-demo.sh
 
-install: build
-	cmake --install build --prefix $(PREFIX)
+# A build of its own without the tests: the prefix is known when configuring, as vorn --init
+# names the unpacker's installed folder. DESTDIR stages the tree for a package.
+install:
+	cmake -S . -B build-install $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build build-install -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build-install --strip
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-install demo-run
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cc' | xargs clang-format -i

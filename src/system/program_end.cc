@@ -42,7 +42,7 @@ int ProgramEnd::startUpFailure(std::uint16_t number) {
   Text report(kLineEnd);
   report += messageText(number);
   machine_.screen.writeSystemOutput(report);
-  return 0;
+  return exitStatus::errorStop;
 }
 
 void ProgramEnd::writeReport(std::uint16_t number, const Place& place) {
@@ -75,7 +75,8 @@ int ProgramEnd::finishRun() {
   }
   machine_.screen.closeConsole();
   machine_.screen.present();
-  return 0;
+  if (stopCode_ == 0) return exitStatus::normalEnd;
+  return stopCode_ == message::breakText ? exitStatus::breakStop : exitStatus::errorStop;
 }
 
 void ProgramEnd::returnPrompt() {

@@ -1,11 +1,13 @@
 #include "textfile/channel_table.h"
 
+#include <algorithm>
 #include <new>
 #include <span>
 
 #include "base/run_error.h"
 #include "platform/host_files.h"
 #include "textfile/file_errors.h"
+#include "textfile/line_end_reading.h"
 #include "textfile/path_rules.h"
 
 namespace vorn {
@@ -48,15 +50,26 @@ void ChannelTable::release(int channel) {
 }
 
 bool ChannelTable::refill(ChannelRecord& record, Place at) {
-  platform::Outcome<std::size_t> got =
-      files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
-  if (!got.ok()) raise(transferError(got.error, record.isDevice), at);
-  if (got.value == 0) {
-    record.moreData = false;
-    return false;
+  std::size_t count = record.heldCount;
+  if (count > 0) {
+    std::copy_n(record.held.begin(), count, record.buffer.begin());
+    record.heldCount = 0;
+  } else {
+    platform::Outcome<std::size_t> got =
+        files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
+    if (!got.ok()) raise(transferError(got.error, record.isDevice), at);
+    if (got.value == 0) {
+      record.moreData = false;
+      return false;
+    }
+    count = got.value;
   }
-  record.bufferFill = static_cast<std::uint16_t>(got.value);
   record.bufferPos = 0;
+  if (record.isDevice) {
+    record.bufferFill = static_cast<std::uint16_t>(count);
+  } else {
+    readLineEnds(record, count);
+  }
   return true;
 }
 

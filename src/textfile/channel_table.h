@@ -18,6 +18,9 @@ struct FullPath;
 
 enum class OpenMode : std::uint8_t { input = 1, output = 2, append = 8 };
 
+// How an input file's line ends read, decided at its first CR or LF.
+enum class LineEnds : std::uint8_t { undecided, asStored, bareLf };
+
 struct ChannelRecord {
   std::uint8_t number = 0;
   OpenMode mode = OpenMode::input;
@@ -31,6 +34,11 @@ struct ChannelRecord {
   std::uint16_t bufferPos = 0;
   std::array<std::uint8_t, 512> buffer{};
   Text fullPath;
+  LineEnds lineEnds = LineEnds::undecided;
+  bool afterCarriageReturn = false;  // the last raw byte read was a CR
+  // Raw bytes read from the file that widened line ends left no room for in the buffer.
+  std::uint16_t heldCount = 0;
+  std::array<std::uint8_t, 512> held{};
 };
 
 inline constexpr int kEndOfFile = -1;

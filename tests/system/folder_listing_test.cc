@@ -64,7 +64,7 @@ TEST(FolderListing, NoMatchLeavesTheHeadingAndEndsWithFileNotFound) {
     machine.folder.makeFolder("src");
     makeFiles(machine, {"src/arch.txt", "arch.zip"});
 
-    EXPECT_EQ(list(machine, pattern), 0);
+    EXPECT_EQ(list(machine, pattern), 1);
 
     EXPECT_EQ(machine.row(1), machine.folder.dosPath()) << pattern;
     EXPECT_EQ(machine.row(2), "") << pattern;
@@ -360,7 +360,7 @@ TEST_P(SearchFaults, GiveTheirMessageAfterTheEntriesFoundSoFar) {
   makeFiles(machine, {"src/a.zip", "src/b.zip", "src/c.zip"});
   machine.files.failCalls(c.service, c.cause, c.skip);
 
-  EXPECT_EQ(list(machine, "src\\*.zip"), 0);
+  EXPECT_EQ(list(machine, "src\\*.zip"), 1);
 
   EXPECT_EQ(machine.row(1), machine.folder.dosPath());
   std::vector<std::string> shown = fields(machine, 2, c.shown);
@@ -393,7 +393,7 @@ TEST(FolderListing, APatternTheRulesRefuseShowsNothingOfTheListing) {
                         Case{"D:\\*.zip", "Device unavailable"}}) {
     TestMachine machine;
 
-    EXPECT_EQ(list(machine, c.pattern), 0);
+    EXPECT_EQ(list(machine, c.pattern), 1);
 
     EXPECT_EQ(machine.row(1), "") << c.pattern;
     EXPECT_EQ(test::maskAddress(machine.row(2)),
@@ -407,7 +407,7 @@ TEST(FolderListing, ACurrentFolderThatCannotBeReportedIsDeviceUnavailable) {
   makeFiles(machine, {"arch.zip"});
   machine.files.loseCurrentFolder();
 
-  EXPECT_EQ(list(machine, machine.folder.dosPath() + "\\*.zip"), 0);
+  EXPECT_EQ(list(machine, machine.folder.dosPath() + "\\*.zip"), 1);
 
   EXPECT_EQ(machine.row(1), "");
   EXPECT_EQ(test::maskAddress(machine.row(2)),

@@ -17,7 +17,9 @@ HostConsole::HostConsole(SignalWatch& signals)
       output_(std::make_unique<StandardOutput>(STDOUT_FILENO)) {
   // A signal may come while the terminal is asked for its cursor: the ending then finds a
   // terminal in raw mode and no display yet.
-  terminal_ = Terminal::open(signals);
+  // A batch run (standard input and output both redirected) never draws on the terminal
+  // of the shell that started it.
+  if (!handles_.inputRedirected || !handles_.outputRedirected) terminal_ = Terminal::open(signals);
   if (terminal_) {
     terminalKeys_ = std::make_unique<TerminalKeys>(*terminal_);
     display_ = std::make_unique<TerminalDisplay>(*terminal_, *terminalKeys_);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host_files.h"
+#include "platform/posix/folder_cache.h"
 
 namespace vorn::platform {
 
@@ -45,6 +46,7 @@ class PosixFiles final : public HostFiles {
   void dropReadAhead(const OpenFile& written);
 
   std::string workingFolder_;
+  FolderCache folders_;
   std::map<FileHandle, std::unique_ptr<OpenFile>> open_;
 };
 
