@@ -55,6 +55,7 @@ struct Session {
   std::map<std::string, std::string> outputFiles;
   std::vector<std::string> viewed;  // each viewer run: the file's name and content
   std::size_t commandLines = 0;
+  int status = -1;  // the exit status
 };
 
 bool isReport(const std::string& row) {
@@ -108,7 +109,7 @@ Session runSession(const std::function<void(TestMachine&)>& inject,
   Session session;
   machine.viewer = noteViewed(machine.folder, session.viewed);
   if (inject) inject(machine);
-  EXPECT_EQ(machine.run(), 0);
+  session.status = machine.run();
   for (const std::string& row : machine.rows()) {
     if (isReport(row)) session.report = row;
   }
@@ -153,7 +154,7 @@ Session runOnTerminal(int lostFlush, int* flushes = nullptr) {
   HostServices services{posix, display, keys, commands};
   services.returnPause = std::chrono::milliseconds(0);
   Machine machine(services);
-  EXPECT_EQ(runToEnd(machine, [&] { Extractor(machine).run(); }), 0);
+  session.status = runToEnd(machine, [&] { Extractor(machine).run(); });
   for (int row = 1; row <= display.height(); ++row) {
     std::string text;
     for (int column = 1; column <= display.width(); ++column) {
@@ -189,11 +190,13 @@ void expectSoundEnd(const Session& faulted, const Session& clean, const std::str
   }
   if (faulted.report.empty()) {
     // Absorbed: nothing may differ from the run without faults.
+    EXPECT_EQ(faulted.status, exitStatus::normalEnd);
     EXPECT_EQ(faulted.outputFiles, clean.outputFiles);
     EXPECT_EQ(faulted.viewed.size(), clean.viewed.size());
     EXPECT_EQ(faulted.commandLines, clean.commandLines);
     return;
   }
+  EXPECT_EQ(faulted.status, exitStatus::errorStop);
   // The keys ran out because the fault changed the dialogue: that is not the fault's report.
   EXPECT_EQ(faulted.report.find("Input past end of file"), std::string::npos) << faulted.report;
   const std::map<std::string, std::string> longest = longestContents(clean);
@@ -216,6 +219,7 @@ TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
   std::map<FileService, int> reached;
   const Session clean = runSession({}, &reached);
   ASSERT_EQ(clean.report, "");
+  ASSERT_EQ(clean.status, exitStatus::normalEnd);
   ASSERT_EQ(clean.viewed.size(), 4u);
   ASSERT_EQ(clean.outputFiles.size(), 2u);  // the title log and the kept extract file
   for (const ServiceName& entry : kFileServices) {
