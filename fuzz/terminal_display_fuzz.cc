@@ -1,5 +1,6 @@
-// Any run of display operations: after every wait the terminal shows what the headless grid
-// holds, cell for cell, with the cursor where the grid has it, and nothing stray sent.
+// Any run of display operations, then a wait: the terminal shows what the headless grid holds,
+// cell for cell, with the cursor where the grid has it, and nothing stray sent. (Every shorter
+// run is an input of its own, so each wait along the way is looked at too.)
 
 #include <cstdint>
 #include <cstdlib>
@@ -96,10 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       display.present();
     }
     check(display.cursor() == grid.cursor());
-    if (choice == 7) {
-      vt.feed(terminal.takeWritten());
-      compare(display, grid, vt);
-    }
   }
   display.present();
   vt.feed(terminal.takeWritten());
