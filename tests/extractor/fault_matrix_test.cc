@@ -181,7 +181,10 @@ std::map<std::string, std::string> longestContents(const Session& clean) {
   return longest;
 }
 
-void expectSoundEnd(const Session& faulted, const Session& clean, const std::string& fault) {
+// `onTitleLog`: the fault may hit the title log's own write or close, which loses what its
+// buffer held; any other fault leaves that to the error stop, which writes it.
+void expectSoundEnd(const Session& faulted, const Session& clean, const std::string& fault,
+                    bool onTitleLog = false) {
   SCOPED_TRACE(fault);
   // The viewer sees each extract file whole: every block written before it ran is there.
   ASSERT_LE(faulted.viewed.size(), clean.viewed.size());
@@ -199,6 +202,17 @@ void expectSoundEnd(const Session& faulted, const Session& clean, const std::str
   EXPECT_EQ(faulted.status, exitStatus::errorStop);
   // The keys ran out because the fault changed the dialogue: that is not the fault's report.
   EXPECT_EQ(faulted.report.find("Input past end of file"), std::string::npos) << faulted.report;
+  if (!onTitleLog && faulted.viewed.size() > 1) {
+    // Each viewing but the last follows a whole extraction, its title log line written.
+    auto log = faulted.outputFiles.find("fwd.id");
+    ASSERT_NE(log, faulted.outputFiles.end());
+    std::size_t lines = 0;
+    for (std::size_t at = log->second.find("\r\n"); at != std::string::npos;
+         at = log->second.find("\r\n", at + 2)) {
+      ++lines;
+    }
+    EXPECT_GE(lines, faulted.viewed.size() - 1) << log->second;
+  }
   const std::map<std::string, std::string> longest = longestContents(clean);
   for (const auto& [name, content] : faulted.outputFiles) {
     auto it = longest.find(name);
@@ -242,13 +256,15 @@ TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
           faulted =
               runSession([&](TestMachine& m) { m.files.failCalls(entry.service, cause, call, 1); });
         }
-        expectSoundEnd(faulted, clean, fault);
+        expectSoundEnd(faulted, clean, fault,
+                       entry.service == FileService::write || entry.service == FileService::close);
         ++runs;
       }
       if (entry.service == FileService::write) {
         const Session faulted =
             runSession([&](TestMachine& m) { m.files.shortenWrite(call, true); });
-        expectSoundEnd(faulted, clean, "write call " + std::to_string(call + 1) + " is short");
+        expectSoundEnd(faulted, clean, "write call " + std::to_string(call + 1) + " is short",
+                       true);
         ++runs;
       }
     }
