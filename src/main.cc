@@ -43,10 +43,10 @@ int handleArguments(int argc, char** argv) {
         vorn::platform::initSettings(".", VORN_UNPACKER_FOLDER);
     if (!outcome.written) {
       std::fprintf(stderr, "vorn: %s\n", outcome.message.c_str());
-      return 1;
+      return vorn::exitStatus::errorStop;
     }
     std::printf("%s\n", outcome.message.c_str());
-    return 0;
+    return vorn::exitStatus::normalEnd;
   }
   if (std::strcmp(argv[1], "--version") == 0) {
     std::printf("vorn %s\n", VORN_VERSION);

@@ -62,7 +62,7 @@ void Keyboard::redoFromStart() {
   screen_.newRow();
 }
 
-Text Keyboard::readKey(Place) {
+Text Keyboard::readKey() {
   screen_.present();
   std::optional<platform::Key> key = keys_.waitKey();
   if (!key) throw RunStop(RunStop::Way::normalEnd);

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "base/text.h"
+
 namespace vorn::platform {
 namespace {
 
 constexpr std::uint8_t byteOf(char c) {
   return static_cast<std::uint8_t>(c);
-}
-
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The parts of a DOS name: before and after its first "."; "." and ".." are all name.
@@ -47,8 +45,8 @@ std::string aliasCharacters(std::string_view from, std::size_t limit) {
     if (kept.size() == limit) break;
     std::uint8_t byte = byteOf(c);
     if (byte >= 0x80 || c == ' ' || c == '.') continue;
-    bool unusable = isForbiddenNameByte(byte) || c == '*' || c == '?' || c == '\\' || c == '/';
-    kept.push_back(unusable ? '_' : upper(c));
+    bool unusable = isForbiddenNameByte(byte) || c == '*' || c == '?' || isPathSeparator(c);
+    kept.push_back(unusable ? '_' : upperCaseByte(c));
   }
   return kept;
 }
@@ -93,7 +91,7 @@ std::optional<std::string> dosComponentName(std::string_view component, bool kee
       inExtension = true;
       name.push_back('.');
     }
-    name.push_back(keepCase ? c : upper(c));
+    name.push_back(keepCase ? c : upperCaseByte(c));
   }
   return name;
 }

@@ -10,6 +10,8 @@
 namespace vorn {
 namespace {
 
+// Padded to eight characters, as a module name is in the report, so the report reads
+// "VORN14   at address": the tests and whatever reads the report match it to the space.
 constexpr std::string_view kModuleName = "VORN14  ";
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -35,14 +37,6 @@ int ProgramEnd::breakStop() {
 int ProgramEnd::endProgram() {
   stopCode_ = 0;
   return finishRun();
-}
-
-int ProgramEnd::startUpFailure(std::uint16_t number) {
-  stopCode_ = number;
-  Text report(kLineEnd);
-  report += messageText(number);
-  machine_.screen.writeSystemOutput(report);
-  return exitStatus::errorStop;
 }
 
 void ProgramEnd::writeReport(std::uint16_t number, const Place& place) {

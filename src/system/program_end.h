@@ -27,11 +27,6 @@ class ProgramEnd {
   int errorStop(const RunError& error);
   int breakStop();
   int endProgram();
-  // A failure before the program began: a line end and the message, nothing else.
-  int startUpFailure(std::uint16_t number);
-
-  // The number of the stop in progress: an error code, 0x800D for a break, 0 for a normal end.
-  std::uint16_t stopCode() const { return stopCode_; }
 
  private:
   int finishRun();

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/pc_codes.h"
 #include "textfile/channel_table.h"
 
 namespace vorn {
-namespace {
-
-constexpr std::uint8_t kCarriageReturn = 0x0D;
-constexpr std::uint8_t kLineFeed = 0x0A;
-
-}  // namespace
 
 void readLineEnds(ChannelRecord& record, std::size_t rawCount) {
   std::uint8_t* const bytes = record.buffer.data();

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgramFlow, AMissingSettingsFileEndsTheRunOnTheClearedScreen) {
   TestMachine machine;
-  machine.display.putCells(5, 1, std::vector<std::uint8_t>{'o', 'l', 'd'}, 0x07);
+  machine.display.putCells(Row(5), Column(1), std::vector<std::uint8_t>{'o', 'l', 'd'}, 0x07);
 
   EXPECT_EQ(machine.run(), 1);
 

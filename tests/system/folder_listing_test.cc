@@ -20,7 +20,7 @@ const std::string kNotFound = "File not found in module VORN14   at address XXXX
 
 // The listing of `pattern` run as the program runs it, ended the same way.
 int list(TestMachine& machine, const std::string& pattern) {
-  return machine.run([&](Machine& m) { listFiles(m, pattern); });
+  return machine.run([&](Machine& m) { listFiles(m.screen, m.host.files, pattern); });
 }
 
 // The 18-character fields of a row, sorted: the host's order is its own.
@@ -103,7 +103,7 @@ TEST_P(RowEnds, FollowTheScreenWidth) {
   platform::CellPosition after;
 
   EXPECT_EQ(machine.run([&](Machine& m) {
-    listFiles(m, "src\\*.zip");
+    listFiles(m.screen, m.host.files, "src\\*.zip");
     after = {m.screen.cursorRow(), m.screen.cursorColumn()};
   }),
             0);
@@ -243,8 +243,8 @@ TEST(FolderListing, RedirectedOutputGetsTheLinesWithRowEndsOfItsOwnColumn) {
   for (char c : std::string("abcde")) machine.folder.write(std::string("src/") + c + ".zip", "");
 
   EXPECT_EQ(machine.run([](Machine& m) {
-    m.screen.moveCursor(5, 70);  // the screen's cursor is not the output's column
-    listFiles(m, "src\\*.zip");
+    m.screen.moveCursor(Row(5), Column(70));  // the screen's cursor is not the output's column
+    listFiles(m.screen, m.host.files, "src\\*.zip");
   }),
             0);
 
@@ -269,7 +269,7 @@ TEST(FolderListing, RedirectedOutputFromAColumnOtherThanOne) {
 
   EXPECT_EQ(machine.run([](Machine& m) {
     m.output.writeText(std::string(50, '-'));
-    listFiles(m, "src\\*.zip");
+    listFiles(m.screen, m.host.files, "src\\*.zip");
   }),
             0);
 

@@ -178,12 +178,5 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
   EXPECT_EQ(run.folder.read("otro.txt"), "Titulo\r\n");
 }
 
-TEST(StartUpFailure, MessageAloneAfterALineEnd) {
-  EndFixture run({1, 1}, true);
-  ProgramEnd end(run.machine);
-  EXPECT_EQ(end.startUpFailure(0x9801), 1);
-  EXPECT_EQ(run.sink.bytes(), "\r\nError during runtime initialization");
-}
-
 }  // namespace
 }  // namespace vorn

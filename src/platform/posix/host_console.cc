@@ -37,6 +37,7 @@ HostConsole::HostConsole(SignalWatch& signals)
 }
 
 HostConsole::~HostConsole() {
+  signals_.removeEndingWork(endingWork_);
   endConsole();
 }
 

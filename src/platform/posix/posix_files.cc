@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/dos_names.h"
 #include "platform/posix/folder_cache.h"
 #include "platform/posix/posix_errors.h"
@@ -23,13 +24,6 @@ constexpr std::size_t kReadAhead = 64 * 1024;
 
 DosError lastCause() {
   return dosCauseOf(errno);
-}
-
-std::string upperCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 bool isWritable(const std::string& hostPath) {
@@ -281,7 +275,7 @@ Outcome<FoundEntry> PosixFiles::findFirst(const std::string& pattern, std::uint8
   Outcome<ResolvedPath> resolved = resolvePath(folders_, pattern, false);
   if (!resolved.ok()) return {.error = resolved.error};
   const ResolvedPath& folder = resolved.value;
-  std::string wanted = upperCased(folder.lastComponent);
+  std::string wanted = upperCase(folder.lastComponent);
   if (!wanted.empty()) {
     Outcome<const FolderNames*> names = folders_.names(folder.hostFolder, folder.dosFolderLength);
     if (!names.ok()) return {.error = names.error};

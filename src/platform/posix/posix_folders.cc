@@ -8,24 +8,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/text.h"
 #include "platform/dos_names.h"
 #include "platform/posix/folder_cache.h"
 #include "platform/posix/posix_errors.h"
 
 namespace vorn::platform {
 namespace {
-
-bool isSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
-std::string upperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 // The name the typed-name rules give a host name, when it can serve as its DOS name.
 std::optional<std::string> naturalName(const std::string& hostName, std::size_t dosFolderLength) {
@@ -45,7 +34,7 @@ Outcome<std::optional<std::string>> findEntry(FolderCache& folders, const std::s
   if (::lstat((hostFolder + component).c_str(), &status) == 0) return {component};
   Outcome<const FolderNames*> names = folders.names(hostFolder, dosFolderLength);
   if (!names.ok()) return {.error = names.error};
-  const NamedEntry* entry = names.value->find(upperCased(component));
+  const NamedEntry* entry = names.value->find(upperCase(component));
   if (entry == nullptr) return {std::nullopt};
   return {entry->hostName};
 }
@@ -125,7 +114,7 @@ Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
 Outcome<ResolvedPath> resolvePath(FolderCache& folders, const std::string& fullPath,
                                   bool findLast) {
   if (fullPath.size() < 3 || (fullPath[0] != 'C' && fullPath[0] != 'c') || fullPath[1] != ':' ||
-      !isSeparator(fullPath[2])) {
+      !isPathSeparator(fullPath[2])) {
     return {.error = DosError::pathNotFound};
   }
   ResolvedPath resolved;

@@ -15,9 +15,6 @@ namespace vorn::platform {
 
 class FolderCache;
 
-// The longest full path, drive and folders counted.
-inline constexpr std::size_t kMaxFullPath = 129;
-
 struct NamedEntry {
   std::string hostName;
   std::string dosName;
