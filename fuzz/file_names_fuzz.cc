@@ -23,7 +23,7 @@ void check(bool holds) {
 
 void checkFullPath(const FullPath& full) {
   const std::string& path = full.path;
-  check(path.size() <= kMaxFullPathLength && path.size() >= 3);
+  check(path.size() <= platform::kMaxFullPath && path.size() >= 3);
   check(path[1] == ':' && (path[2] == '\\' || path[2] == '/'));
   check(upperCase(full.caseKept) == path);
   std::vector<std::string> components(1);

@@ -31,7 +31,7 @@ Outcome edit(const std::vector<platform::Key>& keys, Echo echo, int row, int col
   test::ScriptedKeys script;
   for (const platform::Key& key : keys) script.press(key);
   LineEditor editor(screen, script, echo, bytesOnly);
-  screen.moveCursor(row, column);
+  screen.moveCursor(Row(row), Column(column));
   editor.begin();
   try {
     while (script.remaining() > 0 && !editor.line().done) {

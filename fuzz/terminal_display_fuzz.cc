@@ -32,7 +32,7 @@ std::string glyphRow(const HeadlessDisplay& grid, int row) {
 }
 
 void compare(const TerminalDisplay& display, const HeadlessDisplay& grid,
-             const testing::VtScreen& vt) {
+             const test::VtScreen& vt) {
   check(vt.strays().empty());
   for (int row = 1; row <= 25; ++row) check(vt.row(row) == glyphRow(grid, row));
   if (display.cursorLook() == CursorLook::hidden) {
@@ -47,8 +47,8 @@ void compare(const TerminalDisplay& display, const HeadlessDisplay& grid,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::FuzzInput input(data, size);
-  testing::FakeTerminal terminal;
-  testing::VtScreen vt;
+  test::FakeTerminal terminal;
+  test::VtScreen vt;
   HeadlessDisplay grid(80, 25);
   const CellPosition start{input.pick(1, 25), input.pick(1, 80)};
   terminal.answerCursorQueries(start.row, start.column);
@@ -64,22 +64,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int choice = pick == 15 ? 7 : pick % 7;
     if (choice == 0) {
       const Cell cell{input.byte(), 0x07};
-      const int row = input.pick(1, 25), column = input.pick(1, 80);
+      const Row row(input.pick(1, 25));
+      const Column column(input.pick(1, 80));
       display.putCell(row, column, cell);
       grid.putCell(row, column, cell);
     } else if (choice == 1) {
-      const int row = input.pick(1, 25), column = input.pick(1, 80);
+      const Row row(input.pick(1, 25));
+      const Column column(input.pick(1, 80));
       std::vector<std::uint8_t> codes(static_cast<std::size_t>(input.pick(1, 81 - column)));
       for (auto& code : codes) code = input.byte();
       display.putCells(row, column, codes, 0x07);
       grid.putCells(row, column, codes, 0x07);
     } else if (choice == 2) {
-      const int top = input.pick(1, 25), bottom = input.pick(top, 25);
+      const Row top(input.pick(1, 25));
+      const Row bottom(input.pick(top, 25));
       display.scrollUp(top, bottom, 0x07);
       grid.scrollUp(top, bottom, 0x07);
     } else if (choice == 3) {
-      const int top = input.pick(1, 25), left = input.pick(1, 80);
-      const int bottom = input.pick(top, 25), right = input.pick(left, 80);
+      const Row top(input.pick(1, 25));
+      const Column left(input.pick(1, 80));
+      const Row bottom(input.pick(top, 25));
+      const Column right(input.pick(left, 80));
       display.blank(top, left, bottom, right, 0x07);
       grid.blank(top, left, bottom, right, 0x07);
     } else if (choice == 4) {

@@ -134,7 +134,7 @@ Session runOnTerminal(int lostFlush, int* flushes = nullptr) {
   const std::string dos = folder.dosPath() + "\\";
   folder.write("vorn.ini", dos + "src\\\r\n" + dos + "out\\\r\nVER\r\n\r\n");
   platform::PosixFiles posix(folder.hostPath());
-  testing::FakeTerminal terminal;
+  test::FakeTerminal terminal;
   terminal.answerCursorQueries(1, 1);
   terminal.type(kKeys);
   test::FaultyTerminal faulty(terminal);
@@ -158,7 +158,7 @@ Session runOnTerminal(int lostFlush, int* flushes = nullptr) {
   for (int row = 1; row <= display.height(); ++row) {
     std::string text;
     for (int column = 1; column <= display.width(); ++column) {
-      text += static_cast<char>(display.cell(row, column).code);
+      text += static_cast<char>(display.cell(Row(row), Column(column)).code);
     }
     if (isReport(text)) session.report = text;
   }
