@@ -88,7 +88,12 @@ int main(int argc, char** argv) {
     }
   });
 
-  int exitCode = runToEnd(machine, [&machine] { Extractor(machine).run(); });
+  Extractor extractor(machine);
+  RunEnd end = runToEnd(
+      machine, [&extractor] { extractor.run(); },
+      [&extractor](const RunError& error) { return extractor.diagnosis(error); });
+  // Once the console is handed back, so that the screen and the transcript stay as they were.
   console.endConsole();
-  return exitCode;
+  for (const Text& line : end.diagnostics) std::fprintf(stderr, "%s\n", line.c_str());
+  return end.status;
 }

@@ -63,7 +63,8 @@ void Keyboard::redoFromStart() {
 }
 
 Text Keyboard::readKey() {
-  screen_.present();
+  // Only a wait that would block needs the display and the output brought up to date.
+  if (!keys_.keyWaiting()) screen_.present();
   std::optional<platform::Key> key = keys_.waitKey();
   if (!key) throw RunStop(RunStop::Way::normalEnd);
   return Text(1, static_cast<char>(key->character));

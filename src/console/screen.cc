@@ -43,7 +43,7 @@ void Screen::beginOperation() {
 }
 
 void Screen::syncCursor() {
-  display_.setCursor({state_.row, std::min(state_.column, width_)}, state_.cursorLook);
+  display_.setCursor({Row(state_.row), Column(std::min(state_.column, width_))}, state_.cursorLook);
 }
 
 // A printable code written while the cursor is hidden leaves the display's cursor alone.
@@ -141,7 +141,7 @@ void Screen::placeRun(std::string_view codes) {
 void Screen::putText(std::string_view text) {
   if (text.empty()) return;
   if (state_.outputRedirected) {
-    for (char byte : text) redirected_->put(static_cast<std::uint8_t>(byte));
+    redirected_->putText(text);
     return;
   }
   beginOperation();
@@ -237,7 +237,7 @@ bool Screen::outputRedirected() const {
   return state_.outputRedirected;
 }
 CellPosition Screen::screenCursor() const {
-  return {state_.row, state_.column};
+  return {Row(state_.row), Column(state_.column)};
 }
 platform::Display& Screen::display() {
   return display_;

@@ -15,6 +15,7 @@ namespace {
 
 using platform::Key;
 using test::archiveLine;
+using test::reportRow;
 using test::ScreenShot;
 using test::TestMachine;
 namespace pc = test::pc;
@@ -175,8 +176,7 @@ TEST_P(EndAfterTitle, OnlyAnExtractionFails) {
   if (c.fails) {
     EXPECT_EQ(machine.row(15), "Nombre para el Archivo Destino carta");
     EXPECT_EQ(machine.row(16), "");
-    EXPECT_EQ(test::maskAddress(machine.row(17)),
-              "Input past end of file in module VORN14   at address XXXX:XXXX");
+    EXPECT_EQ(test::maskAddress(machine.row(17)), reportRow("Input past end of file"));
     EXPECT_EQ(machine.row(18), "");
     EXPECT_EQ(machine.row(19), "Hit any key to return to system");
     EXPECT_EQ(machine.file("out/carta.txt"), "T1\r\n");
@@ -214,8 +214,7 @@ TEST_P(EndAfterHeader, FailsBeforeTheScreenIsDrawn) {
 
   EXPECT_EQ(machine.messageScreens().size(), c.messageScreens);
   EXPECT_EQ(machine.row(10), c.rowTen);
-  EXPECT_EQ(test::maskAddress(machine.row(c.reportRow)),
-            "Input past end of file in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(test::maskAddress(machine.row(c.reportRow)), reportRow("Input past end of file"));
   EXPECT_EQ(machine.row(c.reportRow + 2), "Hit any key to return to system");
 }
 
@@ -339,30 +338,34 @@ INSTANTIATE_TEST_SUITE_P(
                    {{10, kHeaderIndent + "SB ALL @ WW < N0CALL $1001_N0CALL"},
                     {12, "Titulo: Primer mensaje"},
                     {14, kQuestion}},
-                   {15, 1}},
-        ScreenCase{"EmptyHeaderAndTitle", "", "", {{12, "Titulo:"}, {14, kQuestion}}, {15, 1}},
+                   {Row(15), Column(1)}},
+        ScreenCase{"EmptyHeaderAndTitle",
+                   "",
+                   "",
+                   {{12, "Titulo:"}, {14, kQuestion}},
+                   {Row(15), Column(1)}},
         ScreenCase{"HeaderOf61FillsRow10",
                    k61,
                    "T",
                    {{10, kHeaderIndent + k61}, {12, "Titulo: T"}, {14, kQuestion}},
-                   {15, 1}},
+                   {Row(15), Column(1)}},
         ScreenCase{"HeaderOf62StartsRow11",
                    k62,
                    "T",
                    {{11, k62}, {13, "Titulo: T"}, {15, kQuestion}},
-                   {16, 1}},
+                   {Row(16), Column(1)}},
         ScreenCase{
             "HeaderOf100Wraps",
             k100,
             "T",
             {{11, k100.substr(0, 80)}, {12, k100.substr(80)}, {14, "Titulo: T"}, {16, kQuestion}},
-            {17, 1}},
+            {Row(17), Column(1)}},
         ScreenCase{
             "TitleOf72FollowsTheLabel",
             "H",
             std::string(72, 't'),
             {{10, kHeaderIndent + "H"}, {12, "Titulo: " + std::string(72, 't')}, {14, kQuestion}},
-            {15, 1}},
+            {Row(15), Column(1)}},
         ScreenCase{"TitleOf73StartsTheNextRow",
                    "H",
                    std::string(73, 't'),
@@ -370,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {12, "Titulo:"},
                     {13, std::string(73, 't')},
                     {15, kQuestion}},
-                   {16, 1}},
+                   {Row(16), Column(1)}},
         // CR and LF each end a row on the screen.
         ScreenCase{"QuotedTitleWithLineEnds",
                    "H",
@@ -380,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {14, "/EX"},
                     {16, "fin"},
                     {18, kQuestion}},
-                   {19, 1}}),
+                   {Row(19), Column(1)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

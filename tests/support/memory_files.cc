@@ -142,4 +142,8 @@ Outcome<std::uint64_t> MemoryFiles::freeSpace(char drive) {
   return {1u << 30};
 }
 
+std::string MemoryFiles::hostPathOf(const std::string& fullPath) {
+  return key(fullPath);
+}
+
 }  // namespace vorn::test

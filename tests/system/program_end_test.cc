@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "platform/headless_display.h"
@@ -12,6 +11,7 @@
 #include "support/scripted_keys.h"
 #include "support/string_sink.h"
 #include "support/temp_folder.h"
+#include "support/test_machine.h"
 #include "system/machine.h"
 
 namespace vorn {
@@ -19,10 +19,12 @@ namespace {
 
 using platform::CellPosition;
 using platform::HeadlessDisplay;
+using test::maskAddress;
+using test::reportRow;
 
 // One run's machine on a temp folder, the display's cursor where the test puts it.
 struct EndFixture {
-  explicit EndFixture(CellPosition start = {1, 1}, bool redirect = false)
+  explicit EndFixture(CellPosition start = {Row(1), Column(1)}, bool redirect = false)
       : display(80, 25, start),
         machine({faulty, display, keys, commands, redirect ? &sink : nullptr, false,
                  std::chrono::milliseconds(0)}) {}
@@ -37,42 +39,34 @@ struct EndFixture {
   Machine machine;
 };
 
-// "Message in module VORN14   at address XXXX:XXXX", with the address made neutral.
-std::string neutralAddress(const std::string& row) {
-  return std::regex_replace(row, std::regex("at address [0-9A-F]{4}:[0-9A-F]{4}"),
-                            "at address ####:####");
-}
-
 int failWith(EndFixture& run, ErrorCode code) {
-  return runToEnd(run.machine, [code] { raise(code, Place::current()); });
+  return runToEnd(run.machine, [code] { raise(code, Place::current()); }).status;
 }
 
 TEST(ErrorStop, ReportFromColumnOneLeavesThatRowEmpty) {
-  EndFixture run({5, 1});
+  EndFixture run({Row(5), Column(1)});
   run.keys.type("x");
   EXPECT_EQ(failWith(run, ErrorCode::fileNotFound), 1);
   HeadlessDisplay& d = run.display;
   EXPECT_EQ(d.trimmedRow(5), "");
-  EXPECT_EQ(neutralAddress(d.trimmedRow(6)),
-            "File not found in module VORN14   at address ####:####");
+  EXPECT_EQ(maskAddress(d.trimmedRow(6)), reportRow("File not found"));
   EXPECT_EQ(d.trimmedRow(7), "");
   EXPECT_EQ(d.trimmedRow(8), "Hit any key to return to system");
   EXPECT_EQ(d.trimmedRow(9), "");
-  EXPECT_EQ(d.cursor(), (CellPosition{9, 1}));
+  EXPECT_EQ(d.cursor(), (CellPosition{Row(9), Column(1)}));
   EXPECT_EQ(run.keys.remaining(), 0u);
   EXPECT_TRUE(d.isShutDown());
 }
 
 TEST(ErrorStop, ReportAfterTheMiddleOfARowStartsOnTheNextRow) {
-  EndFixture run({3, 1});
+  EndFixture run({Row(3), Column(1)});
   run.keys.type("x");
   runToEnd(run.machine, [&run] {
     run.machine.output.writeText("Archivo a descomprimir: ");
     raise(ErrorCode::pathNotFound, Place::current());
   });
   EXPECT_EQ(run.display.trimmedRow(3), "Archivo a descomprimir:");
-  EXPECT_EQ(neutralAddress(run.display.trimmedRow(4)),
-            "Path not found in module VORN14   at address ####:####");
+  EXPECT_EQ(maskAddress(run.display.trimmedRow(4)), reportRow("Path not found"));
   EXPECT_EQ(run.display.trimmedRow(6), "Hit any key to return to system");
 }
 
@@ -86,17 +80,16 @@ TEST(ErrorStop, KeysTypedBeforeThePromptDoNotEndTheWait) {
 }
 
 TEST(ErrorStop, RedirectedOutputGetsTheReportAloneAndNoKeyIsAwaited) {
-  EndFixture run({1, 1}, true);
+  EndFixture run({Row(1), Column(1)}, true);
   run.keys.type("x");
   EXPECT_EQ(failWith(run, ErrorCode::badFileName), 1);
-  EXPECT_EQ(neutralAddress(run.sink.bytes()),
-            "\r\nBad file name in module VORN14   at address ####:####\r\n");
+  EXPECT_EQ(maskAddress(run.sink.bytes()), "\r\n" + reportRow("Bad file name") + "\r\n");
   EXPECT_EQ(run.keys.remaining(), 1u);
 }
 
 TEST(ErrorStop, TheSamePlaceGivesTheSameAddressAndAnotherPlaceAnother) {
   auto addressOf = [](auto&& failingPlace) {
-    EndFixture run({1, 1}, true);
+    EndFixture run({Row(1), Column(1)}, true);
     runToEnd(run.machine, failingPlace);
     return run.sink.bytes();
   };
@@ -107,19 +100,18 @@ TEST(ErrorStop, TheSamePlaceGivesTheSameAddressAndAnotherPlaceAnother) {
 }
 
 TEST(ErrorStop, ErrorCodeWithoutTextIsUnprintable) {
-  EndFixture run({1, 1}, true);
+  EndFixture run({Row(1), Column(1)}, true);
   runToEnd(run.machine, [] { throw RunError(static_cast<ErrorCode>(1), Place::current()); });
-  EXPECT_EQ(neutralAddress(run.sink.bytes()),
-            "\r\nUnprintable error in module VORN14   at address ####:####\r\n");
+  EXPECT_EQ(maskAddress(run.sink.bytes()), "\r\n" + reportRow("Unprintable error") + "\r\n");
 }
 
 TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
-  EndFixture run({2, 1});
+  EndFixture run({Row(2), Column(1)});
   run.keys.type("x");
   const int code = runToEnd(run.machine, [&run] {
     run.machine.screen.putText("Nombre para el Archivo Destino carta");
     throw RunStop(RunStop::Way::breakKey);
-  });
+  }).status;
   EXPECT_EQ(code, 130);
   EXPECT_EQ(run.display.trimmedRow(2), "Nombre para el Archivo Destino carta*Break*");
   EXPECT_EQ(run.display.trimmedRow(3), "Hit any key to return to system");
@@ -127,27 +119,26 @@ TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
 }
 
 TEST(BreakStop, AFailureWhileClosingMakesItAnErrorStop) {
-  EndFixture run({1, 1}, true);
+  EndFixture run({Row(1), Column(1)}, true);
   const int code = runToEnd(run.machine, [&run] {
     run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
     run.machine.output.selectOutput(3);
     run.machine.output.writeLine("Titulo");
     run.faulty.limitRoom(0);
     throw RunStop(RunStop::Way::breakKey);
-  });
+  }).status;
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(neutralAddress(run.sink.bytes()),
-            "*Break*\r\nDisk full in module VORN14   at address ####:####\r\n");
+  EXPECT_EQ(maskAddress(run.sink.bytes()), "*Break*\r\n" + reportRow("Disk full") + "\r\n");
 }
 
 TEST(EndProgram, WritesNothingWaitsForNothingAndPutsBufferedLinesOnDisk) {
-  EndFixture run({1, 1}, true);
+  EndFixture run({Row(1), Column(1)}, true);
   run.keys.type("x");
   int code = runToEnd(run.machine, [&run] {
     run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
     run.machine.output.selectOutput(3);
     run.machine.output.writeLine("Titulo\r");
-  });
+  }).status;
   EXPECT_EQ(code, 0);
   EXPECT_EQ(run.sink.bytes(), "");
   EXPECT_EQ(run.keys.remaining(), 1u);
@@ -155,7 +146,7 @@ TEST(EndProgram, WritesNothingWaitsForNothingAndPutsBufferedLinesOnDisk) {
 }
 
 TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows) {
-  EndFixture run({1, 1});
+  EndFixture run({Row(1), Column(1)});
   run.keys.type("x");
   int code = runToEnd(run.machine, [&run] {
     run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
@@ -165,10 +156,10 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
       run.machine.output.writeLine("Titulo");
     }
     run.faulty.limitRoom(10);  // room for the first channel's line only
-  });
+  }).status;
   EXPECT_EQ(code, 1);
   HeadlessDisplay& d = run.display;
-  EXPECT_EQ(neutralAddress(d.trimmedRow(2)), "Disk full in module VORN14   at address ####:####");
+  EXPECT_EQ(maskAddress(d.trimmedRow(2)), reportRow("Disk full"));
   // One report: the channel that failed was released, the other one closed once.
   EXPECT_EQ(d.trimmedRow(3), "");
   EXPECT_EQ(d.trimmedRow(4), "Hit any key to return to system");

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/posix/posix_command_host.h"
 #include "support/recording_command_host.h"
 #include "support/string_sink.h"
+#include "support/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -63,7 +63,7 @@ TEST(RunCommand, LinesUpTo124BytesRunUnchanged) {
 
 TEST(RunCommand, OverLongLinesAreRefusedBeforeAnythingIsHandedOver) {
   for (std::size_t length : {125u, 126u, 200u, 32767u}) {
-    HeadlessDisplay display(80, 25, {5, 7});
+    HeadlessDisplay display(80, 25, {Row(5), Column(7)});
     StringSink output;
     Screen screen(display, &output);
     screen.putText("waiting");
@@ -81,7 +81,7 @@ TEST(RunCommand, OverLongLinesAreRefusedBeforeAnythingIsHandedOver) {
 }
 
 TEST(RunCommand, TheConsoleIsHandedOverForTheCommandAndTakenBackAfter) {
-  HeadlessDisplay display(80, 25, {1, 1});
+  HeadlessDisplay display(80, 25, {Row(1), Column(1)});
   Screen screen(display, nullptr);
   screen.moveCursor(Row(12), Column(30));
   screen.putText("before");
@@ -89,13 +89,14 @@ TEST(RunCommand, TheConsoleIsHandedOverForTheCommandAndTakenBackAfter) {
   HandedOver seen;
   host.setCommand([&](const std::string&) {
     seen = {display.released(), display.cursor(), display.cursorLook(), ""};
-    display.setCursor({25, 4}, CursorLook::underline);  // the command leaves its cursor here
+    display.setCursor({Row(25), Column(4)},
+                      CursorLook::underline);  // the command leaves its cursor here
   });
 
   runCommand(screen, host, "VER");
 
   EXPECT_TRUE(seen.released);
-  EXPECT_EQ(seen.cursor, (CellPosition{12, 36}));
+  EXPECT_EQ(seen.cursor, (CellPosition{Row(12), Column(36)}));
   EXPECT_EQ(seen.look, CursorLook::underline);
   EXPECT_FALSE(display.released());
   EXPECT_EQ(display.cursorLook(), CursorLook::hidden);
@@ -147,21 +148,10 @@ TEST(RunCommand, ARefusedInterpreterIsReportedAfterTheTakeBack) {
 // Through the real interpreter, in a folder of its own.
 class RunCommandOnTheHost : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "vorn-run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string read(const std::string& name) const { return folder.read(name); }
 
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder_ + name, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-
-  std::string folder_;
+  test::TempFolder folder;
+  const std::string folder_ = folder.hostPath() + "/";
   HeadlessDisplay display_;
   Screen screen_{display_, nullptr};
 };

@@ -39,6 +39,7 @@ class PosixCommandHost : public CommandHost {
   explicit PosixCommandHost(char* const* environment, InterruptHook onInterrupt = {});
 
   SpawnOutcome runInterpreter(const std::string& commandLine) override;
+  std::string startFailure() const override { return startFailure_; }
 
  private:
   void waitForChild(pid_t child);
@@ -46,6 +47,7 @@ class PosixCommandHost : public CommandHost {
   char* const* environment_;
   InterruptHook onInterrupt_;
   sigset_t invokerIgnored_;
+  std::string startFailure_;
 };
 
 }  // namespace vorn::platform

@@ -15,7 +15,7 @@ struct StandardHandles {
 
 StandardHandles probeStandardHandles();
 
-// Bytes to a file descriptor (standard output by default), held until flush() or until a few
+// Bytes to a file descriptor (standard output by default), held until flush() or until some
 // kilobytes have gathered; the destructor flushes.
 class StandardOutput final : public ByteSink {
  public:
