@@ -3,7 +3,7 @@ PREFIX ?= /usr/local
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build build-sanitized test test-plain test-sanitized bench demo install clean format
+.PHONY: all build build-sanitized build-fuzz test test-plain test-sanitized test-fuzz fuzz bench demo install clean format
 
 all: build
 
@@ -15,13 +15,34 @@ build-sanitized:
 	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BENCHMARKS=OFF >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
-test: test-plain test-sanitized
+# The fuzz targets need clang and its libFuzzer; they get a build of their own.
+FUZZ_CXX ?= clang++
+FUZZ_SECONDS ?= 60
+
+build-fuzz:
+	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_BENCHMARKS=OFF >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+
+test: test-plain test-sanitized test-fuzz
 
 test-plain: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 test-sanitized: build-sanitized
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+test-fuzz: build-fuzz
+	cd build-fuzz && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+# Each target for FUZZ_SECONDS on its corpus; what it finds goes to build-fuzz/fuzz-found/.
+fuzz: build-fuzz
+	@for target in $$(cd fuzz && ls *_fuzz.cc | sed 's/\.cc$$//'); do \
+	  mkdir -p build-fuzz/fuzz-found/$$target; \
+	  echo "== $$target"; \
+	  ./build-fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=512 -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/fuzz-found/$$target/ \
+	    build-fuzz/fuzz-found/$$target fuzz/corpus/$$target || exit 1; \
+	done
 
 bench: build
 	./build/vorn_bench
@@ -38,7 +59,7 @@ install:
 	DESTDIR=$(DESTDIR) cmake --install build-install --strip
 
 clean:
-	rm -rf build build-asan build-install demo-run
+	rm -rf build build-asan build-fuzz build-install demo-run
 
 format:
-	find src tests bench -name '*.h' -o -name '*.cc' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cc' | xargs clang-format -i

@@ -87,8 +87,10 @@ class HostFiles {
   // Opens an existing file. A missing last component is fileNotFound, a missing folder on the
   // way pathNotFound, a folder accessDenied.
   virtual Outcome<FileHandle> openFile(const std::string& fullPath, FileAccess access) = 0;
-  // Creates a file with ordinary attributes, or cuts an existing one to zero bytes, and opens
-  // it for reading and writing. A new file gets the last component's letter case as given.
+  // Creates a file with ordinary attributes and opens it for reading and writing. A file that
+  // is already there is opened as it is, never cut: a file that an open just missed (the host
+  // said it was not there) keeps its content. A new file gets the last component's letter
+  // case as given.
   virtual Outcome<FileHandle> createFile(const std::string& fullPath) = 0;
   // The handle is gone afterwards, also when an error is reported.
   virtual DosError closeFile(FileHandle handle) = 0;

@@ -143,10 +143,8 @@ void ChannelTable::deleteFile(const Text& name, Place at) {
       raise(hostError(HostRequest::remove, deleted), at, hostFileDetail(files_, path, path));
     }
     found = files_.findNext(search);
-    if (!found.ok()) {
-      if (std::optional<ErrorCode> fault = faultError(found.error, false)) raise(*fault, at);
-      return;
-    }
+    if (found.error == DosError::noMoreFiles) return;
+    if (!found.ok()) raise(faultError(found.error, false).value_or(ErrorCode::fileNotFound), at);
   }
 }
 

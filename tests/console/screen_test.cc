@@ -306,7 +306,8 @@ TEST(Screen, MoveCursorRanges) {
   const std::vector<std::pair<int, int>> refused = {{0, 5},  {26, 1},  {10, 0}, {10, 81},
                                                     {-1, 5}, {256, 1}, {1, -3}, {1, 256}};
   for (const auto& [row, column] : refused) {
-    const RunError error = errorOf([&] { screen.moveCursor(Row(row), Column(column)); });
+    const RunError error =
+        errorOf([&, row = row, column = column] { screen.moveCursor(Row(row), Column(column)); });
     EXPECT_EQ(error.code(), ErrorCode::illegalFunctionCall) << row << "," << column;
     EXPECT_STREQ(error.what(), "Illegal function call");
     EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(1), Column(80)}));

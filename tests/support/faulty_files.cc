@@ -107,6 +107,9 @@ Outcome<std::size_t> FaultyFiles::writeFile(FileHandle handle,
     return {0, cause};
   }
   std::span<const std::uint8_t> fitting = bytes.first(std::min<std::uint64_t>(bytes.size(), room_));
+  if (shortenAfter_ >= 0 && shortenAfter_-- == 0) {
+    fitting = fitting.first(keepHalf_ ? fitting.size() / 2 : 0);
+  }
   if (fitting.size() < bytes.size()) injected_ = "No space left on device";
   if (fitting.empty() && !bytes.empty()) return {0};
   Outcome<std::size_t> written = real_.writeFile(handle, fitting);

@@ -35,6 +35,12 @@ class FaultyFiles final : public platform::HostFiles {
   // After `skip` more calls of `service` have passed, the next `times` calls fail with
   // `cause` (times < 0: every one). A failing close still closes the real handle.
   void failCalls(FileService service, platform::DosError cause, int skip = 0, int times = 1);
+  // After `skip` more writes have passed, the next one puts only the first half of its bytes
+  // on disk (none without `keepHalf`) and says so: a disk that fills up during a write.
+  void shortenWrite(int skip, bool keepHalf) {
+    shortenAfter_ = skip;
+    keepHalf_ = keepHalf;
+  }
   // Opens with this access fail with `cause`, every time.
   void refuseOpen(platform::FileAccess access, platform::DosError cause);
   // The file cannot be written: opens for writing and deletion are refused, and a search
@@ -95,6 +101,8 @@ class FaultyFiles final : public platform::HostFiles {
   std::uint64_t room_ = UINT64_MAX;
   bool currentFolderLost_ = false;
   std::string injected_;  // the words for the failure this double made, if it made the last
+  int shortenAfter_ = -1;
+  bool keepHalf_ = true;
 };
 
 }  // namespace vorn::test

@@ -190,6 +190,18 @@ TEST_F(ChannelFaultsTest, ReopeningAfterCreationFails) {
   EXPECT_EQ(channels.findChannel(3), nullptr);
 }
 
+// The host may say that a file is missing when it is not (a transient ENOENT, a folder that
+// could not be read): the file that the append then creates is the one that is there.
+TEST_F(ChannelFaultsTest, AnAppendThatMissesAnExistingFileNeverCutsIt) {
+  folder.write("carta.txt", "first block\r\n");
+  files.failCalls(FileService::open, DosError::fileNotFound);
+  channels.openChannel("carta.txt", 2, OpenMode::append);
+  put(2, "second block\r\n");
+  channels.closeChannel(2);
+  EXPECT_EQ(folder.read("carta.txt"), "first block\r\nsecond block\r\n");
+  EXPECT_EQ(files.calls(FileService::create), 1);
+}
+
 TEST_F(ChannelFaultsTest, AFailedAppendPositioningReleasesTheChannel) {
   folder.write("carta.txt", "abc");
   files.failCalls(FileService::seek, DosError::notReady, 1);
@@ -251,6 +263,15 @@ TEST_F(ChannelFaultsTest, SearchFaultsWhileDeleting) {
   files.failCalls(FileService::findNext, DosError::unreadableMedium);
   EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "Disk-media error");
   EXPECT_FALSE(folder.exists("a.txt"));  // matches handled before an error stay deleted
+}
+
+// A search that fails part way leaves matches undeleted: that is a fault, not the last match.
+TEST_F(ChannelFaultsTest, ASearchThatFailsPartWayThroughADeleteIsReported) {
+  folder.write("a.txt", "1");
+  folder.write("b.txt", "2");
+  files.failCalls(FileService::findNext, DosError::noMemory);
+  EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "File not found");
+  EXPECT_NE(folder.exists("a.txt"), folder.exists("b.txt"));
 }
 
 }  // namespace

@@ -145,8 +145,7 @@ Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
     }
     if (!isWritable(hostPath)) return refused(refusedAs(DosError::accessDenied, EACCES));
   }
-  int descriptor =
-      ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  int descriptor = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
   if (descriptor < 0) return refused(failedWith(errno));
   return keep(descriptor);
 }

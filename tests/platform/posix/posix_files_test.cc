@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -84,11 +87,11 @@ TEST_F(PosixFilesTest, CreationKeepsTheLetterCaseItWasGiven) {
   EXPECT_FALSE(folder.exists("CARTA.TXT"));
   EXPECT_EQ(readThrough(dos("CARTA.TXT")), "hi");
 
-  // Creating it again under another case cuts the same file.
+  // Creating it again under another case opens the same file, content and all.
   created = files.createFile(dos("carta.TXT"));
   ASSERT_TRUE(created.ok());
   EXPECT_EQ(files.closeFile(created.value), DosError::none);
-  EXPECT_EQ(folder.read("CARTA.txt"), "");
+  EXPECT_EQ(folder.read("CARTA.txt"), "hi");
   EXPECT_FALSE(folder.exists("carta.TXT"));
 }
 
@@ -254,6 +257,35 @@ TEST_F(PosixFilesTest, DeleteRemovesOneFile) {
   folder.write("carta.txt", "x");
   EXPECT_EQ(files.deleteFile(dos("CARTA.TXT")), DosError::none);
   EXPECT_FALSE(folder.exists("carta.txt"));
+}
+
+// The network folder of a process that has ended but not been waited for can be opened, yet
+// reading it fails: a name looked for there is a fault, not a missing file to create.
+TEST(PosixFiles, AFolderThatCannotBeReadIsAFaultWhileANameIsResolved) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+  const std::string net = "/proc/" + std::to_string(child) + "/net";
+  DIR* probe = ::opendir(net.c_str());
+  ASSERT_NE(probe, nullptr);
+  errno = 0;
+  while (::readdir(probe) != nullptr) {
+  }
+  const bool unreadable = errno != 0;
+  ::closedir(probe);
+  if (unreadable) {
+    PosixFiles files;
+    // Another letter case than the host name's, so that the folder has to be read.
+    const std::string path = "C:\\PROC\\" + std::to_string(child) + "\\NET\\Carta.txt";
+    const Outcome<FileHandle> opened = files.openFile(path, FileAccess::readWrite);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_NE(opened.error, DosError::fileNotFound);
+    EXPECT_FALSE(files.createFile(path).ok());
+  }
+  ::waitpid(child, nullptr, 0);
+  if (!unreadable) GTEST_SKIP() << "this kernel reads " << net;
 }
 
 }  // namespace

@@ -1,0 +1,303 @@
+// A fault at every host call of a whole session: settings, listing, unpacking, four
+// extractions with keep and delete, the end. Each run fails one call of one service with one
+// host error. A run ends with that fault's report, or absorbs the fault and leaves exactly what
+// a run without faults leaves; either way every byte written before the fault is on disk.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "extractor/extractor.h"
+#include "platform/posix/posix_errors.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keys.h"
+#include "support/fake_terminal.h"
+#include "support/faulty_terminal.h"
+#include "support/test_machine.h"
+#include "system/program_end.h"
+
+namespace vorn {
+namespace {
+
+using platform::DosError;
+using test::FileService;
+using test::TestMachine;
+
+std::string message(const std::string& title, const std::string& body) {
+  return "SB ALL @ WW < N0CALL\r\n" + title + "\r\n" + body + "/EX\r\n";
+}
+
+std::string bodyLines(int count) {
+  std::string body;
+  for (int i = 1; i <= count; ++i) {
+    body += "Linea " + std::to_string(i) + " del cuerpo, con texto para llenar bloques.\r\n";
+  }
+  return body;
+}
+
+// Long bodies, so that an extract file and the forward file take several blocks.
+const std::string kForwardFile = message("Primero", bodyLines(14)) + message("Segundo", "dos\r\n") +
+                                 message("Tercero", bodyLines(12)) +
+                                 message("Cuarto", "cuatro\r\n") + message("Quinto", "cinco\r\n");
+// Kept, then the same file once more and deleted; another file twice, kept; one skipped.
+const std::string kKeys =
+    test::archiveLine() + "scarta\r\r" + "scarta\rn\r" + "sotra\r\r" + "sotra\rs\r" + "n";
+
+// What a run leaves and what it showed.
+struct Session {
+  std::string report;  // the error report's row; empty after a normal end
+  std::map<std::string, std::string> outputFiles;
+  std::vector<std::string> viewed;  // each viewer run: the file's name and content
+  std::size_t commandLines = 0;
+  int status = -1;  // the exit status
+};
+
+bool isReport(const std::string& row) {
+  return row.find(" in module VORN14 ") != std::string::npos;
+}
+
+std::map<std::string, std::string> filesIn(const test::TempFolder& folder,
+                                           const std::string& relative) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.host(relative))) {
+    const std::string name = entry.path().filename().string();
+    files[name] = folder.read(relative + "/" + name);
+  }
+  return files;
+}
+
+// The viewer: notes what the extract file named last on its command line holds.
+std::function<void(const std::string&)> noteViewed(const test::TempFolder& folder,
+                                                   std::vector<std::string>& viewed) {
+  return [&folder, &viewed](const std::string& commandLine) {
+    const std::string name = commandLine.substr(commandLine.find_last_of("\\/") + 1);
+    const std::string relative = "out/" + name;
+    viewed.push_back(name + ": " + (folder.exists(relative) ? folder.read(relative) : "(none)"));
+  };
+}
+
+struct ServiceName {
+  FileService service;
+  const char* name;
+};
+constexpr ServiceName kFileServices[] = {
+    {FileService::open, "open"},
+    {FileService::create, "create"},
+    {FileService::read, "read"},
+    {FileService::write, "write"},
+    {FileService::seek, "seek"},
+    {FileService::close, "close"},
+    {FileService::remove, "delete"},
+    {FileService::findFirst, "folder search"},
+    {FileService::findNext, "folder read"},
+    {FileService::freeSpace, "free space"},
+};
+
+// The session on a headless screen with scripted keys; `inject` arranges the fault.
+Session runSession(const std::function<void(TestMachine&)>& inject,
+                   std::map<FileService, int>* calls = nullptr) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(kForwardFile);
+  machine.keys.type(kKeys);
+  Session session;
+  machine.viewer = noteViewed(machine.folder, session.viewed);
+  if (inject) inject(machine);
+  session.status = machine.run();
+  for (const std::string& row : machine.rows()) {
+    if (isReport(row)) session.report = row;
+  }
+  session.outputFiles = filesIn(machine.folder, "out");
+  session.commandLines = machine.commandLines().size();
+  if (calls != nullptr) {
+    for (const ServiceName& entry : kFileServices) {
+      (*calls)[entry.service] = machine.files.calls(entry.service);
+    }
+  }
+  return session;
+}
+
+// The same session on a terminal (the terminal display and keys over a scripted terminal)
+// whose `lostFlush`-th flush from 0 never arrives; a negative number loses none. The number of
+// flushes is given back.
+Session runOnTerminal(int lostFlush, int* flushes = nullptr) {
+  test::TempFolder folder;
+  folder.makeFolder("src");
+  folder.makeFolder("out");
+  folder.write("src/arch.zip", "PK");
+  const std::string dos = folder.dosPath() + "\\";
+  folder.write("vorn.ini", dos + "src\\\r\n" + dos + "out\\\r\nVER\r\n\r\n");
+  platform::PosixFiles posix(folder.hostPath());
+  test::FakeTerminal terminal;
+  terminal.answerCursorQueries(1, 1);
+  terminal.type(kKeys);
+  test::FaultyTerminal faulty(terminal);
+  faulty.loseFlush(lostFlush);
+  platform::TerminalKeys keys(faulty);
+  platform::TerminalDisplay display(faulty, keys);
+  test::RecordingCommandHost commands;
+  Session session;
+  auto viewer = noteViewed(folder, session.viewed);
+  commands.setCommand([&](const std::string& commandLine) {
+    if (commandLine.find("pkunzip ") != std::string::npos) {
+      folder.write("src/fwd", kForwardFile);
+    } else {
+      viewer(commandLine);
+    }
+  });
+  HostServices services{posix, display, keys, commands};
+  services.returnPause = std::chrono::milliseconds(0);
+  Machine machine(services);
+  session.status = runToEnd(machine, [&] { Extractor(machine).run(); });
+  for (int row = 1; row <= display.height(); ++row) {
+    std::string text;
+    for (int column = 1; column <= display.width(); ++column) {
+      text += static_cast<char>(display.cell(Row(row), Column(column)).code);
+    }
+    if (isReport(text)) session.report = text;
+  }
+  session.outputFiles = filesIn(folder, "out");
+  session.commandLines = commands.commandLines().size();
+  if (flushes != nullptr) *flushes = faulty.flushes();
+  return session;
+}
+
+// The longest content each output file had in the run without faults: the title log at the
+// end, an extract file at its last viewing (the deleted one is gone at the end).
+std::map<std::string, std::string> longestContents(const Session& clean) {
+  std::map<std::string, std::string> longest = clean.outputFiles;
+  for (const std::string& seen : clean.viewed) {
+    const std::size_t colon = seen.find(": ");
+    const std::string content = seen.substr(colon + 2);
+    std::string& kept = longest[seen.substr(0, colon)];
+    if (content.size() > kept.size()) kept = content;
+  }
+  return longest;
+}
+
+// `onTitleLog`: the fault may hit the title log's own write or close, which loses what its
+// buffer held; any other fault leaves that to the error stop, which writes it.
+void expectSoundEnd(const Session& faulted, const Session& clean, const std::string& fault,
+                    bool onTitleLog = false) {
+  SCOPED_TRACE(fault);
+  // The viewer sees each extract file whole: every block written before it ran is there.
+  ASSERT_LE(faulted.viewed.size(), clean.viewed.size());
+  for (std::size_t i = 0; i < faulted.viewed.size(); ++i) {
+    EXPECT_EQ(faulted.viewed[i], clean.viewed[i]) << "viewing " << i;
+  }
+  if (faulted.report.empty()) {
+    // Absorbed: nothing may differ from the run without faults.
+    EXPECT_EQ(faulted.status, exitStatus::normalEnd);
+    EXPECT_EQ(faulted.outputFiles, clean.outputFiles);
+    EXPECT_EQ(faulted.viewed.size(), clean.viewed.size());
+    EXPECT_EQ(faulted.commandLines, clean.commandLines);
+    return;
+  }
+  EXPECT_EQ(faulted.status, exitStatus::errorStop);
+  // The keys ran out because the fault changed the dialogue: that is not the fault's report.
+  EXPECT_EQ(faulted.report.find("Input past end of file"), std::string::npos) << faulted.report;
+  if (!onTitleLog && faulted.viewed.size() > 1) {
+    // Each viewing but the last follows a whole extraction, its title log line written.
+    auto log = faulted.outputFiles.find("fwd.id");
+    ASSERT_NE(log, faulted.outputFiles.end());
+    std::size_t lines = 0;
+    for (std::size_t at = log->second.find("\r\n"); at != std::string::npos;
+         at = log->second.find("\r\n", at + 2)) {
+      ++lines;
+    }
+    EXPECT_GE(lines, faulted.viewed.size() - 1) << log->second;
+  }
+  const std::map<std::string, std::string> longest = longestContents(clean);
+  for (const auto& [name, content] : faulted.outputFiles) {
+    auto it = longest.find(name);
+    const std::string reference = it == longest.end() ? std::string() : it->second;
+    EXPECT_TRUE(reference.starts_with(content)) << name << " is not the start of the run's own:\n"
+                                                << content;
+  }
+}
+
+struct HostError {
+  const char* name;
+  int number;
+};
+constexpr HostError kHostErrors[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},       {"EACCES", EACCES},
+                                     {"EMFILE", EMFILE}, {"ENOENT", ENOENT}, {"ENOMEM", ENOMEM}};
+
+TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
+  std::map<FileService, int> reached;
+  const Session clean = runSession({}, &reached);
+  ASSERT_EQ(clean.report, "");
+  ASSERT_EQ(clean.status, exitStatus::normalEnd);
+  ASSERT_EQ(clean.viewed.size(), 4u);
+  ASSERT_EQ(clean.outputFiles.size(), 2u);  // the title log and the kept extract file
+  for (const ServiceName& entry : kFileServices) {
+    EXPECT_GT(reached[entry.service], 0) << entry.name << " is never called";
+  }
+  const int spawns = static_cast<int>(clean.commandLines);
+
+  int runs = 0;
+  for (const ServiceName& entry : kFileServices) {
+    for (int call = 0; call < reached[entry.service]; ++call) {
+      for (const HostError& error : kHostErrors) {
+        const std::string fault = std::string(entry.name) + " call " + std::to_string(call + 1) +
+                                  " fails with " + error.name;
+        Session faulted;
+        if (entry.service == FileService::write && error.number == ENOSPC) {
+          // The host makes a write that meets a full disk a short one.
+          faulted = runSession([&](TestMachine& m) { m.files.shortenWrite(call, false); });
+        } else {
+          const DosError cause = platform::dosCauseOf(error.number);
+          faulted =
+              runSession([&](TestMachine& m) { m.files.failCalls(entry.service, cause, call, 1); });
+        }
+        expectSoundEnd(faulted, clean, fault,
+                       entry.service == FileService::write || entry.service == FileService::close);
+        ++runs;
+      }
+      if (entry.service == FileService::write) {
+        const Session faulted =
+            runSession([&](TestMachine& m) { m.files.shortenWrite(call, true); });
+        expectSoundEnd(faulted, clean, "write call " + std::to_string(call + 1) + " is short",
+                       true);
+        ++runs;
+      }
+    }
+  }
+  for (int spawn = 0; spawn < spawns; ++spawn) {
+    for (const HostError& error : kHostErrors) {
+      // As the host tells a spawn that failed.
+      const platform::SpawnOutcome outcome = error.number == ENOMEM
+                                                 ? platform::SpawnOutcome::notEnoughMemory
+                                                 : platform::SpawnOutcome::cannotStart;
+      const Session faulted =
+          runSession([&](TestMachine& m) { m.commands.failRun(spawn, outcome); });
+      expectSoundEnd(faulted, clean,
+                     "spawn " + std::to_string(spawn + 1) + " fails with " + error.name);
+      EXPECT_NE(faulted.report, "") << "spawn " << spawn + 1;
+      ++runs;
+    }
+  }
+
+  int flushes = 0;
+  const Session onTerminal = runOnTerminal(-1, &flushes);
+  ASSERT_EQ(onTerminal.report, "");
+  ASSERT_EQ(onTerminal.outputFiles, clean.outputFiles);
+  ASSERT_GT(flushes, 0);
+  for (int flush = 0; flush < flushes; ++flush) {
+    // Output that never reaches the terminal is lost to the eye only.
+    expectSoundEnd(runOnTerminal(flush), clean,
+                   "terminal write " + std::to_string(flush + 1) + " fails");
+    ++runs;
+  }
+  RecordProperty("runs", runs);
+  std::printf("fault matrix: %d runs\n", runs);
+}
+
+}  // namespace
+}  // namespace vorn
