@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host_files.h"
+#include "platform/posix/signals.h"
 
 namespace vorn::platform {
 
@@ -15,6 +16,9 @@ class PosixFiles final : public HostFiles {
   // `workingFolder` is the host folder that stands for the current folder of C:; empty means
   // the process's working directory.
   explicit PosixFiles(std::string workingFolder = {});
+  // In the process's working directory; a call blocked on a FIFO or a slow device is given up
+  // to an ending signal, whose ending runs at once.
+  explicit PosixFiles(SignalWatch& signals);
   ~PosixFiles() override;  // closes what is still open
   PosixFiles(const PosixFiles&) = delete;
   PosixFiles& operator=(const PosixFiles&) = delete;
@@ -38,6 +42,8 @@ class PosixFiles final : public HostFiles {
 
  private:
   struct OpenFile;
+  int openHost(const std::string& hostPath, int flags);
+  void interrupted();
   OpenFile* find(FileHandle handle);
   Outcome<FileHandle> keep(int descriptor);
   Outcome<std::size_t> readAhead(OpenFile& file, std::span<std::uint8_t> into);
@@ -45,6 +51,7 @@ class PosixFiles final : public HostFiles {
   void dropReadAhead(const OpenFile& written);
 
   std::string workingFolder_;
+  SignalWatch* signals_ = nullptr;
   std::map<FileHandle, std::unique_ptr<OpenFile>> open_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/posix/standard_streams.h"
 
+#include "platform/posix/signals.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,7 +25,8 @@ TEST(StandardOutput, HoldsBytesUntilFlushAndFlushesAtTheEnd) {
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
   {
-    StandardOutput output(ends[1]);
+    SignalWatch signals;
+    StandardOutput output(ends[1], signals);
     output.write("Redo from start\r\n");
     EXPECT_EQ(readAvailable(ends[0]), "");
     output.flush();
@@ -39,7 +42,8 @@ TEST(StandardOutput, ALongRunGoesOutWithoutWaitingForFlush) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
-  StandardOutput output(ends[1]);
+  SignalWatch signals;
+  StandardOutput output(ends[1], signals);
   output.write(std::string(5000, '.'));
   EXPECT_EQ(readAvailable(ends[0]).size(), 5000u);
   ::close(ends[0]);
