@@ -53,4 +53,26 @@ wait_for_end
 expect_equal "exit code" 0 "$(cat "$WORK/rc")"
 expect_row "shell prompt after the return prompt" 9 "${SHELL_PROMPT% }"
 expect_terminal_restored "after File not found"
+
+# A report after the screen has filled: the return prompt on the bottom row, and the line
+# end after the key scrolls, so that the shell's prompt has a row of its own.
+rm -f "$WORK/rc" "$WORK/stty.after" "$WORK/src/"*
+(cd "$WORK/src" && touch $(seq -f 'a%03g.zip' 1 120))
+printf 'nada\r\n' >"$WORK/other"
+make_archive arch.zip "$WORK/other"
+type_text clear
+press Enter
+poll row_is 1 "${SHELL_PROMPT% }" || fatal "the pane was not cleared"
+start_vorn
+open_archive_prompt() { wait_for_text "Archivo a descomprimir:"; }
+open_archive_prompt
+type_text arch.zip
+press Enter
+wait_for_text "Hit any key to return to system"
+expect_row "full screen: return prompt on the bottom row" 25 "Hit any key to return to system"
+press_to_return Enter
+wait_for_end
+expect_row "full screen: return prompt kept" 24 "Hit any key to return to system"
+expect_row "full screen: shell prompt on a row of its own" 25 "${SHELL_PROMPT% }"
+expect_terminal_restored "after a report on the bottom row"
 finish
