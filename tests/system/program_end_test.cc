@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <regex>
+#include <stdexcept>
 #include <string>
 
 #include "platform/headless_display.h"
@@ -161,6 +164,35 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
   EXPECT_EQ(run.machine.channels.findChannel(2), nullptr);
   EXPECT_EQ(run.machine.channels.findChannel(3), nullptr);
   EXPECT_EQ(run.folder.read("otro.txt"), "Titulo\r\n");
+}
+
+// A fault of another kind than a run-time error still ends the run in order: the report, the
+// buffered line on disk, the prompt and the console handed back.
+TEST(ErrorStop, AnyOtherExceptionIsAnErrorStopWithTheChannelsClosed) {
+  struct Case {
+    std::function<void()> fault;
+    std::string report;
+  };
+  const Case cases[] = {
+      {[] { throw std::bad_alloc(); }, "Out of memory"},
+      {[] { throw std::out_of_range("cell 26,1"); }, "Illegal function call"},
+  };
+  for (const Case& each : cases) {
+    EndFixture run({1, 1});
+    run.keys.type("x");
+    int code = runToEnd(run.machine, [&run, &each] {
+      run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+      run.machine.output.selectOutput(3);
+      run.machine.output.writeLine("Titulo\r");
+      each.fault();
+    });
+    EXPECT_EQ(code, 0) << each.report;
+    EXPECT_EQ(neutralAddress(run.display.trimmedRow(2)),
+              each.report + " in module VORN14   at address ####:####");
+    EXPECT_EQ(run.display.trimmedRow(4), "Hit any key to return to system");
+    EXPECT_EQ(run.keys.remaining(), 0u) << each.report;
+    EXPECT_EQ(run.folder.read("fwd.id"), "Titulo\r\r\n") << each.report;
+  }
 }
 
 TEST(StartUpFailure, MessageAloneAfterALineEnd) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace vorn::platform {
 namespace {
@@ -48,6 +49,31 @@ TEST(StandardOutput, ALongRunGoesOutWithoutWaitingForFlush) {
   EXPECT_EQ(readAvailable(ends[0]).size(), 5000u);
   ::close(ends[0]);
   ::close(ends[1]);
+}
+
+TEST(StandardOutput, AFullPipeThatTakesNothingForAMomentLosesNoByte) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);  // as a shell may leave it
+  std::string drained;
+  std::thread reader([&] {
+    usleep(50 * 1000);
+    char bytes[8192];
+    ssize_t n;
+    while ((n = ::read(ends[0], bytes, sizeof bytes)) > 0) {
+      drained.append(bytes, static_cast<std::size_t>(n));
+    }
+  });
+  {
+    SignalWatch signals;
+    StandardOutput output(ends[1], signals);
+    output.write(std::string(300 * 1024, '.'));
+    output.flush();
+  }
+  ::close(ends[1]);
+  reader.join();
+  EXPECT_EQ(drained.size(), 300u * 1024u);
+  ::close(ends[0]);
 }
 
 }  // namespace
