@@ -3,7 +3,7 @@ PREFIX ?= /usr/local
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build test test-plain test-sanitized bench demo install clean format
+.PHONY: all build build-sanitized test test-plain test-sanitized bench demo install clean format
 
 all: build
 
@@ -29,11 +29,16 @@ bench: build
 demo: build
 	./demo/run-demo.sh
 
-install: build
-	cmake --install build --prefix $(PREFIX)
+# A build of its own without the tests: the prefix is known when configuring, as vorn --init
+# names the unpacker's installed folder. DESTDIR stages the tree for a package.
+install:
+	cmake -S . -B build-install $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build build-install -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build-install --strip
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-install demo-run
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cc' | xargs clang-format -i

@@ -15,7 +15,7 @@ void runPutText(benchmark::State& state, const std::string& text) {
   screen.clearScreen();
   for (auto _ : state) {
     screen.putText(text);
-    benchmark::DoNotOptimize(display.cell(1, 1));
+    benchmark::DoNotOptimize(display.cell(Row(1), Column(1)));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
   state.SetLabel("items: characters");
@@ -46,7 +46,7 @@ void BM_PutCharShortLines(benchmark::State& state) {
   screen.clearScreen();
   for (auto _ : state) {
     for (char byte : text) screen.putChar(static_cast<std::uint8_t>(byte));
-    benchmark::DoNotOptimize(display.cell(1, 1));
+    benchmark::DoNotOptimize(display.cell(Row(1), Column(1)));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }

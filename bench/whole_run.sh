@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
 # Whole runs of vorn in batch mode on generated forward files, timed beside grep -c and cat
-# on the same file, with the peak memory of each.
+# on the same file, with the peak memory of each; extractions timed against as many bare
+# starts of the viewer, runs beside folders of 1,000 and 3,000 long-named files against runs
+# beside none, and start-up to the first prompt against /bin/true.
 #
 #   bench/whole_run.sh            # 50,000 messages (about 100 MB) skipped, 5,000 extracted
 #   SKIP_MESSAGES=5000 COPY_MESSAGES=500 RUNS=3 bench/whole_run.sh
+#   ROUNDS=5 FOLDER_MESSAGES=1000 STARTUP_BATCH=50 bench/whole_run.sh
 #
 # VORN_BINARY names the program (build/vorn by default); KEEP=1 keeps the scratch folder.
 set -euo pipefail
+
+# With a controlling terminal the program would draw on it even with its output redirected:
+# the whole script runs in a session of its own, where each run's display is its in-memory
+# grid and no run pays for an extra wrapper.
+if [ -z "${WHOLE_RUN_DETACHED:-}" ] && command -v setsid >/dev/null 2>&1 &&
+  { : </dev/tty; } 2>/dev/null; then
+  WHOLE_RUN_DETACHED=1 exec setsid -w "$0" "$@"
+fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${VORN_BINARY:-$root/build/vorn}
@@ -128,7 +139,6 @@ echo "Generating $skip_messages and $copy_messages messages in $work ..."
 prepare skip "$skip_messages" true
 prepare copy "$copy_messages" true
 fwd_skip=$work/skip.fwd
-fwd_copy=$work/copy.fwd
 
 # Keys: the archive name and CR, then one key a message (n skips); for an extraction s, the
 # name and CR, and CR for the keep question (an empty answer keeps the file).
@@ -136,10 +146,6 @@ fwd_copy=$work/copy.fwd
   printf 'skip.zip\r'
   awk -v count="$skip_messages" 'BEGIN { for (i = 0; i < count; i++) printf "n" }'
 } >"$work/skip.keys"
-{
-  printf 'copy.zip\r'
-  awk -v count="$copy_messages" 'BEGIN { for (i = 0; i < count; i++) printf "sALL\r\r" }'
-} >"$work/copy.keys"
 
 echo
 echo "Every message skipped ($skip_messages messages):"
@@ -157,21 +163,146 @@ check "questions asked" "$skip_messages" "$(grep -o 'Extraigo ? {s/n/Esc=Fin}' "
 check "terminators counted by grep" "$skip_messages" "$(tr -d '\r' <"$work/grep.out")"
 check "title log bytes" 0 "$(size_of "$work/skip/out/fwd.id")"
 
+# --- Extraction, folder sizes and start-up: ratios against an anchor timed in the same run,
+# in interleaved rounds, each side the median of its rounds.
+
+# timed COMMAND...: runs it, leaving its wall time in microseconds in $elapsed.
+timed() {
+  local start=${EPOCHREALTIME/./}
+  "$@"
+  elapsed=$((${EPOCHREALTIME/./} - start))
+}
+median() {  # microsecond counts, one per argument
+  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+row() {  # label, microseconds
+  printf '  %-40s %10.1f ms\n' "$1" "$(awk -v u="$2" 'BEGIN { print u / 1000 }')"
+}
+ratio_row() {  # label, ratio, target
+  printf '  %-40s %10s   (at most %s)\n' "$1" "$2" "$3"
+}
+
+rounds=${ROUNDS:-3}
+startup_batch=${STARTUP_BATCH:-50}
+folder_messages=${FOLDER_MESSAGES:-1000}
+
+# run_copy NAME: the whole batch run of folder NAME, its output folder emptied of extracts.
+run_copy() {
+  rm -f "$work/$1/out/ALL.txt" "$work/$1/out/fwd.id"
+  env -C "$work/$1" "$binary" <"$work/$1.keys" >"$work/$1/transcript"
+}
+# spawns NAME: as many `sh -c 'true FILE'` as folder NAME's run starts its viewer.
+spawns() {
+  xargs -d '\n' -n 1 sh -c <"$work/$1.spawns" >/dev/null
+}
+# starts NAME: $startup_batch runs of vorn in folder NAME up to its first prompt, where the
+# input ends.
+starts() {
+  local i
+  cd "$work/$1"
+  for ((i = 0; i < startup_batch; i++)); do "$binary" </dev/null >/dev/null; done
+  cd "$work"
+}
+trues() {
+  local i
+  for ((i = 0; i < startup_batch; i++)); do /bin/true </dev/null >/dev/null; done
+}
+# copy_keys NAME COUNT: the keys extracting COUNT messages of NAME.zip into ALL.txt, and the
+# viewer command lines the run starts.
+copy_keys() {
+  {
+    printf '%s.zip\r' "$1"
+    awk -v count="$2" 'BEGIN { for (i = 0; i < count; i++) printf "sALL\r\r" }'
+  } >"$work/$1.keys"
+  awk -v count="$2" -v file="$work/$1/out/ALL.txt" \
+    'BEGIN { for (i = 0; i < count; i++) print "true " file }' >"$work/$1.spawns"
+}
+# crowd FOLDER COUNT: COUNT long names sharing their first letters, none of them an archive.
+crowd() {
+  local i
+  for ((i = 1; i <= $2; i++)); do : >"$1/boletin_de_la_red_numero_$i.txt"; done
+}
+
 echo
-echo "Every message extracted into one file ($copy_messages messages, viewer true):"
-measure "vorn, whole run" "$work/copy.keys" "$work/copy/transcript" \
-  env -C "$work/copy" "${detach[@]}" "$binary"
-unpacked_copy=$(unpacked copy)
-size=$(wc -c <"$fwd_copy")
-extract_size=$(size_of "$work/copy/out/ALL.txt")
-# Each run appends to the extract file and rewrites the title log.
-measure "grep -c '^/EX' fwd" /dev/null "$work/grep.out" grep -c '^/EX' "$fwd_copy"
-# shellcheck disable=SC2016
-measure "cat fwd | wc -c" /dev/null /dev/null sh -c 'cat "$1" | wc -c' sh "$fwd_copy"
-echo "  forward file: $size bytes, extract file: $extract_size bytes"
-check "forward file unpacked by the run" same "$unpacked_copy"
-check "closing banners" "$((copy_messages * runs))" \
+echo "Every message extracted into one file ($copy_messages messages, viewer true), $rounds rounds:"
+copy_keys copy "$copy_messages"
+vorn_times=() anchor_times=()
+for ((round = 0; round < rounds; round++)); do
+  timed run_copy copy
+  vorn_times+=("$elapsed")
+  timed spawns copy
+  anchor_times+=("$elapsed")
+done
+vorn_us=$(median "${vorn_times[@]}")
+anchor_us=$(median "${anchor_times[@]}")
+row "vorn, whole run" "$vorn_us"
+row "$copy_messages x sh -c 'true FILE'" "$anchor_us"
+ratio_row "ratio" "$(ratio "$vorn_us" "$anchor_us")" 1.1
+printf '  %-40s %10.1f us\n' "vorn's own work a message" \
+  "$(awk -v a="$vorn_us" -v b="$anchor_us" -v n="$copy_messages" 'BEGIN { print (a - b) / n }')"
+check "forward file unpacked by the run" same "$(unpacked copy)"
+check "closing banners" "$copy_messages" \
   "$(count '^\*\{22\} FIN del TXT \*\{23\}'$'\r''$' "$work/copy/out/ALL.txt")"
 check "title log lines" "$copy_messages" "$(count $'\r\r$' "$work/copy/out/fwd.id")"
+
+echo
+echo "Long-named files in the output folder ($folder_messages messages extracted), $rounds rounds:"
+sizes=(0 1000 3000)
+for size in "${sizes[@]}"; do
+  prepare "out$size" "$folder_messages" true
+  crowd "$work/out$size/out" "$size"
+  copy_keys "out$size" "$folder_messages"
+done
+declare -A size_times=()
+for ((round = 0; round < rounds; round++)); do
+  for size in "${sizes[@]}"; do
+    timed run_copy "out$size"
+    size_times[$size]+=" $elapsed"
+  done
+done
+# shellcheck disable=SC2086
+empty_us=$(median ${size_times[0]})
+for size in "${sizes[@]}"; do
+  # shellcheck disable=SC2086
+  size_us=$(median ${size_times[$size]})
+  row "$size files: whole run" "$size_us"
+  [ "$size" = 0 ] || ratio_row "$size files against none" "$(ratio "$size_us" "$empty_us")" 1.2
+done
+check "extracts with 3000 files beside them" "$folder_messages" \
+  "$(count '^\*\{22\} FIN del TXT \*\{23\}'$'\r''$' "$work/out3000/out/ALL.txt")"
+
+echo
+echo "Start-up to the first prompt ($startup_batch runs a sample), $rounds rounds:"
+for size in "${sizes[@]}"; do
+  prepare "in$size" 10 true
+  crowd "$work/in$size/in" "$size"
+done
+declare -A start_times=()
+true_times=()
+for ((round = 0; round < rounds; round++)); do
+  timed trues
+  true_times+=("$elapsed")
+  for size in "${sizes[@]}"; do
+    timed starts "in$size"
+    start_times[$size]+=" $elapsed"
+  done
+done
+true_us=$(median "${true_times[@]}")
+# shellcheck disable=SC2086
+empty_us=$(median ${start_times[0]})
+row "/bin/true, one run" "$((true_us / startup_batch))"
+for size in "${sizes[@]}"; do
+  # shellcheck disable=SC2086
+  size_us=$(median ${start_times[$size]})
+  row "vorn, $size files in the source folder" "$((size_us / startup_batch))"
+  if [ "$size" = 0 ]; then
+    ratio_row "against /bin/true" "$(ratio "$size_us" "$true_us")" 2.5
+  else
+    ratio_row "against no files" "$(ratio "$size_us" "$empty_us")" 1.2
+  fi
+done
+check "first prompt reached" 1 \
+  "$(env -C "$work/in3000" "$binary" </dev/null | grep -c 'Archivo a descomprimir')"
 
 exit "$checks_failed"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Starts vorn on a sample archive in a scratch folder (demo-run/ beside this folder, or
-# $VORN_DEMO_DIR), with the shipped pkunzip and less as the viewer.
+# $VORN_DEMO_DIR), with the shipped pkunzip, and vorn-view (less) as the viewer.
 set -eu
 
 demo=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +14,7 @@ fail() {
 }
 
 [ -x "$binary" ] || fail "$binary is not built; run make first"
-for tool in zip unzip less; do
+for tool in zip unzip less iconv; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
 done
 
@@ -57,21 +57,21 @@ cp "$demo/fwd" "$run/staging/fwd"
 (cd "$run/staging" && zip -q -X ../in/demo.zip fwd)
 rm -rf "$run/staging"
 
-unzipper=$root/tools/
-if ! plain "$unzipper"; then
+tools=$root/tools/
+if ! plain "$tools"; then
   mkdir -p "$run/tools"
-  cp "$root/tools/pkunzip" "$run/tools/pkunzip"
-  unzipper=$run/tools/
+  cp "$root/tools/pkunzip" "$root/tools/vorn-view" "$run/tools/"
+  tools=$run/tools/
 fi
 
 # Source folder, output folder, viewer, unpacker's folder: one a line, with DOS line ends.
-printf '%s\r\n' "${folders}in/" "${folders}out/" "less" "$unzipper" >"$run/vorn.ini"
+printf '%s\r\n' "${folders}in/" "${folders}out/" "${tools}vorn-view" "$tools" >"$run/vorn.ini"
 
 cat <<INTRO
 vorn demo in $run
   At "Archivo a descomprimir:" type demo.zip and Enter.
   At each message: s extracts it, any other key skips it, Esc ends.
-  After s: type a name such as CARTA and Enter, leave less with q,
+  After s: type a name such as CARTA and Enter, leave the viewer with q,
   then n deletes the file and Enter keeps it.
   Extracts and the title log fwd.id land in $run/out/
 INTRO

@@ -7,6 +7,7 @@
 
 #include "extractor/extractor.h"
 #include "platform/posix/host_console.h"
+#include "platform/posix/init_settings.h"
 #include "platform/posix/posix_command_host.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/signals.h"
@@ -19,11 +20,14 @@ namespace {
 constexpr int kCommandGraceMs = 1000;
 
 constexpr char kUsage[] =
-    "Usage: vorn\n"
+    "Usage: vorn [--init | --help | --version]\n"
     "Lists the .zip archives of the source folder, unpacks the one named, and walks its\n"
     "FBB forward file message by message, appending the chosen messages to text files.\n"
     "Settings are read from vorn.ini in the current folder; see vorn(1).\n"
     "\n"
+    "  --init     write a vorn.ini to start from in the current folder, naming the\n"
+    "             folders in/ and out/ (made too), the viewer vorn-view and the\n"
+    "             installed pkunzip; an existing vorn.ini is never overwritten\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n";
 
@@ -34,12 +38,22 @@ int handleArguments(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (std::strcmp(argv[1], "--init") == 0) {
+    const vorn::platform::InitOutcome outcome =
+        vorn::platform::initSettings(".", VORN_UNPACKER_FOLDER);
+    if (!outcome.written) {
+      std::fprintf(stderr, "vorn: %s\n", outcome.message.c_str());
+      return vorn::exitStatus::errorStop;
+    }
+    std::printf("%s\n", outcome.message.c_str());
+    return vorn::exitStatus::normalEnd;
+  }
   if (std::strcmp(argv[1], "--version") == 0) {
     std::printf("vorn %s\n", VORN_VERSION);
     return 0;
   }
   std::fprintf(stderr, "vorn: unexpected argument '%s'\nTry 'vorn --help'.\n", argv[1]);
-  return 2;
+  return vorn::exitStatus::badUsage;
 }
 
 }  // namespace
@@ -75,7 +89,7 @@ int main(int argc, char** argv) {
     // The end itself failed: the terminal still comes back.
     console.endConsole();
     std::fputs("vorn: the run could not be ended in order\n", stderr);
-    return 1;
+    return exitStatus::errorStop;
   }
   console.endConsole();
   // A signal that came after the last wait still ends the run by that signal.

@@ -1,13 +1,9 @@
 #include "base/item_conversion.h"
 
+#include "base/pc_codes.h"
+
 namespace vorn {
 namespace {
-
-constexpr char kSpace = 0x20;
-constexpr char kTab = 0x09;
-constexpr char kLineFeed = 0x0A;
-constexpr char kQuote = 0x22;
-constexpr char kComma = 0x2C;
 
 bool isBlank(char c) {
   return c == kSpace || c == kTab || c == kLineFeed;

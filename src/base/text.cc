@@ -12,11 +12,9 @@ Text joinText(const Text& left, const Text& right, Place at) {
   return joined;
 }
 
-Text upperCase(const Text& text) {
-  Text upper = text;
-  for (char& byte : upper) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
-  }
+Text upperCase(std::string_view text) {
+  Text upper(text);
+  for (char& byte : upper) byte = upperCaseByte(byte);
   return upper;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "base/place.h"
 
@@ -15,8 +16,13 @@ inline constexpr std::size_t kMaxTextLength = 32767;
 // End-to-end join; a result over kMaxTextLength bytes is "Illegal function call".
 Text joinText(const Text& left, const Text& right, Place at = Place::current());
 
-// A copy with a..z turned into A..Z; every other byte, accented letters included, unchanged.
-Text upperCase(const Text& text);
+// a..z as A..Z; every other byte, accented letters included, unchanged.
+inline char upperCaseByte(char byte) {
+  return (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
+
+// A copy with upperCaseByte applied to every byte.
+Text upperCase(std::string_view text);
 
 // The first `count` bytes (all of `text` when shorter); a negative count is "Illegal function
 // call".

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/pc_codes.h"
 #include "base/run_error.h"
 #include "console/editor_keys.h"
 #include "console/screen.h"
@@ -121,7 +122,7 @@ void LineEditor::carryOut(platform::Key key) {
       }
       break;
     case EditAction::tab:
-      typeChars(std::string(8 - line_.cursor % 8, ' '));
+      typeChars(std::string(kTabStop - line_.cursor % kTabStop, ' '));
       break;
     case EditAction::toggleInsert:
       line_.insertMode = !line_.insertMode;

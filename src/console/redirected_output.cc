@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/pc_codes.h"
+
 namespace vorn {
 
 void RedirectedOutput::put(std::uint8_t code) {
-  if (code == '\r' || code == '\n') {
+  if (code == kCarriageReturn || code == kLineFeed) {
     sink_.write("\r\n");
   } else {
     const char byte = static_cast<char>(code);
@@ -14,13 +16,13 @@ void RedirectedOutput::put(std::uint8_t code) {
   }
   // The count saturates instead of overflowing on an endless line.
   switch (code) {
-    case 9:
-      column_ = (std::min(column_, INT_MAX - 9) + 8) / 8 * 8 + 1;
+    case kTab:
+      column_ = (std::min(column_, INT_MAX - kTabStop - 1) + kTabStop) / kTabStop * kTabStop + 1;
       break;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
+    case kLineFeed:
+    case kHome:
+    case kFormFeed:
+    case kCarriageReturn:
       column_ = 1;
       break;
     default:

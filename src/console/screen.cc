@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/pc_codes.h"
 #include "base/run_error.h"
 #include "console/function_key_line.h"
 
@@ -10,7 +11,8 @@ namespace vorn {
 namespace {
 
 bool isActiveControl(std::uint8_t code) {
-  return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
+  return code == kBell || (code >= kTab && code <= kCarriageReturn) ||
+         (code >= kCursorRight && code <= kCursorDown);
 }
 
 }  // namespace
@@ -37,7 +39,7 @@ void Screen::beginOperation() {
   started_ = true;
   state_.cursorLook = CursorLook::hidden;
   display_.setCursor(display_.cursor(), CursorLook::hidden);
-  if (scrollAtStart_) display_.scrollUp(1, height_ - 1, kScreenAttribute);
+  if (scrollAtStart_) display_.scrollUp(Row(1), Row(height_ - 1), platform::kNormalAttribute);
 }
 
 void Screen::syncCursor() {
@@ -72,26 +74,26 @@ void Screen::showCode(std::uint8_t code) {
   const int lastTextRow = height_ - 1;
   const bool inTextArea = state_.row <= lastTextRow;
   switch (code) {
-    case 7:
+    case kBell:
       display_.bell();
       break;
-    case 9:
+    case kTab:
       do {
         placeGlyph(' ');
-      } while ((state_.column - 1) % 8 != 0);
+      } while ((state_.column - 1) % kTabStop != 0);
       break;
-    case 10:
-    case 13:
+    case kLineFeed:
+    case kCarriageReturn:
       screenNewRow();
       break;
-    case 11:
+    case kHome:
       state_.row = 1;
       state_.column = 1;
       break;
-    case 12:
+    case kFormFeed:
       clearScreen();
       break;
-    case 28:
+    case kCursorRight:
       if (state_.column < width_) {
         ++state_.column;
       } else if (inTextArea && state_.row < lastTextRow) {
@@ -99,7 +101,7 @@ void Screen::showCode(std::uint8_t code) {
         state_.column = 1;
       }
       break;
-    case 29:
+    case kCursorLeft:
       if (state_.column > 1) {
         --state_.column;
       } else if (inTextArea && state_.row > 1) {
@@ -107,10 +109,10 @@ void Screen::showCode(std::uint8_t code) {
         state_.column = width_;
       }
       break;
-    case 30:
+    case kCursorUp:
       if (inTextArea && state_.row > 1) --state_.row;
       break;
-    case 31:
+    case kCursorDown:
       if (inTextArea && state_.row < lastTextRow) ++state_.row;
       break;
   }
@@ -119,7 +121,7 @@ void Screen::showCode(std::uint8_t code) {
 
 void Screen::placeGlyph(std::uint8_t code) {
   if (state_.column > width_) screenNewRow();
-  display_.putCell(state_.row, state_.column, {code, kScreenAttribute});
+  display_.putCell(Row(state_.row), Column(state_.column), {code, platform::kNormalAttribute});
   ++state_.column;
 }
 
@@ -130,7 +132,8 @@ void Screen::placeRun(std::string_view codes) {
     if (state_.column > width_) screenNewRow();
     const auto room = static_cast<std::size_t>(width_ - state_.column + 1);
     const std::string_view piece = codes.substr(0, room);
-    display_.putCells(state_.row, state_.column, platform::codesOf(piece), kScreenAttribute);
+    display_.putCells(Row(state_.row), Column(state_.column), platform::codesOf(piece),
+                      platform::kNormalAttribute);
     state_.column += static_cast<int>(piece.size());
     codes.remove_prefix(piece.size());
   }
@@ -166,7 +169,7 @@ void Screen::screenNewRow() {
   if (state_.row < height_ - 1) {
     ++state_.row;
   } else {
-    display_.scrollUp(1, height_ - 1, kScreenAttribute);
+    display_.scrollUp(Row(1), Row(height_ - 1), platform::kNormalAttribute);
   }
 }
 
@@ -183,22 +186,23 @@ void Screen::newRow() {
 void Screen::drawBottomRow() {
   if (state_.keyLineOn) {
     const Text line = functionKeyLine(width_);
-    display_.putCells(height_, 1, platform::codesOf(line), kScreenAttribute);
+    display_.putCells(Row(height_), Column(1), platform::codesOf(line), platform::kNormalAttribute);
   } else {
-    display_.blank(height_, 1, height_, width_, kScreenAttribute);
+    display_.blank(Row(height_), Column(1), Row(height_), Column(width_),
+                   platform::kNormalAttribute);
   }
 }
 
 void Screen::clearScreen() {
   beginOperation();
-  display_.blank(1, 1, height_ - 1, width_, kScreenAttribute);
+  display_.blank(Row(1), Column(1), Row(height_ - 1), Column(width_), platform::kNormalAttribute);
   drawBottomRow();
   state_.row = 1;
   state_.column = 1;
   syncCursor();
 }
 
-void Screen::moveCursor(int row, int column, Place at) {
+void Screen::moveCursor(Row row, Column column, Place at) {
   const bool rowFits = row >= 1 && (row < height_ || (row == height_ && !state_.keyLineOn));
   const bool columnFits = column >= 1 && column <= width_;
   if (row < 0 || row > 255 || column < 0 || column > 255 || !rowFits || !columnFits) {
@@ -210,18 +214,22 @@ void Screen::moveCursor(int row, int column, Place at) {
   syncCursor();
 }
 
-int Screen::cursorColumn() const {
-  return redirected_ ? redirected_->column() : state_.column;
+Column Screen::cursorColumn() const {
+  return Column(redirected_ ? redirected_->column() : state_.column);
 }
 
-int Screen::cursorRow() const {
-  return state_.row;
+bool Screen::needsRowOfItsOwn(std::size_t length) const {
+  constexpr std::size_t kAlwaysOwnRow = 256;
+  const long long column = cursorColumn() - 1;  // counted from 0
+  if (column == 0) return false;
+  return length >= kAlwaysOwnRow || static_cast<long long>(length) > width_ - column;
+}
+
+Row Screen::cursorRow() const {
+  return Row(state_.row);
 }
 int Screen::screenWidth() const {
   return width_;
-}
-int Screen::screenHeight() const {
-  return height_;
 }
 bool Screen::keyLineOn() const {
   return state_.keyLineOn;
@@ -234,11 +242,6 @@ CellPosition Screen::screenCursor() const {
 }
 platform::Display& Screen::display() {
   return display_;
-}
-
-void Screen::restoreCursor(CellPosition position) {
-  state_.row = position.row;
-  state_.column = position.column;
 }
 
 void Screen::stepBack() {

@@ -2,6 +2,7 @@
 // The console's screen: cursor, wrapping, scrolling and the active control codes, on top of
 // a Display. When standard output is redirected, characters go to that output instead.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,8 +16,6 @@ namespace vorn {
 
 using platform::CellPosition;
 using platform::CursorLook;
-
-inline constexpr std::uint8_t kScreenAttribute = 0x07;
 
 // The console's own view of the screen, one for the whole run.
 struct ScreenState {
@@ -49,11 +48,13 @@ class Screen {
   void clearScreen();
   // "Illegal function call" for a position off the screen (row H only while the
   // function-key line is off); the cursor then stays.
-  void moveCursor(int row, int column, Place at = Place::current());
-  int cursorColumn() const;  // 1..W+1; on redirected output the column counted on it
-  int cursorRow() const;     // always the screen's row
+  void moveCursor(Row row, Column column, Place at = Place::current());
+  Column cursorColumn() const;  // 1..W+1; on redirected output the column counted on it
+  Row cursorRow() const;        // always the screen's row
   int screenWidth() const;
-  int screenHeight() const;
+  // The width check of screen output: a text this long that does not fit the rest of the row,
+  // or is 256 bytes or more, starts on the next one, unless the cursor is already in column 1.
+  bool needsRowOfItsOwn(std::size_t length) const;
   // One cell back, from column 1 to column W of the row above.
   void stepBack();
   void beep();
@@ -80,9 +81,6 @@ class Screen {
   // The console's cursor on the screen, also while output is redirected (column W+1 is the
   // pending wrap).
   CellPosition screenCursor() const;
-  // Puts the console's cursor back where screenCursor() reported it; nothing is tested and
-  // the display's cursor is not moved.
-  void restoreCursor(CellPosition position);
 
   // The system's own character output (the end report): at the display's cursor, or to the
   // redirected output; each CR LF also moves the console's cursor down without scrolling.

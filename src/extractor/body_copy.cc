@@ -7,7 +7,8 @@
 namespace vorn {
 
 namespace {
-// 22 asterisks, the words, 23 asterisks.
+// 22 asterisks, the words, 23 asterisks, uneven as it has always been: extract files are
+// appended to run after run, and whatever splits them into messages looks for this line.
 constexpr char kClosingBanner[] = "********************** FIN del TXT ***********************";
 }  // namespace
 
@@ -17,11 +18,11 @@ void Extractor::copyBody() {
   out.selectOutput(channel::extractFile);
   out.writeLine(titleItem_);
   for (;;) {
-    bodyLine_ = readLine(channels, channel::forwardFile);
+    const Text bodyLine = readLine(channels, channel::forwardFile);
     out.selectOutput(channel::extractFile);
-    out.writeLine(bodyLine_);
+    out.writeLine(bodyLine);
     out.writeText(".");
-    if (channels.atEnd(channel::forwardFile) || upperCase(leftPart(bodyLine_, 3)) == "/EX") break;
+    if (channels.atEnd(channel::forwardFile) || upperCase(leftPart(bodyLine, 3)) == "/EX") break;
   }
   out.selectOutput(channel::extractFile);
   out.writeLine(kClosingBanner);

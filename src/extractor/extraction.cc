@@ -6,32 +6,35 @@
 
 namespace vorn {
 
-Text Extractor::extractPath() const {
-  return joinText(joinText(settings_.outputFolder, extractName_), ".txt");
+Text Extractor::extractPath(const Text& name) const {
+  return joinText(joinText(settings_.outputFolder, name), ".txt");
 }
 
 void Extractor::extractMessage() {
   Keyboard& keyboard = machine_.keyboard;
   ChannelTable& channels = machine_.channels;
-  extractName_ = keyboard.promptLine({"Nombre para el Archivo Destino "})[0];
-  channels.openChannel(extractPath(), channel::extractFile, OpenMode::append);
+  const Text extractName = keyboard.promptLine({"Nombre para el Archivo Destino "})[0];
+  channels.openChannel(extractPath(extractName), channel::extractFile, OpenMode::append);
   copyBody();
   // Closed before the viewer runs, so that the viewer sees all of it.
   channels.closeChannel(channel::extractFile);
-  logMark_ = charOf(13);
+  // A kept message's log line ends CR CR LF, as the program has always written it: a title
+  // log reads the same whichever version wrote it, and the batch cases check it.
+  Text logMark = charOf(13);
 
   runCommand(machine_.screen, machine_.host.commands,
-             joinText(joinText(settings_.viewerCommand, " "), extractPath()));
+             joinText(joinText(settings_.viewerCommand, " "), extractPath(extractName)));
 
   machine_.screen.clearScreen();
-  machine_.screen.moveCursor(10, 5);
-  keepAnswer_ = keyboard.promptLine({"Conserva este archivo. (s/n)", PromptForm::question})[0];
-  if (upperCase(keepAnswer_) == "N") {
-    channels.deleteFile(extractPath());
-    logMark_ = " <-- Eliminado";
+  machine_.screen.moveCursor(Row(10), Column(5));
+  const Text keepAnswer =
+      keyboard.promptLine({"Conserva este archivo. (s/n)", PromptForm::question})[0];
+  if (upperCase(keepAnswer) == "N") {
+    channels.deleteFile(extractPath(extractName));
+    logMark = " <-- Eliminado";
   }
   machine_.output.selectOutput(channel::titleLog);
-  machine_.output.writeLine(joinText(titleItem_, logMark_));
+  machine_.output.writeLine(joinText(titleItem_, logMark));
 }
 
 }  // namespace vorn

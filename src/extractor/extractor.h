@@ -29,8 +29,6 @@ class Extractor {
   // From the cleared screen to the closing of the forward file; the caller ends the run.
   void run();
 
-  const Settings& settings() const { return settings_; }
-
  private:
   void readSettings();
   void showOpeningScreen();
@@ -40,21 +38,13 @@ class Extractor {
   void extractMessage();
   void copyBody();
 
-  Text extractPath() const;
+  Text extractPath(const Text& name) const;
 
   Machine& machine_;
   Settings settings_;
-  Text archiveName_;
   Text endRequested_ = "n";
-  // Message values; each pass overwrites them.
-  Text headerItem_;
+  // The title of the message on offer, for the extract file and the title log.
   Text titleItem_;
-  Text answerKey_;
-  Text skipItem_;
-  Text extractName_;
-  Text keepAnswer_;
-  Text logMark_;
-  Text bodyLine_;
 };
 
 }  // namespace vorn

@@ -8,23 +8,23 @@ namespace vorn {
 
 void Extractor::offerMessage() {
   ChannelTable& channels = machine_.channels;
-  headerItem_ = readItem(channels, channel::forwardFile);
+  const Text headerItem = readItem(channels, channel::forwardFile);
   titleItem_ = readItem(channels, channel::forwardFile);
 
   machine_.screen.clearScreen();
-  machine_.screen.moveCursor(10, 20);
+  machine_.screen.moveCursor(Row(10), Column(20));
   OutputStatement& out = machine_.output;
-  out.writeLine(headerItem_);
+  out.writeLine(headerItem);
   out.writeLine("");
   out.writeText("Titulo: ");
   out.writeLine(titleItem_);
   out.writeLine("");
   out.writeLine("Extraigo ? {s/n/Esc=Fin}");
 
-  answerKey_ = machine_.keyboard.readKey();
-  if (upperCase(answerKey_) == "S") {
+  const Text answerKey = machine_.keyboard.readKey();
+  if (upperCase(answerKey) == "S") {
     extractMessage();
-  } else if (charCode(answerKey_) == 27) {
+  } else if (charCode(answerKey) == 27) {
     endRequested_ = "s";
   } else {
     skipMessage();
@@ -33,10 +33,10 @@ void Extractor::offerMessage() {
 
 void Extractor::skipMessage() {
   // A space, so that the first test never sees an item left by an earlier skip.
-  skipItem_ = " ";
+  Text skipItem = " ";
   while (!machine_.channels.atEnd(channel::forwardFile) &&
-         !(skipItem_.size() == 3 && upperCase(skipItem_) == "/EX")) {
-    skipItem_ = readItem(machine_.channels, channel::forwardFile);
+         !(skipItem.size() == 3 && upperCase(skipItem) == "/EX")) {
+    skipItem = readItem(machine_.channels, channel::forwardFile);
   }
 }
 

@@ -19,6 +19,8 @@ void Extractor::run() {
   machine_.channels.openChannel(joinText(settings_.outputFolder, "fwd.id"), channel::titleLog,
                                 OpenMode::output);
   while (!machine_.channels.atEnd(channel::forwardFile) && endRequested_ != "s") offerMessage();
+  // The title log stays open: the end of the run closes it with every other channel, and
+  // its last block reaches the file only then.
   machine_.channels.closeChannel(channel::forwardFile);
 }
 
@@ -35,10 +37,12 @@ void Extractor::showOpeningScreen() {
   out.writeLine("***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
   out.writeLine("");
   out.writeLine("");
-  listFiles(machine_, joinText(settings_.sourceFolder, "*.zip"));
+  listFiles(machine_.screen, machine_.host.files, joinText(settings_.sourceFolder, "*.zip"));
   out.writeLine("");
   out.writeText("Se crear\xa0n los archivos ");
   out.writeText(settings_.outputFolder);
+  // "FDW.TXT;", letters swapped and semicolon kept, as the program has always shown it: the
+  // opening screen stays byte for byte what operators know, and the batch cases check it.
   out.writeText("FDW.TXT;");
   out.writeLine(" con la Salida");
   out.writeText("y el ");
@@ -48,11 +52,11 @@ void Extractor::showOpeningScreen() {
 }
 
 void Extractor::unpackArchive() {
-  archiveName_ = machine_.keyboard.promptLine({"Archivo a descomprimir: "})[0];
+  const Text archiveName = machine_.keyboard.promptLine({"Archivo a descomprimir: "})[0];
   const Settings& s = settings_;
   Text commandLine = joinText(s.unzipFolder, "pkunzip ");
   commandLine = joinText(commandLine, s.sourceFolder);
-  commandLine = joinText(commandLine, archiveName_);
+  commandLine = joinText(commandLine, archiveName);
   commandLine = joinText(commandLine, " ");
   commandLine = joinText(commandLine, s.sourceFolder);
   runCommand(machine_.screen, machine_.host.commands, commandLine);

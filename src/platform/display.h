@@ -6,13 +6,18 @@
 #include <span>
 #include <string_view>
 
+#include "base/row_column.h"
+
 namespace vorn::platform {
 
 enum class CursorLook : std::uint8_t { hidden, underline, halfBlock };
 
+// Light grey on black: the attribute of everything the program shows.
+inline constexpr std::uint8_t kNormalAttribute = 0x07;
+
 struct Cell {
   std::uint8_t code = ' ';
-  std::uint8_t attribute = 0x07;
+  std::uint8_t attribute = kNormalAttribute;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -34,15 +39,15 @@ class Display {
   virtual int width() const = 0;
   virtual int height() const = 0;
 
-  virtual Cell cell(int row, int column) const = 0;
-  virtual void putCell(int row, int column, Cell cell) = 0;
+  virtual Cell cell(Row row, Column column) const = 0;
+  virtual void putCell(Row row, Column column, Cell cell) = 0;
   // Places a run of codes on one row from `column` on; the run never passes the last column.
-  virtual void putCells(int row, int column, std::span<const std::uint8_t> codes,
+  virtual void putCells(Row row, Column column, std::span<const std::uint8_t> codes,
                         std::uint8_t attribute) = 0;
   // Moves rows top+1..bottom up to top..bottom-1 and blanks row `bottom`.
-  virtual void scrollUp(int top, int bottom, std::uint8_t attribute) = 0;
+  virtual void scrollUp(Row top, Row bottom, std::uint8_t attribute) = 0;
   // Blanks the rectangle of rows top..bottom, columns left..right.
-  virtual void blank(int top, int left, int bottom, int right, std::uint8_t attribute) = 0;
+  virtual void blank(Row top, Column left, Row bottom, Column right, std::uint8_t attribute) = 0;
 
   // The display's own cursor: where it stands and how it looks.
   virtual CellPosition cursor() const = 0;

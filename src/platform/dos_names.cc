@@ -1,16 +1,15 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
+#include <array>
+
+#include "base/text.h"
 
 namespace vorn::platform {
 namespace {
 
-std::uint8_t byteOf(char c) {
+constexpr std::uint8_t byteOf(char c) {
   return static_cast<std::uint8_t>(c);
-}
-
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The parts of a DOS name: before and after its first "."; "." and ".." are all name.
@@ -46,8 +45,8 @@ std::string aliasCharacters(std::string_view from, std::size_t limit) {
     if (kept.size() == limit) break;
     std::uint8_t byte = byteOf(c);
     if (byte >= 0x80 || c == ' ' || c == '.') continue;
-    bool unusable = isForbiddenNameByte(byte) || c == '*' || c == '?' || c == '\\' || c == '/';
-    kept.push_back(unusable ? '_' : upper(c));
+    bool unusable = isForbiddenNameByte(byte) || c == '*' || c == '?' || isPathSeparator(c);
+    kept.push_back(unusable ? '_' : upperCaseByte(c));
   }
   return kept;
 }
@@ -55,29 +54,18 @@ std::string aliasCharacters(std::string_view from, std::size_t limit) {
 }  // namespace
 
 bool isForbiddenNameByte(std::uint8_t byte) {
-  if (byte < 0x20 || byte >= 0x7F) return true;
-  switch (byte) {
-    case '"':
-    case '+':
-    case ',':
-    case ':':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '[':
-    case ']':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
+  static constexpr auto kForbidden = [] {
+    std::array<bool, 256> forbidden{};
+    for (int b = 0; b < 256; ++b) forbidden[b] = b < 0x20 || b >= 0x7F;
+    for (char c : std::string_view("\"+,:;<=>[]|")) forbidden[byteOf(c)] = true;
+    return forbidden;
+  }();
+  return kForbidden[byte];
 }
 
 std::optional<std::string> dosComponentName(std::string_view component, bool keepCase) {
   if (component == "." || component == "..") return std::string(component);
-  std::string name;
-  name.reserve(component.size() + 1);
+  // Checked before anything is built: most host names the rules refuse are refused late.
   bool inExtension = false;
   std::size_t namePartLength = 0;
   for (char c : component) {
@@ -85,18 +73,25 @@ std::optional<std::string> dosComponentName(std::string_view component, bool kee
     if (c == '.') {
       if (inExtension) return std::nullopt;
       inExtension = true;
+    } else if (!inExtension && ++namePartLength > 8) {
+      inExtension = true;
+    }
+  }
+  std::string name;
+  name.reserve(component.size() + 1);
+  namePartLength = 0;
+  inExtension = false;
+  for (char c : component) {
+    if (c == '.') {
+      inExtension = true;
       name.push_back('.');
       continue;
     }
-    if (!inExtension) {
-      if (namePartLength == 8) {
-        inExtension = true;
-        name.push_back('.');
-      } else {
-        ++namePartLength;
-      }
+    if (!inExtension && namePartLength++ == 8) {
+      inExtension = true;
+      name.push_back('.');
     }
-    name.push_back(keepCase ? c : upper(c));
+    name.push_back(keepCase ? c : upperCaseByte(c));
   }
   return name;
 }

@@ -2,12 +2,21 @@
 // DOS names: the character rules of one typed path component, the short alias of a host name
 // those rules refuse, and DOS wildcard matching.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vorn::platform {
+
+// The longest full path, drive and folders counted.
+inline constexpr std::size_t kMaxFullPath = 129;
+
+// A separator of path components: "\" or "/".
+inline bool isPathSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 // A byte that no DOS name may hold: below 0x20, from 0x7F up, or one of "+,:;<=>[]| and the
 // double quote.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display.h"
+
 namespace vorn::platform::ecma48 {
 
 // CUP: cursor to row, column (from 1).
@@ -47,7 +49,7 @@ inline constexpr const char* kBell = "\a";
 // SGR for a PC attribute: 0x07 (light grey on black) is the terminal's own colours; other
 // attributes get the PC colours (the PC numbers blue 1 and red 4, ANSI the other way round).
 inline void attribute(std::string& out, std::uint8_t attribute) {
-  if (attribute == 0x07) {
+  if (attribute == kNormalAttribute) {
     out += "\x1b[0m";
     return;
   }

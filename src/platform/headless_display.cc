@@ -7,10 +7,6 @@
 
 namespace vorn::platform {
 
-namespace {
-constexpr std::uint8_t kAttribute = 0x07;
-}
-
 HeadlessDisplay::HeadlessDisplay(int width, int height, CellPosition cursor, CursorLook look)
     : width_(width), height_(height), cursor_(cursor), look_(look) {
   if (width < 1 || height < 1) throw std::invalid_argument("display size");
@@ -35,15 +31,15 @@ const Cell& HeadlessDisplay::at(int row, int column) const {
   return cells_[index(row, column)];
 }
 
-Cell HeadlessDisplay::cell(int row, int column) const {
+Cell HeadlessDisplay::cell(Row row, Column column) const {
   return at(row, column);
 }
 
-void HeadlessDisplay::putCell(int row, int column, Cell cell) {
+void HeadlessDisplay::putCell(Row row, Column column, Cell cell) {
   at(row, column) = cell;
 }
 
-void HeadlessDisplay::putCells(int row, int column, std::span<const std::uint8_t> codes,
+void HeadlessDisplay::putCells(Row row, Column column, std::span<const std::uint8_t> codes,
                                std::uint8_t attribute) {
   if (codes.empty()) return;
   index(row, column + static_cast<int>(codes.size()) - 1);  // the run must fit on the row
@@ -51,7 +47,7 @@ void HeadlessDisplay::putCells(int row, int column, std::span<const std::uint8_t
   for (std::uint8_t code : codes) *cell++ = Cell{code, attribute};
 }
 
-void HeadlessDisplay::scrollUp(int top, int bottom, std::uint8_t attribute) {
+void HeadlessDisplay::scrollUp(Row top, Row bottom, std::uint8_t attribute) {
   if (top > bottom) return;
   index(top, 1);
   index(bottom, width_);
@@ -62,7 +58,8 @@ void HeadlessDisplay::scrollUp(int top, int bottom, std::uint8_t attribute) {
   std::fill(rowStart(bottom), rowStart(bottom + 1), Cell{' ', attribute});
 }
 
-void HeadlessDisplay::blank(int top, int left, int bottom, int right, std::uint8_t attribute) {
+void HeadlessDisplay::blank(Row top, Column left, Row bottom, Column right,
+                            std::uint8_t attribute) {
   if (top > bottom || left > right) return;
   index(top, left);
   index(bottom, right);

@@ -37,9 +37,6 @@ enum class DosError : std::uint8_t {
   folderFull = 0x52,  // no room for another entry in the folder
 };
 
-// A hardware fault (what DOS reports to its critical-error handler) rather than a refusal.
-bool isHardwareFault(DosError cause);
-
 // The result of a service: its value when `error` is none.
 template <typename T>
 struct Outcome {

@@ -26,7 +26,6 @@ class KeyDecoder {
   // `CSI row;col R` is also Shift-F3 and the like; it counts as the report only while one is
   // awaited. Decoding a report ends the wait.
   void awaitCursorReport() { reportAwaited_ = true; }
-  bool cursorReportAwaited() const { return reportAwaited_; }
 
   // Takes bytes as they arrived; complete keys and reports are appended to `out` in order. A
   // sequence cut off at the end of `bytes` is held for the next call.

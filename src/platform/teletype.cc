@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
+#include "base/pc_codes.h"
+
 namespace vorn::platform {
 namespace {
-
-constexpr std::uint8_t kAttribute = 0x07;
 
 void lineFeed(Display& display, CellPosition& cursor) {
   if (cursor.row < display.height()) {
     ++cursor.row;
   } else {
-    display.scrollUp(1, display.height(), kAttribute);
+    display.scrollUp(Row(1), Row(display.height()), kNormalAttribute);
   }
 }
 
@@ -22,21 +22,21 @@ void writeTeletype(Display& display, std::string_view bytes) {
   for (char byte : bytes) {
     const auto code = static_cast<std::uint8_t>(byte);
     switch (code) {
-      case '\r':
+      case kCarriageReturn:
         cursor.column = 1;
         break;
-      case '\n':
+      case kLineFeed:
         lineFeed(display, cursor);
         break;
-      case '\b':
+      case kBackspace:
         if (cursor.column > 1) --cursor.column;
         break;
-      case '\a':
+      case kBell:
         display.setCursor(cursor, display.cursorLook());
         display.bell();
         break;
       default:
-        display.putCell(cursor.row, cursor.column, {code, kAttribute});
+        display.putCell(Row(cursor.row), Column(cursor.column), {code, kNormalAttribute});
         if (cursor.column < display.width()) {
           ++cursor.column;
         } else {

@@ -9,7 +9,7 @@
 namespace vorn::platform {
 namespace {
 
-constexpr Cell kBlank{' ', 0x07};
+constexpr Cell kBlank{' ', kNormalAttribute};
 // A run of up to this many unchanged cells between two changed ones is written again: that is
 // no longer than moving the cursor over it.
 constexpr int kRewriteGap = 4;
@@ -44,18 +44,19 @@ std::size_t TerminalDisplay::index(int row, int column) const {
          static_cast<std::size_t>(column - 1);
 }
 
-Cell TerminalDisplay::cell(int row, int column) const {
+Cell TerminalDisplay::cell(Row row, Column column) const {
   return wanted_[index(row, column)].cell;
 }
 
-void TerminalDisplay::putCell(int row, int column, Cell cell) {
+void TerminalDisplay::putCell(Row row, Column column, Cell cell) {
   if (row < 1 || row > height_ || column < 1 || column > width_) return;
   wanted_[index(row, column)] = {cell, true};
 }
 
-void TerminalDisplay::putCells(int row, int column, std::span<const std::uint8_t> codes,
+void TerminalDisplay::putCells(Row row, Column column, std::span<const std::uint8_t> codes,
                                std::uint8_t attribute) {
-  for (std::uint8_t code : codes) putCell(row, column++, {code, attribute});
+  int at = column;
+  for (std::uint8_t code : codes) putCell(row, Column(at++), {code, attribute});
 }
 
 void TerminalDisplay::scrollSlots(std::vector<Slot>& slots, int width, int top, int bottom,
@@ -67,9 +68,9 @@ void TerminalDisplay::scrollSlots(std::vector<Slot>& slots, int width, int top, 
   std::fill(rowStart(bottom), rowStart(bottom + 1), Slot{{' ', attribute}, true});
 }
 
-void TerminalDisplay::scrollUp(int top, int bottom, std::uint8_t attribute) {
-  top = std::max(top, 1);
-  bottom = std::min(bottom, height_);
+void TerminalDisplay::scrollUp(Row topRow, Row bottomRow, std::uint8_t attribute) {
+  const int top = std::max<int>(topRow, 1);
+  const int bottom = std::min<int>(bottomRow, height_);
   if (top > bottom) return;
   scrollSlots(wanted_, width_, top, bottom, attribute);
   if (top == bottom) return;  // a single row is only blanked
@@ -86,9 +87,10 @@ void TerminalDisplay::scrollUp(int top, int bottom, std::uint8_t attribute) {
   scrolls_.push_back({top, bottom, 1, attribute});
 }
 
-void TerminalDisplay::blank(int top, int left, int bottom, int right, std::uint8_t attribute) {
-  for (int row = std::max(top, 1); row <= std::min(bottom, height_); ++row)
-    for (int column = std::max(left, 1); column <= std::min(right, width_); ++column)
+void TerminalDisplay::blank(Row top, Column left, Row bottom, Column right,
+                            std::uint8_t attribute) {
+  for (int row = std::max<int>(top, 1); row <= std::min<int>(bottom, height_); ++row)
+    for (int column = std::max<int>(left, 1); column <= std::min<int>(right, width_); ++column)
       wanted_[index(row, column)] = {{' ', attribute}, true};
 }
 
@@ -165,7 +167,7 @@ void TerminalDisplay::present() {
     const bool wholeTerminal =
         rowsDrawn_ == terminalSize_.rows && columnsDrawn_ == terminalSize_.columns;
     if (allKnown && wholeTerminal && changed * 2 > rowsDrawn_ * columnsDrawn_) {
-      useAttribute(0x07);
+      useAttribute(kNormalAttribute);
       out_ += ecma48::kEraseScreen;
       for (Slot& slot : shown_) slot = {kBlank, true};
     }
@@ -302,7 +304,7 @@ void TerminalDisplay::handBack(bool forGood) {
     if (forGood) moveTo(cursor_.row, cursor_.column);
   }
   useAutoWrap(true);
-  useAttribute(0x07);
+  useAttribute(kNormalAttribute);
   if (forGood) {
     if (shapeSent_) out_ += ecma48::kDefaultCursor;
     out_ += ecma48::kShowCursor;

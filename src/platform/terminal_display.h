@@ -28,12 +28,12 @@ class TerminalDisplay final : public Display {
   int width() const override { return width_; }
   int height() const override { return height_; }
 
-  Cell cell(int row, int column) const override;
-  void putCell(int row, int column, Cell cell) override;
-  void putCells(int row, int column, std::span<const std::uint8_t> codes,
+  Cell cell(Row row, Column column) const override;
+  void putCell(Row row, Column column, Cell cell) override;
+  void putCells(Row row, Column column, std::span<const std::uint8_t> codes,
                 std::uint8_t attribute) override;
-  void scrollUp(int top, int bottom, std::uint8_t attribute) override;
-  void blank(int top, int left, int bottom, int right, std::uint8_t attribute) override;
+  void scrollUp(Row top, Row bottom, std::uint8_t attribute) override;
+  void blank(Row top, Column left, Row bottom, Column right, std::uint8_t attribute) override;
 
   CellPosition cursor() const override { return cursor_; }
   CursorLook cursorLook() const override { return look_; }

@@ -4,9 +4,10 @@
 
 #include "base/message_table.h"
 #include "console/screen.h"
+#include "platform/dos_names.h"
 #include "platform/host_files.h"
-#include "system/machine.h"
 #include "textfile/file_errors.h"
+#include "textfile/path_rules.h"
 
 namespace vorn {
 namespace {
@@ -18,7 +19,7 @@ constexpr std::string_view kFolderMarker = "<DIR> ";
 constexpr std::string_view kNoMarker = "      ";
 
 bool endsWithSeparator(const Text& path) {
-  return !path.empty() && (path.back() == '\\' || path.back() == '/');
+  return !path.empty() && platform::isPathSeparator(path.back());
 }
 
 bool fitsEightThree(const platform::FoundEntry& entry) {
@@ -55,12 +56,8 @@ Text entryField(const platform::FoundEntry& entry) {
   return field;
 }
 
-// The width check of screen output: a text that does not fit the rest of the row starts on
-// the next one, unless the cursor is already in column 1.
 void startRowFor(Screen& screen, std::size_t length) {
-  std::size_t column = static_cast<std::size_t>(screen.cursorColumn() - 1);
-  std::size_t width = static_cast<std::size_t>(screen.screenWidth());
-  if (column != 0 && (length >= 256 || column + length > width)) screen.newRow();
+  if (screen.needsRowOfItsOwn(length)) screen.newRow();
 }
 
 // A host name that does not fit 8 + 3 is shown whole, then a space, padding and the marker, so
@@ -85,19 +82,10 @@ void putLongField(Screen& screen, const platform::FoundEntry& entry) {
   screen.putText(field);
 }
 
-// A search refusal: a fault the drive reports gives its own message; a folder or name that
-// is not there, "File not found".
-ErrorCode listingError(platform::DosError cause) {
-  if (cause == platform::DosError::invalidDrive) return ErrorCode::deviceUnavailable;
-  return faultError(cause, false).value_or(ErrorCode::fileNotFound);
-}
-
 }  // namespace
 
-void listFiles(Machine& machine, const Text& pattern, Place at) {
-  Screen& screen = machine.screen;
-  platform::HostFiles& files = machine.host.files;
-  Text fullPath = machine.channels.normalizePath(pattern, true, at);
+void listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, Place at) {
+  Text fullPath = normalizePath(pattern, files, at);
 
   char drive = fullPath.front();
   std::optional<std::string> folder = files.currentFolder(drive);
@@ -111,7 +99,7 @@ void listFiles(Machine& machine, const Text& pattern, Place at) {
   platform::DirectorySearch search;
   platform::Outcome<platform::FoundEntry> found =
       files.findFirst(fullPath, platform::attribute::folder, search);
-  if (!found.ok()) raise(listingError(found.error), at);
+  if (!found.ok()) raise(hostError(HostRequest::listing, found.error), at);
   while (found.ok()) {
     const platform::FoundEntry entry = shownEntry(std::move(found.value));
     if (fitsEightThree(entry)) {
@@ -122,11 +110,12 @@ void listFiles(Machine& machine, const Text& pattern, Place at) {
     if (screen.cursorColumn() - 1 + kFieldWidth >= screen.screenWidth()) screen.newRow();
     found = files.findNext(search);
   }
-  if (found.error != platform::DosError::noMoreFiles) raise(listingError(found.error), at);
+  if (found.error != platform::DosError::noMoreFiles)
+    raise(hostError(HostRequest::listing, found.error), at);
   screen.newRow();
 
   platform::Outcome<std::uint64_t> space = files.freeSpace(drive);
-  if (!space.ok()) raise(listingError(space.error), at);
+  if (!space.ok()) raise(hostError(HostRequest::listing, space.error), at);
   Text count = " " + std::to_string(space.value) + " ";
   startRowFor(screen, count.size());
   screen.putText(count);

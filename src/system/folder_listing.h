@@ -5,9 +5,13 @@
 
 namespace vorn {
 
-struct Machine;
+class Screen;
+namespace platform {
+class HostFiles;
+}
 
 // Heading, entries and free-space line on the screen; "File not found" when nothing matches.
-void listFiles(Machine& machine, const Text& pattern, Place at = Place::current());
+void listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern,
+               Place at = Place::current());
 
 }  // namespace vorn

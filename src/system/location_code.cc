@@ -6,7 +6,9 @@
 namespace vorn {
 
 LocationCode locationCodeOf(const Place& place) {
-  // FNV-1a over the file, line and column: a stable 32-bit digest of the calling place.
+  // FNV-1a over the file, line and column: a stable 32-bit digest of the calling place. The
+  // build gives file names relative to the source root, so the address is the same wherever
+  // the tree was built.
   std::uint32_t hash = 2166136261u;
   auto mix = [&hash](std::uint8_t byte) {
     hash ^= byte;

@@ -11,6 +11,8 @@
 namespace vorn {
 namespace {
 
+// Padded to eight characters, as a module name is in the report, so the report reads
+// "VORN14   at address": the tests and whatever reads the report match it to the space.
 constexpr std::string_view kModuleName = "VORN14  ";
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -38,14 +40,6 @@ int ProgramEnd::endProgram() {
   return finishRun();
 }
 
-int ProgramEnd::startUpFailure(std::uint16_t number) {
-  stopCode_ = number;
-  Text report(kLineEnd);
-  report += messageText(number);
-  machine_.screen.writeSystemOutput(report);
-  return 0;
-}
-
 void ProgramEnd::writeReport(std::uint16_t number, const Place& place) {
   Text report(kLineEnd);
   report += messageText(number);
@@ -69,7 +63,8 @@ int ProgramEnd::finishRun() {
   }
   machine_.screen.closeConsole();
   machine_.screen.present();
-  return 0;
+  if (stopCode_ == 0) return exitStatus::normalEnd;
+  return stopCode_ == message::breakText ? exitStatus::breakStop : exitStatus::errorStop;
 }
 
 void ProgramEnd::returnPrompt() {

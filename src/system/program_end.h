@@ -1,7 +1,7 @@
 #pragma once
 // The ways a run ends: the error stop with its report, the break stop, the normal end.
 // Each finishes the run (every channel closed, the return prompt after an error or a
-// break, the console handed back) and gives the exit code, which is always 0.
+// break, the console handed back) and gives the exit status.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +12,14 @@ namespace vorn {
 
 struct Machine;
 
+// The exit status of each way out, as scripts read it.
+namespace exitStatus {
+inline constexpr int normalEnd = 0;
+inline constexpr int errorStop = 1;  // a run-time error or a start-up failure
+inline constexpr int badUsage = 2;
+inline constexpr int breakStop = 130;  // as a shell reports a run ended by Ctrl-C
+}  // namespace exitStatus
+
 class ProgramEnd {
  public:
   explicit ProgramEnd(Machine& machine) : machine_(machine) {}
@@ -19,11 +27,6 @@ class ProgramEnd {
   int errorStop(const RunError& error);
   int breakStop();
   int endProgram();
-  // A failure before the program began: a line end and the message, nothing else.
-  int startUpFailure(std::uint16_t number);
-
-  // The number of the stop in progress: an error code, 0x800D for a break, 0 for a normal end.
-  std::uint16_t stopCode() const { return stopCode_; }
 
  private:
   int finishRun();

@@ -47,25 +47,16 @@ bool isAccessRefusal(DosError cause) {
          cause == DosError::lockViolation;
 }
 
-ErrorCode openError(DosError cause, OpenMode mode) {
-  if (cause == DosError::pathNotFound) return ErrorCode::pathNotFound;
-  if (cause == DosError::accessDenied) return ErrorCode::pathFileAccessError;
-  if (std::optional<ErrorCode> fault = faultError(cause, false)) return *fault;
+HostRequest openRequest(OpenMode mode) {
   switch (mode) {
     case OpenMode::input:
-      return ErrorCode::fileNotFound;
+      return HostRequest::openForInput;
     case OpenMode::output:
-      return ErrorCode::tooManyFiles;
+      return HostRequest::openForOutput;
     case OpenMode::append:
       break;
   }
-  return ErrorCode::pathFileAccessError;
-}
-
-ErrorCode createError(DosError cause) {
-  if (cause == DosError::folderFull) return ErrorCode::tooManyFiles;
-  if (cause == DosError::pathNotFound) return ErrorCode::pathNotFound;
-  return faultError(cause, false).value_or(ErrorCode::pathFileAccessError);
+  return HostRequest::openForAppend;
 }
 
 }  // namespace
@@ -77,9 +68,9 @@ int ChannelTable::openOnHost(const FullPath& path, OpenMode mode, Place at) {
   if (opened.error == DosError::fileNotFound) {
     if (mode == OpenMode::input) raise(ErrorCode::fileNotFound, at);
     platform::Outcome<int> created = files_.createFile(path.caseKept);
-    if (!created.ok()) raise(createError(created.error), at);
+    if (!created.ok()) raise(hostError(HostRequest::create, created.error), at);
     DosError closed = files_.closeFile(created.value);
-    if (closed != DosError::none) raise(transferError(closed, false), at);
+    if (closed != DosError::none) raise(hostError(HostRequest::transfer, closed), at);
     opened = files_.openFile(path.path, access);
     if (opened.ok()) return opened.value;
   } else if (isAccessRefusal(opened.error) && mode == OpenMode::append) {
@@ -91,13 +82,13 @@ int ChannelTable::openOnHost(const FullPath& path, OpenMode mode, Place at) {
     }
     opened = writeOnly;
   }
-  raise(openError(opened.error, mode), at);
+  raise(hostError(openRequest(mode), opened.error), at);
 }
 
 void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
   auto seek = [&](std::int64_t offset, platform::SeekOrigin origin) {
     platform::Outcome<std::uint64_t> moved = files_.seekFile(record.handle, offset, origin);
-    if (!moved.ok()) raise(transferError(moved.error, false), at);
+    if (!moved.ok()) raise(hostError(HostRequest::transfer, moved.error), at);
     return moved.value;
   };
   std::uint64_t size = seek(0, platform::SeekOrigin::end);
@@ -109,7 +100,7 @@ void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
     if (record.bufferPos == record.bufferFill) {
       platform::Outcome<std::size_t> got =
           files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
-      if (!got.ok()) raise(transferError(got.error, false), at);
+      if (!got.ok()) raise(hostError(HostRequest::transfer, got.error), at);
       if (got.value == 0) break;
       record.bufferFill = static_cast<std::uint16_t>(got.value);
       record.bufferPos = 0;
@@ -132,7 +123,7 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   if (isDeviceWord(name)) raise(ErrorCode::deviceUnavailable, at);
   FullPath path = applyFileNameRules(name, files_, at);
   if (path.isPattern) raise(ErrorCode::badFileName, at);
-  if (channel < 1 || channel > 255) raise(ErrorCode::badFileNameOrNumber, at);
+  if (!isChannelNumber(channel)) raise(ErrorCode::badFileNameOrNumber, at);
   if (channels_.contains(channel)) raise(ErrorCode::fileAlreadyOpen, at);
 
   std::unique_ptr<ChannelRecord> record;
@@ -144,8 +135,6 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   }
   record->number = static_cast<std::uint8_t>(channel);
   record->mode = mode;
-  record->bufferSize = 512;
-  record->lineWidth = 255;
   if (mode != OpenMode::input && isOpenElsewhere(path.path, channel)) {
     raise(ErrorCode::fileAlreadyOpen, at);
   }
@@ -154,7 +143,7 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   platform::Outcome<bool> device = files_.isCharacterDevice(record->handle);
   if (!device.ok()) {
     files_.closeFile(record->handle);
-    raise(transferError(device.error, false), at);
+    raise(hostError(HostRequest::transfer, device.error), at);
   }
   if (device.value) {
     record->isDevice = true;

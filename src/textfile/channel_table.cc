@@ -1,11 +1,13 @@
 #include "textfile/channel_table.h"
 
+#include <algorithm>
 #include <new>
 #include <span>
 
 #include "base/run_error.h"
 #include "platform/host_files.h"
 #include "textfile/file_errors.h"
+#include "textfile/line_end_reading.h"
 #include "textfile/path_rules.h"
 
 namespace vorn {
@@ -18,19 +20,9 @@ ChannelTable::~ChannelTable() {
   for (auto& [number, record] : channels_) files_.closeFile(record->handle);
 }
 
-platform::HostFiles& ChannelTable::files() {
-  return files_;
-}
-
 ChannelRecord* ChannelTable::findChannel(int channel) {
   auto it = channels_.find(channel);
   return it == channels_.end() ? nullptr : it->second.get();
-}
-
-Text ChannelTable::normalizePath(const Text& name, bool patternAllowed, Place at) {
-  FullPath full = applyFileNameRules(name, files_, at);
-  if (full.isPattern && !patternAllowed) raise(ErrorCode::badFileName, at);
-  return full.path;
 }
 
 bool ChannelTable::isOpenElsewhere(const Text& fullPath, int channel) const {
@@ -48,15 +40,26 @@ void ChannelTable::release(int channel) {
 }
 
 bool ChannelTable::refill(ChannelRecord& record, Place at) {
-  platform::Outcome<std::size_t> got =
-      files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
-  if (!got.ok()) raise(transferError(got.error, record.isDevice), at);
-  if (got.value == 0) {
-    record.moreData = false;
-    return false;
+  std::size_t count = record.heldCount;
+  if (count > 0) {
+    std::copy_n(record.held.begin(), count, record.buffer.begin());
+    record.heldCount = 0;
+  } else {
+    platform::Outcome<std::size_t> got =
+        files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
+    if (!got.ok()) raise(hostError(transferOn(record.isDevice), got.error), at);
+    if (got.value == 0) {
+      record.moreData = false;
+      return false;
+    }
+    count = got.value;
   }
-  record.bufferFill = static_cast<std::uint16_t>(got.value);
   record.bufferPos = 0;
+  if (record.isDevice) {
+    record.bufferFill = static_cast<std::uint16_t>(count);
+  } else {
+    readLineEnds(record, count);
+  }
   return true;
 }
 
@@ -64,12 +67,12 @@ void ChannelTable::flushBuffer(ChannelRecord& record, Place at) {
   if (record.truncatePending) {
     record.truncatePending = false;
     platform::Outcome<std::size_t> cut = files_.writeFile(record.handle, {});
-    if (!cut.ok()) raise(transferError(cut.error, record.isDevice), at);
+    if (!cut.ok()) raise(hostError(transferOn(record.isDevice), cut.error), at);
   }
   if (record.bufferPos == 0) return;
   platform::Outcome<std::size_t> written =
       files_.writeFile(record.handle, std::span(record.buffer.data(), record.bufferPos));
-  if (!written.ok()) raise(transferError(written.error, record.isDevice), at);
+  if (!written.ok()) raise(hostError(transferOn(record.isDevice), written.error), at);
   if (written.value < record.bufferPos) {
     bool device = record.isDevice;
     release(record.number);
@@ -94,7 +97,7 @@ void ChannelTable::closeChannel(int channel, Place at) {
   bool device = record.isDevice;
   channels_.erase(it);
   DosError closed = files_.closeFile(handle);
-  if (closed != DosError::none) raise(transferError(closed, device), at);
+  if (closed != DosError::none) raise(hostError(transferOn(device), closed), at);
 }
 
 void ChannelTable::closeAll(Place at) {
@@ -126,22 +129,13 @@ void ChannelTable::deleteFile(const Text& name, Place at) {
   FullPath full = applyFileNameRules(name, files_, at);
   platform::DirectorySearch search;
   platform::Outcome<platform::FoundEntry> found = files_.findFirst(full.path, 0, search);
-  if (!found.ok()) raise(faultError(found.error, false).value_or(ErrorCode::fileNotFound), at);
+  if (!found.ok()) raise(hostError(HostRequest::search, found.error), at);
   Text folder = folderPart(full.path);
   for (;;) {
     Text path = folder + found.value.dosName;
     if (isOpenElsewhere(path, 0)) raise(ErrorCode::fileAlreadyOpen, at);
     DosError deleted = files_.deleteFile(path);
-    switch (deleted) {
-      case DosError::none:
-        break;
-      case DosError::accessDenied:
-      case DosError::sharingViolation:
-      case DosError::lockViolation:
-        raise(ErrorCode::pathFileAccessError, at);
-      default:
-        raise(faultError(deleted, false).value_or(ErrorCode::fileNotFound), at);
-    }
+    if (deleted != DosError::none) raise(hostError(HostRequest::remove, deleted), at);
     found = files_.findNext(search);
     if (!found.ok()) {
       if (std::optional<ErrorCode> fault = faultError(found.error, false)) raise(*fault, at);

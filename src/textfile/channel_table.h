@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/pc_codes.h"
 #include "base/run_error.h"
 #include "base/text.h"
 
@@ -20,24 +21,38 @@ struct FullPath;
 
 enum class OpenMode : std::uint8_t { input = 1, output = 2, append = 8 };
 
+inline constexpr int kFirstChannel = 1;
+inline constexpr int kLastChannel = 255;
+inline constexpr bool isChannelNumber(int channel) {
+  return channel >= kFirstChannel && channel <= kLastChannel;
+}
+
+// What a disk file's buffer holds; a device's holds one byte.
+inline constexpr std::uint16_t kChannelBufferSize = 512;
+
+// How an input file's line ends read, decided at its first CR or LF.
+enum class LineEnds : std::uint8_t { undecided, asStored, bareLf };
+
 struct ChannelRecord {
   std::uint8_t number = 0;
   OpenMode mode = OpenMode::input;
   int handle = -1;
-  std::uint8_t lineWidth = 255;  // 255: lines are never broken
   bool moreData = false;
   bool truncatePending = false;
   bool isDevice = false;
-  std::uint16_t bufferSize = 512;
+  std::uint16_t bufferSize = kChannelBufferSize;
   std::uint16_t bufferFill = 0;
   std::uint16_t bufferPos = 0;
-  std::array<std::uint8_t, 512> buffer{};
+  std::array<std::uint8_t, kChannelBufferSize> buffer{};
   Text fullPath;
+  LineEnds lineEnds = LineEnds::undecided;
+  bool afterCarriageReturn = false;  // the last raw byte read was a CR
+  // Raw bytes read from the file that widened line ends left no room for in the buffer.
+  std::uint16_t heldCount = 0;
+  std::array<std::uint8_t, kChannelBufferSize> held{};
 };
 
 inline constexpr int kEndOfFile = -1;
-// The first ^Z of a disk file is its end.
-inline constexpr std::uint8_t kEndOfText = 0x1A;
 
 class ChannelTable {
  public:
@@ -59,8 +74,6 @@ class ChannelTable {
   void closeEach(const std::function<void(const RunError&)>& failed, Place at = Place::current());
   bool atEnd(int channel, Place at = Place::current());
   void deleteFile(const Text& name, Place at = Place::current());
-  // The full path of a name, by the file-name rules; a pattern is refused unless allowed.
-  Text normalizePath(const Text& name, bool patternAllowed, Place at = Place::current());
   // Null when the channel is not open.
   ChannelRecord* findChannel(int channel);
 
@@ -74,8 +87,6 @@ class ChannelTable {
   std::string_view takeRun(ChannelRecord& record, const std::array<bool, 256>& stops);
   void writeByte(ChannelRecord& record, std::uint8_t byte, Place at);
   void flushBuffer(ChannelRecord& record, Place at);
-
-  platform::HostFiles& files();
 
  private:
   // Refills an empty buffer with one read; false at the physical end of the file.

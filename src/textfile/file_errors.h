@@ -1,6 +1,7 @@
 #pragma once
 // The run-time errors that the host's refusals and faults become.
 
+#include <cstdint>
 #include <optional>
 
 #include "base/run_error.h"
@@ -15,8 +16,25 @@ namespace vorn {
 // cause is not a fault.
 std::optional<ErrorCode> faultError(platform::DosError cause, bool onDevice);
 
-// A refused read, write, close or seek: a fault as above, otherwise "Device I/O error" on a
-// device and "Path/File access error" on a disk file.
-ErrorCode transferError(platform::DosError cause, bool onDevice);
+// What the host was asked to do when it refused.
+enum class HostRequest : std::uint8_t {
+  openForInput,
+  openForOutput,
+  openForAppend,
+  create,
+  transfer,        // a read, write, close or seek on a disk file
+  deviceTransfer,  // the same on a device
+  remove,
+  search,  // the first match of a name to delete
+  listing,
+};
+
+inline HostRequest transferOn(bool onDevice) {
+  return onDevice ? HostRequest::deviceTransfer : HostRequest::transfer;
+}
+
+// The error of a refusal or fault: a refusal the request names gives its own error, then a
+// fault its error as above, then anything else the request's own.
+ErrorCode hostError(HostRequest request, platform::DosError cause);
 
 }  // namespace vorn

@@ -7,26 +7,15 @@
 #include <string_view>
 
 #include "base/item_conversion.h"
+#include "base/pc_codes.h"
 #include "base/run_error.h"
 #include "textfile/channel_table.h"
 
 namespace vorn {
 namespace {
 
-constexpr int kSpace = 0x20;
-constexpr int kTab = 0x09;
-constexpr int kLineFeed = 0x0A;
-constexpr int kCarriageReturn = 0x0D;
-constexpr int kNul = 0x00;
-constexpr int kQuote = 0x22;
-constexpr int kComma = 0x2C;
-
 // The bytes gathered for one item or line may number this many at most.
 constexpr std::size_t kMaxGathered = 32766;
-
-bool isBlank(char c) {
-  return c == kSpace || c == kTab || c == kLineFeed;
-}
 
 // The bytes of one item or line: gathered in a work area, joined to the text when it fills.
 // The area never holds more than the limit leaves room for, so the byte past the limit is

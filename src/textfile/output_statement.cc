@@ -6,28 +6,14 @@
 
 namespace vorn {
 
-namespace {
-// A text this long always starts a row of its own on the screen.
-constexpr std::size_t kAlwaysOwnRow = 256;
-}  // namespace
-
 OutputStatement::OutputStatement(ChannelTable& channels, Screen& screen)
     : channels_(channels), screen_(screen) {}
 
 void OutputStatement::selectOutput(int channel, Place at) {
-  ChannelRecord* record = channel >= 1 && channel <= 255 ? channels_.findChannel(channel) : nullptr;
+  ChannelRecord* record = isChannelNumber(channel) ? channels_.findChannel(channel) : nullptr;
   if (record == nullptr) raise(ErrorCode::badFileNameOrNumber, at);
   if (record->mode == OpenMode::input) raise(ErrorCode::badFileMode, at);
   currentOutput_ = record;
-}
-
-// On a channel the width is 255, which means unlimited: nothing to check.
-void OutputStatement::widthCheck(std::size_t length, Place at) {
-  if (currentOutput_ != nullptr) return;
-  const long column = screen_.cursorColumn() - 1;  // counted from 0
-  if (column == 0) return;
-  const long room = screen_.screenWidth() - column;
-  if (length >= kAlwaysOwnRow || static_cast<long>(length) > room) lineEnd(at);
 }
 
 void OutputStatement::writeBytes(const Text& text, Place at) {
@@ -55,7 +41,8 @@ void OutputStatement::endOutput(Place at) {
 
 void OutputStatement::writeText(const Text& text, Place at) {
   if (text.empty()) return;
-  widthCheck(text.size(), at);
+  // A channel's width is unlimited: only the screen breaks lines.
+  if (currentOutput_ == nullptr && screen_.needsRowOfItsOwn(text.size())) lineEnd(at);
   writeBytes(text, at);
 }
 

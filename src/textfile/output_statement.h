@@ -28,7 +28,6 @@ class OutputStatement {
   const ChannelRecord* currentOutput() const { return currentOutput_; }
 
  private:
-  void widthCheck(std::size_t length, Place at);
   void writeBytes(const Text& text, Place at);
   void lineEnd(Place at);
   void endOutput(Place at);

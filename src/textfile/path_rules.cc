@@ -9,10 +9,6 @@
 namespace vorn {
 namespace {
 
-bool isSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 // Both forms of the path grow together; only the letters of the name's own components differ.
 struct PathBuilder {
   FullPath full;
@@ -21,7 +17,7 @@ struct PathBuilder {
   void append(const Text& upper, const Text& kept) {
     full.path += upper;
     full.caseKept += kept;
-    if (full.path.size() > kMaxFullPathLength) raise(ErrorCode::badFileName, at);
+    if (full.path.size() > platform::kMaxFullPath) raise(ErrorCode::badFileName, at);
   }
 
   // ".." takes away the component before it; the path ends in a separator here.
@@ -50,7 +46,7 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
     drive = files.currentDrive();
   }
   builder.append(Text{drive, ':'}, Text{drive, ':'});
-  if (start == name.size() || !isSeparator(name[start])) {
+  if (start == name.size() || !platform::isPathSeparator(name[start])) {
     std::optional<std::string> folder = files.currentFolder(drive);
     if (!folder) raise(ErrorCode::deviceUnavailable, at);
     Text inserted = "\\" + *folder;
@@ -65,7 +61,7 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
     std::optional<std::string> upper = platform::dosComponentName(component);
     if (!upper) raise(ErrorCode::badFileName, at);
     if (*upper == "." || *upper == "..") {
-      if (builder.full.path.size() + upper->size() > kMaxFullPathLength) {
+      if (builder.full.path.size() + upper->size() > platform::kMaxFullPath) {
         raise(ErrorCode::badFileName, at);
       }
       if (*upper == "..") builder.stepUp();
@@ -84,10 +80,16 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
   return builder.full;
 }
 
+Text normalizePath(const Text& name, platform::HostFiles& files, Place at) {
+  return applyFileNameRules(name, files, at).path;
+}
+
 bool samePath(const Text& left, const Text& right) {
   if (left.size() != right.size()) return false;
   for (std::size_t i = 0; i < left.size(); ++i) {
-    if (left[i] != right[i] && !(isSeparator(left[i]) && isSeparator(right[i]))) return false;
+    if (left[i] != right[i] &&
+        !(platform::isPathSeparator(left[i]) && platform::isPathSeparator(right[i])))
+      return false;
   }
   return true;
 }

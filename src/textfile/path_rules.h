@@ -11,8 +11,6 @@ namespace platform {
 class HostFiles;
 }
 
-inline constexpr std::size_t kMaxFullPathLength = 129;
-
 struct FullPath {
   Text path;               // letters upper-cased: what channels compare and searches match
   Text caseKept;           // the same path with the name's own letters: what a new file is called
@@ -23,6 +21,9 @@ struct FullPath {
 // long name parts, patterns and the length limit. A drive without a current folder gives
 // "Device unavailable"; whatever the rules refuse, "Bad file name".
 FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place at);
+
+// The full path of a name or a pattern, as applyFileNameRules gives it.
+Text normalizePath(const Text& name, platform::HostFiles& files, Place at = Place::current());
 
 // Whether two full paths name the same file ("\" and "/" both separate).
 bool samePath(const Text& left, const Text& right);

@@ -26,7 +26,7 @@ const PromptDescription keepQuestion{"Conserva este archivo. (s/n)", PromptForm:
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  KeyboardTest() { screen.moveCursor(3, 1); }
+  KeyboardTest() { screen.moveCursor(Row(3), Column(1)); }
 
   platform::HeadlessDisplay display;
   Screen screen{display, nullptr};

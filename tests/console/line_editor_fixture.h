@@ -17,7 +17,7 @@ class LineEditorFixture : public ::testing::Test {
  protected:
   // The prompt at the start of row `row`, then every scripted key carried out.
   void run(std::string_view prompt = "> ", int row = 5) {
-    screen.moveCursor(row, 1);
+    screen.moveCursor(Row(row), Column(1));
     screen.putText(prompt);
     editor.begin();
     while (keys.remaining() > 0 && !editor.line().done) editor.step();

@@ -21,8 +21,8 @@ TEST_F(LineEditorScreenTest, OnlyTheTextFromTheFirstChangedByteIsWrittenAgain) {
   keys.type("abcdef");
   run();
   // Marks in the cells of "a" and "b": an edit at index 3 must not write them again.
-  display.putCell(5, 3, {'A', 0x07});
-  display.putCell(5, 4, {'B', 0x07});
+  display.putCell(Row(5), Column(3), {'A', 0x07});
+  display.putCell(Row(5), Column(4), {'B', 0x07});
   keys.script({pc::left, pc::left, pc::left, pc::del});
   while (keys.remaining() > 0) editor.step();
   EXPECT_EQ(editor.line().bytes, "abcef");
@@ -32,8 +32,8 @@ TEST_F(LineEditorScreenTest, OnlyTheTextFromTheFirstChangedByteIsWrittenAgain) {
 TEST_F(LineEditorScreenTest, LeftOnlyStepsBackAndHomeWritesFromTheOldCursorOn) {
   keys.script({"abcdef", pc::left, pc::left});
   run();
-  display.putCell(5, 3, {'A', 0x07});
-  display.putCell(5, 7, {'E', 0x07});
+  display.putCell(Row(5), Column(3), {'A', 0x07});
+  display.putCell(Row(5), Column(7), {'E', 0x07});
   keys.press(pc::left);
   editor.step();
   EXPECT_EQ(display.trimmedRow(5), "> AbcdEf");
@@ -80,7 +80,7 @@ TEST_F(LineEditorScreenTest, APromptEndingInTheLastColumnStartsTheTypingOnTheNex
 }
 
 TEST_F(LineEditorScreenTest, APromptEndingAtTheEndOfTheTextAreaScrollsIt) {
-  screen.moveCursor(1, 1);
+  screen.moveCursor(Row(1), Column(1));
   screen.putText("top");
   keys.type("abc");
   run(std::string(80, 'p'), 24);

@@ -163,7 +163,7 @@ TEST_F(LineEditorTest, EachKeyEditsTheLineAsItsRowSays) {
     ScriptedKeys caseKeys;
     caseKeys.script(c.strokes);
     LineEditor caseEditor(caseScreen, caseKeys, Echo::screen, false);
-    caseScreen.moveCursor(5, 1);
+    caseScreen.moveCursor(Row(5), Column(1));
     caseScreen.putText("> ");
     caseEditor.begin();
     while (caseKeys.remaining() > 0) caseEditor.step();
@@ -195,7 +195,7 @@ TEST_F(LineEditorTest, WaitingPrintableKeysAreTypedInGroupsOfSixteen) {
 
 TEST_F(LineEditorTest, AKeyThatIsNotPrintableEndsTheGroupAndIsCarriedOutAfterIt) {
   keys.typeAhead("ab").pressAhead(pc::left).typeAhead("x");
-  screen.moveCursor(5, 1);
+  screen.moveCursor(Row(5), Column(1));
   editor.begin();
   editor.step();
   EXPECT_EQ(editor.line().bytes, "ab");

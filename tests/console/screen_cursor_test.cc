@@ -24,7 +24,6 @@ TEST(ScreenStart, TakesTheScreenAsFound) {
   Screen screen(display, nullptr);
   EXPECT_EQ(screen.screenCursor(), (CellPosition{12, 7}));
   EXPECT_EQ(screen.screenWidth(), 80);
-  EXPECT_EQ(screen.screenHeight(), 25);
   EXPECT_FALSE(screen.keyLineOn());
   EXPECT_FALSE(screen.outputRedirected());
   EXPECT_EQ(display.trimmedRow(12), rowMark(12));
@@ -79,7 +78,7 @@ TEST(ScreenDisplayCursor, PrintableCodesLeaveItAndLineEndsBringIt) {
   screen.putText("abc");
   screen.newRow();
   EXPECT_EQ(display.cursor(), (CellPosition{4, 1}));
-  screen.moveCursor(9, 33);
+  screen.moveCursor(Row(9), Column(33));
   EXPECT_EQ(display.cursor(), (CellPosition{9, 33}));
   EXPECT_EQ(display.cursorLook(), CursorLook::hidden);
 }
@@ -88,7 +87,7 @@ TEST(ScreenDisplayCursor, EveryActedOnControlCodeBringsIt) {
   for (std::uint8_t code : {7, 9, 11, 12, 28, 29, 30, 31}) {
     HeadlessDisplay display;
     Screen screen(display, nullptr);
-    screen.moveCursor(5, 20);
+    screen.moveCursor(Row(5), Column(20));
     screen.putText("abc");
     screen.putChar(code);
     EXPECT_EQ(display.cursor(), (CellPosition{screen.cursorRow(), screen.cursorColumn()}))
@@ -99,7 +98,7 @@ TEST(ScreenDisplayCursor, EveryActedOnControlCodeBringsIt) {
 TEST(ScreenDisplayCursor, ThePendingWrapShowsInTheLastColumn) {
   HeadlessDisplay display;
   Screen screen(display, nullptr);
-  screen.moveCursor(3, 75);
+  screen.moveCursor(Row(3), Column(75));
   screen.putText("abcdef\x07");
   EXPECT_EQ(screen.screenCursor(), (CellPosition{3, 81}));
   EXPECT_EQ(display.cursor(), (CellPosition{3, 80}));
@@ -108,7 +107,7 @@ TEST(ScreenDisplayCursor, ThePendingWrapShowsInTheLastColumn) {
 TEST(ScreenDisplayCursor, SetCursorLookPlacesAndShowsIt) {
   HeadlessDisplay display;
   Screen screen(display, nullptr);
-  screen.moveCursor(4, 4);
+  screen.moveCursor(Row(4), Column(4));
   screen.putText("abc");
   screen.setCursorLook(CursorLook::halfBlock);
   EXPECT_EQ(display.cursor(), (CellPosition{4, 7}));
@@ -125,13 +124,13 @@ TEST(ScreenKeyLine, ToggleDrawsAndRemovesItWithoutMovingTheCursor) {
   HeadlessDisplay display;
   markRows(display);
   Screen screen(display, nullptr);
-  screen.moveCursor(10, 10);
+  screen.moveCursor(Row(10), Column(10));
   screen.putText("abc");
   screen.toggleKeyLine();
   EXPECT_TRUE(screen.keyLineOn());
   EXPECT_EQ(display.rowText(25), functionKeyLine(80));
-  EXPECT_EQ(display.cell(25, 73), (platform::Cell{'1', 0x07}));
-  EXPECT_EQ(display.cell(25, 74), (platform::Cell{'0', 0x07}));
+  EXPECT_EQ(display.cell(Row(25), Column(73)), (platform::Cell{'1', 0x07}));
+  EXPECT_EQ(display.cell(Row(25), Column(74)), (platform::Cell{'0', 0x07}));
   EXPECT_EQ(screen.screenCursor(), (CellPosition{10, 13}));
   EXPECT_EQ(display.cursor(), (CellPosition{10, 10}));
   screen.putText("d");
@@ -149,13 +148,13 @@ TEST(ScreenKeyLine, EveryClearDrawsItAgain) {
   EXPECT_EQ(display.trimmedRow(25), "");
   screen.toggleKeyLine();
   for (int clear = 0; clear < 3; ++clear) {
-    display.putCells(25, 1, codesOf("a command wrote here"), 7);
+    display.putCells(Row(25), Column(1), codesOf("a command wrote here"), 7);
     screen.putChar(12);
     EXPECT_EQ(display.rowText(25), functionKeyLine(80)) << clear;
     EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 1}));
   }
   screen.toggleKeyLine();
-  display.putCells(25, 1, codesOf("kept"), 7);
+  display.putCells(Row(25), Column(1), codesOf("kept"), 7);
   screen.clearScreen();
   EXPECT_EQ(display.trimmedRow(25), "");
 }
@@ -183,7 +182,7 @@ TEST(ScreenHandOver, ACommandThatLeavesTheCursorOnTheBottomRow) {
   HeadlessDisplay display;
   markRows(display);
   Screen screen(display, nullptr);
-  screen.moveCursor(3, 1);
+  screen.moveCursor(Row(3), Column(1));
   screen.releaseScreen();
   display.setCursor({25, 6}, CursorLook::underline);
   screen.retakeScreen();
@@ -199,7 +198,7 @@ TEST(ScreenHandOver, CloseConsoleBlanksTheBottomRowAndShowsTheStartLook) {
   markRows(display);
   Screen screen(display, nullptr);
   screen.toggleKeyLine();
-  screen.moveCursor(20, 5);
+  screen.moveCursor(Row(20), Column(5));
   screen.putText("abc");
   screen.closeConsole();
   EXPECT_FALSE(screen.keyLineOn());
@@ -234,7 +233,7 @@ TEST(ScreenSystemOutput, StartsAtTheDisplaysCursorAndMovesTheConsolesCursor) {
 TEST(ScreenSystemOutput, ByteByByteCountsEachLineEndOnce) {
   HeadlessDisplay display;
   Screen screen(display, nullptr);
-  screen.moveCursor(5, 9);
+  screen.moveCursor(Row(5), Column(9));
   for (char byte : std::string("\r\n*Break*\r\r\n\n")) screen.writeSystemOutput({&byte, 1});
   EXPECT_EQ(screen.screenCursor(), (CellPosition{7, 1}));
   EXPECT_EQ(display.trimmedRow(6), "*Break*");
@@ -244,7 +243,7 @@ TEST(ScreenSystemOutput, NeverScrollsTheConsolesCursorItself) {
   HeadlessDisplay display;
   markRows(display);
   Screen screen(display, nullptr);
-  screen.moveCursor(25, 1);
+  screen.moveCursor(Row(25), Column(1));
   screen.writeSystemOutput("\r\n");
   EXPECT_EQ(screen.screenCursor(), (CellPosition{24, 1}));
   EXPECT_EQ(display.trimmedRow(1), rowMark(2));  // the display's teletype scrolled all 25 rows

@@ -30,7 +30,7 @@ class RedirectedCases : public ::testing::TestWithParam<RedirectedCase> {};
 TEST_P(RedirectedCases, WriteTheBytesAndCountTheColumn) {
   const RedirectedCase& c = GetParam();
   HeadlessDisplay display(80, 25, {7, 3}, CursorLook::halfBlock);
-  display.putCells(7, 1, {reinterpret_cast<const std::uint8_t*>("seen"), 4}, 7);
+  display.putCells(Row(7), Column(1), {reinterpret_cast<const std::uint8_t*>("seen"), 4}, 7);
   StringSink output;
   Screen screen(display, &output);
   ASSERT_TRUE(screen.outputRedirected());
@@ -80,7 +80,7 @@ TEST(ScreenRedirected, NewRowIsCrLfAndScreenOperationsStillActOnTheScreen) {
   EXPECT_EQ(output.bytes(), "abc\r\nd");
   EXPECT_EQ(screen.cursorColumn(), 2);
   screen.clearScreen();
-  screen.moveCursor(4, 6);
+  screen.moveCursor(Row(4), Column(6));
   EXPECT_EQ(screen.screenCursor(), (CellPosition{4, 6}));
   EXPECT_EQ(display.cursor(), (CellPosition{4, 6}));
   EXPECT_EQ(screen.cursorColumn(), 2);
@@ -118,24 +118,11 @@ TEST(ScreenRedirected, EchoWithoutRedirectionIsPutChar) {
   EXPECT_EQ(screen.cursorColumn(), 10);
 }
 
-TEST(ScreenRedirected, RestoreCursorPutsBackAPendingWrap) {
-  HeadlessDisplay display;
-  Screen screen(display, nullptr);
-  screen.clearScreen();
-  screen.putText(std::string(80, 'a'));
-  const CellPosition atEnter = screen.screenCursor();
-  screen.putText("bc");
-  screen.restoreCursor(atEnter);
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 81}));
-  screen.newRow();
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{2, 1}));
-}
-
 TEST(ScreenRedirected, SystemOutputGoesToTheOutput) {
   HeadlessDisplay display;
   StringSink output;
   Screen screen(display, &output);
-  screen.moveCursor(3, 3);
+  screen.moveCursor(Row(3), Column(3));
   screen.writeSystemOutput("\r\nFile not found in module VORN14  \r\n");
   EXPECT_EQ(output.bytes(), "\r\nFile not found in module VORN14  \r\n");
   EXPECT_EQ(display.trimmedRow(4), "");

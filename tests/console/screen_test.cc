@@ -45,7 +45,7 @@ TEST_P(ScreenCases, LeaveTheCursorAndTheRows) {
   EXPECT_EQ(display.bells(), c.bells);
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      ASSERT_EQ(display.cell(row, column).attribute, 0x07) << row << "," << column;
+      ASSERT_EQ(display.cell(Row(row), Column(column)).attribute, 0x07) << row << "," << column;
     }
   }
 }
@@ -87,28 +87,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, k79 + "x"}, {2, "y"}}},
         ScreenCase{"LineEndOnRow24ScrollsTheTextArea",
                    [](Screen& s) {
-                     s.moveCursor(24, 5);
+                     s.moveCursor(Row(24), Column(5));
                      s.newRow();
                    },
                    {24, 1},
                    {{1, rowMark(2)}, {23, rowMark(24)}, {24, ""}, {25, rowMark(25)}}},
         ScreenCase{"LineEndOnRow25ScrollsTheTextArea",
                    [](Screen& s) {
-                     s.moveCursor(25, 1);
+                     s.moveCursor(Row(25), Column(1));
                      s.putChar(13);
                    },
                    {24, 1},
                    {{1, rowMark(2)}, {23, rowMark(24)}, {24, ""}, {25, rowMark(25)}}},
         ScreenCase{"LineFeedIsALineEnd",
                    [](Screen& s) {
-                     s.moveCursor(3, 7);
+                     s.moveCursor(Row(3), Column(7));
                      s.putChar(10);
                    },
                    {4, 1},
                    {{1, rowMark(1)}, {4, rowMark(4)}}},
         ScreenCase{"CharacterAfterRow25Column80",
                    [](Screen& s) {
-                     s.moveCursor(25, 80);
+                     s.moveCursor(Row(25), Column(80));
                      s.putText("XY");
                    },
                    {24, 2},
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {25, rowMark(25) + std::string(73, ' ') + "X"}}},
         ScreenCase{"TabFromColumn1",
                    [](Screen& s) {
-                     s.moveCursor(3, 1);
+                     s.moveCursor(Row(3), Column(1));
                      s.putText("\t*");
                    },
                    {3, 10},
@@ -124,14 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"TabFromColumn8",
                    [](Screen& s) {
                      s.clearScreen();
-                     s.moveCursor(3, 8);
+                     s.moveCursor(Row(3), Column(8));
                      s.putText("\t*");
                    },
                    {3, 10},
                    {{3, "        *"}}},
         ScreenCase{"TabFromColumn9",
                    [](Screen& s) {
-                     s.moveCursor(3, 9);
+                     s.moveCursor(Row(3), Column(9));
                      s.putChar(9);
                    },
                    {3, 17},
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"TabFromColumn80EndsInThePendingWrap",
                    [](Screen& s) {
                      s.clearScreen();
-                     s.moveCursor(3, 80);
+                     s.moveCursor(Row(3), Column(80));
                      s.putChar(9);
                    },
                    {3, 81},
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, k80}, {2, "        *"}}},
         ScreenCase{"FormFeedInsideATitleClears",
                    [](Screen& s) {
-                     s.moveCursor(10, 4);
+                     s.moveCursor(Row(10), Column(4));
                      s.putText("abc\x0c" "def");
                    },
                    {1, 4},
@@ -176,14 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, std::string("a\x08" "b\x1b" "c\0\x01\x06\x0e\x1a\x7f\xff", 12)}}},
         ScreenCase{"HomeCode11GoesToTheTopLeft",
                    [](Screen& s) {
-                     s.moveCursor(25, 30);
+                     s.moveCursor(Row(25), Column(30));
                      s.putText("\x0b" "X");
                    },
                    {1, 2},
                    {{1, "Xow 1"}, {25, rowMark(25)}}},
         ScreenCase{"CursorRightWrapsInsideTheTextArea",
                    [](Screen& s) {
-                     s.moveCursor(5, 79);
+                     s.moveCursor(Row(5), Column(79));
                      s.putText("\x1c\x1c");
                    },
                    {6, 1},
@@ -197,56 +197,56 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         ScreenCase{"CursorRightStopsOnRow24",
                    [](Screen& s) {
-                     s.moveCursor(24, 80);
+                     s.moveCursor(Row(24), Column(80));
                      s.putChar(28);
                    },
                    {24, 80},
                    {{1, rowMark(1)}}},
         ScreenCase{"CursorRightStopsOnRow25",
                    [](Screen& s) {
-                     s.moveCursor(25, 79);
+                     s.moveCursor(Row(25), Column(79));
                      s.putText("\x1c\x1c\x1c");
                    },
                    {25, 80},
                    {}},
         ScreenCase{"CursorLeftWrapsInsideTheTextArea",
                    [](Screen& s) {
-                     s.moveCursor(5, 2);
+                     s.moveCursor(Row(5), Column(2));
                      s.putText("\x1d\x1d");
                    },
                    {4, 80},
                    {}},
         ScreenCase{"CursorLeftStopsOnRow1",
                    [](Screen& s) {
-                     s.moveCursor(1, 1);
+                     s.moveCursor(Row(1), Column(1));
                      s.putChar(29);
                    },
                    {1, 1},
                    {}},
         ScreenCase{"CursorLeftStopsOnRow25",
                    [](Screen& s) {
-                     s.moveCursor(25, 1);
+                     s.moveCursor(Row(25), Column(1));
                      s.putChar(29);
                    },
                    {25, 1},
                    {}},
         ScreenCase{"CursorUpAndDownStayInTheTextArea",
                    [](Screen& s) {
-                     s.moveCursor(2, 9);
+                     s.moveCursor(Row(2), Column(9));
                      s.putText("\x1e\x1e\x1f");
                    },
                    {2, 9},
                    {}},
         ScreenCase{"CursorDownStopsOnRow24",
                    [](Screen& s) {
-                     s.moveCursor(23, 9);
+                     s.moveCursor(Row(23), Column(9));
                      s.putText("\x1f\x1f");
                    },
                    {24, 9},
                    {{24, rowMark(24)}}},
         ScreenCase{"CursorUpAndDownDoNothingOnRow25",
                    [](Screen& s) {
-                     s.moveCursor(25, 9);
+                     s.moveCursor(Row(25), Column(9));
                      s.putText("\x1e\x1f");
                    },
                    {25, 9},
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, k80}, {2, ""}}},
         ScreenCase{"StepBackCrossesToTheRowAbove",
                    [](Screen& s) {
-                     s.moveCursor(6, 2);
+                     s.moveCursor(Row(6), Column(2));
                      s.stepBack();
                      s.stepBack();
                    },
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         ScreenCase{"BeepChangesNothing",
                    [](Screen& s) {
-                     s.moveCursor(7, 7);
+                     s.moveCursor(Row(7), Column(7));
                      s.beep();
                    },
                    {7, 7},
@@ -298,15 +298,15 @@ RunError errorOf(const std::function<void()>& operation) {
 TEST(Screen, MoveCursorRanges) {
   HeadlessDisplay display;
   Screen screen(display, nullptr);
-  screen.moveCursor(10, 20);
+  screen.moveCursor(Row(10), Column(20));
   EXPECT_EQ(screen.screenCursor(), (CellPosition{10, 20}));
-  screen.moveCursor(25, 1);
+  screen.moveCursor(Row(25), Column(1));
   EXPECT_EQ(screen.screenCursor(), (CellPosition{25, 1}));
-  screen.moveCursor(1, 80);
+  screen.moveCursor(Row(1), Column(80));
   const std::vector<std::pair<int, int>> refused = {{0, 5},  {26, 1},  {10, 0}, {10, 81},
                                                     {-1, 5}, {256, 1}, {1, -3}, {1, 256}};
   for (const auto& [row, column] : refused) {
-    const RunError error = errorOf([&] { screen.moveCursor(row, column); });
+    const RunError error = errorOf([&] { screen.moveCursor(Row(row), Column(column)); });
     EXPECT_EQ(error.code(), ErrorCode::illegalFunctionCall) << row << "," << column;
     EXPECT_STREQ(error.what(), "Illegal function call");
     EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 80}));
@@ -317,7 +317,7 @@ TEST(Screen, MoveCursorEndsThePendingWrap) {
   HeadlessDisplay display;
   Screen screen(display, nullptr);
   screen.putText(std::string(80, 'a'));
-  screen.moveCursor(1, 80);
+  screen.moveCursor(Row(1), Column(80));
   screen.putChar('b');
   EXPECT_EQ(display.trimmedRow(1), std::string(79, 'a') + "b");
   EXPECT_EQ(display.trimmedRow(2), "");
@@ -328,7 +328,7 @@ TEST(Screen, MoveCursorErrorReportsTheCallingPlace) {
   HeadlessDisplay display;
   Screen screen(display, nullptr);
   const Place here = Place::current();
-  const RunError error = errorOf([&] { screen.moveCursor(0, 0, here); });
+  const RunError error = errorOf([&] { screen.moveCursor(Row(0), Column(0), here); });
   EXPECT_EQ(error.place().line(), here.line());
 }
 
@@ -336,10 +336,11 @@ TEST(Screen, TheBottomRowIsRefusedWhileTheKeyLineIsOn) {
   HeadlessDisplay display;
   Screen screen(display, nullptr);
   screen.toggleKeyLine();
-  EXPECT_EQ(errorOf([&] { screen.moveCursor(25, 1); }).code(), ErrorCode::illegalFunctionCall);
-  screen.moveCursor(24, 1);
+  EXPECT_EQ(errorOf([&] { screen.moveCursor(Row(25), Column(1)); }).code(),
+            ErrorCode::illegalFunctionCall);
+  screen.moveCursor(Row(24), Column(1));
   screen.toggleKeyLine();
-  screen.moveCursor(25, 1);
+  screen.moveCursor(Row(25), Column(1));
   EXPECT_EQ(screen.cursorRow(), 25);
 }
 

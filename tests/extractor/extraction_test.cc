@@ -200,7 +200,7 @@ TEST(Extraction, AFileGoneBeforeTheDeleteEndsTheRunWithoutALogLine) {
     std::remove(machine.folder.host("out/carta.txt").c_str());
   };
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), 1);
 
   EXPECT_EQ(machine.row(10), "    Conserva este archivo. (s/n)? n");
   EXPECT_EQ(test::maskAddress(machine.row(12)),
@@ -222,7 +222,7 @@ TEST_P(RefusedName, EndsTheRunAtTheOpen) {
   machine.setForwardFile(message("Primero", "uno"));
   machine.keys.type(archiveLine()).type("s" + GetParam().typed + "\r\r");
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), 1);
 
   EXPECT_EQ(machine.row(15), "Nombre para el Archivo Destino " + GetParam().typed);
   EXPECT_EQ(test::maskAddress(machine.row(17)),

@@ -78,13 +78,14 @@ TEST_P(HostileForwardFile, EndsByItselfAndLogsEveryReviewedExtract) {
   }
   SCOPED_TRACE(testing::PrintToString(forward));
 
-  EXPECT_EQ(machine.run(), 0);
+  const int status = machine.run();
 
   std::vector<std::string> reports;
   for (const std::string& row : machine.rows()) {
     if (row.find(" in module VORN14") != std::string::npos) reports.push_back(row);
   }
   ASSERT_LE(reports.size(), 1u);
+  EXPECT_EQ(status, reports.empty() ? 0 : 1);
   if (!reports.empty()) {
     EXPECT_EQ(reports[0].substr(0, reports[0].find(" in module")), "Input past end of file");
   }

@@ -168,7 +168,7 @@ TEST_P(EndAfterTitle, OnlyAnExtractionFails) {
   prepare(machine, "H1\r\nT1\r\n");
   machine.keys.type(c.keys);
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), c.fails ? 1 : 0);
 
   EXPECT_EQ(offers(machine), kFirstOnly);
   EXPECT_EQ(machine.file("out/fwd.id"), "");
@@ -210,7 +210,7 @@ TEST_P(EndAfterHeader, FailsBeforeTheScreenIsDrawn) {
   prepare(machine, c.forward);
   machine.keys.type("n");
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), 1);
 
   EXPECT_EQ(machine.messageScreens().size(), c.messageScreens);
   EXPECT_EQ(machine.row(10), c.rowTen);

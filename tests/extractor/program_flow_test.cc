@@ -185,9 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgramFlow, AMissingSettingsFileEndsTheRunOnTheClearedScreen) {
   TestMachine machine;
-  machine.display.putCells(5, 1, std::vector<std::uint8_t>{'o', 'l', 'd'}, 0x07);
+  machine.display.putCells(Row(5), Column(1), std::vector<std::uint8_t>{'o', 'l', 'd'}, 0x07);
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), 1);
 
   for (int row = 1; row <= 25; ++row) {
     if (row == 2 || row == 4) continue;
@@ -203,7 +203,7 @@ TEST_P(ShortSettings, FailAtTheItemThatIsNotThere) {
   TestMachine machine;
   prepare(machine, GetParam());
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), 1);
 
   EXPECT_EQ(machine.row(1), "");
   expectReport(machine, 2, "Input past end of file");
@@ -220,7 +220,7 @@ TEST(ProgramFlow, NoArchiveEndsTheRunAfterTheHeading) {
   std::remove(machine.folder.host("src/arch.zip").c_str());
   machine.folder.write("src/arch.txt", "");
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), 1);
 
   EXPECT_EQ(machine.row(1), "***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
   EXPECT_EQ(machine.row(4), machine.folder.dosPath());
@@ -238,7 +238,7 @@ TEST(ProgramFlow, NoForwardFileAfterTheUnpackingLeavesAnEarlierTitleLog) {
   machine.folder.write("out/fwd.id", "De otra vez\r\r\n");
   machine.keys.type(archiveLine());
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), 1);
 
   EXPECT_EQ(machine.row(10), "Archivo a descomprimir: arch.zip");
   expectReport(machine, 12, "File not found");
@@ -263,7 +263,7 @@ TEST(ProgramFlow, AMissingOutputFolderFailsAtTheTitleLog) {
   prepare(machine, "src\\\r\nnada\\\r\nLIST\r\n\r\n");
   machine.keys.type(archiveLine());
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), 1);
 
   expectReport(machine, 12, "Path not found");
 }
@@ -276,7 +276,7 @@ TEST(ProgramFlow, AnUnpackingLineOver124BytesIsRefusedBeforeItRuns) {
     prepare(machine, "src\\\r\nout\\\r\nLIST\r\n" + unzip + "\r\n");
     machine.keys.type(archiveLine()).press(pc::escape);
 
-    EXPECT_EQ(machine.run(), 0);
+    EXPECT_EQ(machine.run(), length == 124 ? 0 : 1);
 
     if (length == 124) {
       EXPECT_EQ(machine.commandLines(),
@@ -320,7 +320,7 @@ TEST(ProgramFlow, AnEarlierTitleLogIsEmptiedByARunWithoutExtraction) {
 TEST(ProgramFlow, AReportOnRedirectedOutputHasNoPrompt) {
   TestMachine machine(test::redirectedOutput());
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), 1);
 
   EXPECT_EQ(test::maskAddress(machine.redirected()),
             "\r\nFile not found in module VORN14   at address XXXX:XXXX\r\n");
@@ -333,7 +333,7 @@ TEST(ProgramFlow, RedirectedOutputReceivesTheRunUpToItsFailure) {
   machine.setForwardFile("H1\r\n");
   machine.keys.type(archiveLine());
 
-  EXPECT_EQ(machine.run(), 0);
+  EXPECT_EQ(machine.run(), 1);
 
   std::string out = "out\\";
   std::string expected =

@@ -14,32 +14,32 @@ TEST(HeadlessDisplay, StartsBlankWithTheGivenCursor) {
   EXPECT_EQ(display.height(), 25);
   EXPECT_EQ(display.cursor(), (CellPosition{7, 12}));
   EXPECT_EQ(display.cursorLook(), CursorLook::halfBlock);
-  EXPECT_EQ(display.cell(25, 80), (Cell{' ', 0x07}));
+  EXPECT_EQ(display.cell(Row(25), Column(80)), (Cell{' ', 0x07}));
   EXPECT_EQ(display.rowText(1), std::string(80, ' '));
   EXPECT_EQ(display.trimmedRow(1), "");
 }
 
 TEST(HeadlessDisplay, CellsRunsAndRowText) {
   HeadlessDisplay display(10, 3);
-  display.putCells(2, 8, codesOf("abc"), 0x07);
-  display.putCell(2, 1, {0, 0x70});
+  display.putCells(Row(2), Column(8), codesOf("abc"), 0x07);
+  display.putCell(Row(2), Column(1), {0, 0x70});
   EXPECT_EQ(display.rowText(2), std::string("\0      abc", 10));
-  EXPECT_EQ(display.cell(2, 1), (Cell{0, 0x70}));
-  EXPECT_THROW(display.putCells(1, 9, codesOf("abc"), 0x07), std::out_of_range);
-  EXPECT_THROW(display.cell(4, 1), std::out_of_range);
+  EXPECT_EQ(display.cell(Row(2), Column(1)), (Cell{0, 0x70}));
+  EXPECT_THROW(display.putCells(Row(1), Column(9), codesOf("abc"), 0x07), std::out_of_range);
+  EXPECT_THROW(display.cell(Row(4), Column(1)), std::out_of_range);
   EXPECT_THROW(display.setCursor({1, 11}, CursorLook::hidden), std::out_of_range);
 }
 
 TEST(HeadlessDisplay, ScrollsAndBlanksRectangles) {
   HeadlessDisplay display(4, 4);
   for (int row = 1; row <= 4; ++row)
-    display.putCells(row, 1, codesOf(std::string(4, '0' + row)), 7);
-  display.scrollUp(1, 3, 0x07);
+    display.putCells(Row(row), Column(1), codesOf(std::string(4, '0' + row)), 7);
+  display.scrollUp(Row(1), Row(3), 0x07);
   EXPECT_EQ(display.rowText(1), "2222");
   EXPECT_EQ(display.rowText(2), "3333");
   EXPECT_EQ(display.rowText(3), "    ");
   EXPECT_EQ(display.rowText(4), "4444");
-  display.blank(1, 2, 2, 3, 0x07);
+  display.blank(Row(1), Column(2), Row(2), Column(3), 0x07);
   EXPECT_EQ(display.rowText(1), "2  2");
   EXPECT_EQ(display.rowText(2), "3  3");
 }

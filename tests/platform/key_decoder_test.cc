@@ -231,11 +231,9 @@ TEST(KeyDecoder, ReportAfterTypedKeysAndInPiecesKeepsTheKeysInOrder) {
   decoder.feed("ab\x1b[", out);
   decoder.feed("D\x1b[2", out);
   decoder.feed("5;", out);
-  EXPECT_TRUE(decoder.cursorReportAwaited());
   decoder.feed("1Rc", out);
   EXPECT_EQ(out,
             (Inputs{key('a', 0x1E), key('b', 0x30), key(0, 0x4B), report(25, 1), key('c', 0x2E)}));
-  EXPECT_FALSE(decoder.cursorReportAwaited());
   out.clear();
   decoder.feed("\x1b[1;2R", out);  // the wait has ended: this is Shift-F3 again
   EXPECT_EQ(out, Inputs{key(0, 0x56)});

@@ -18,7 +18,7 @@ namespace {
 std::string glyphRow(const HeadlessDisplay& grid, int row) {
   std::string text;
   for (int column = 1; column <= grid.width(); ++column)
-    text += cp437::glyph(grid.cell(row, column).code);
+    text += cp437::glyph(grid.cell(Row(row), Column(column)).code);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
@@ -30,15 +30,16 @@ TEST_P(Equivalence, TerminalShowsTheGridAfterEveryWait) {
   const auto pick = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  testing::FakeTerminal terminal;
-  testing::VtScreen vt;
+  test::FakeTerminal terminal;
+  test::VtScreen vt;
   HeadlessDisplay grid(80, 25);
   // What stood on the terminal before: the grid holds it too, the terminal display does not.
   for (int row = 1; row <= 8; ++row) {
     std::string text = "earlier " + std::to_string(row) + std::string(pick(0, 60), '#');
     vt.setRow(row, text);
     for (std::size_t i = 0; i < text.size(); ++i)
-      grid.putCell(row, static_cast<int>(i) + 1, {static_cast<std::uint8_t>(text[i]), 0x07});
+      grid.putCell(Row(row), Column(static_cast<int>(i) + 1),
+                   {static_cast<std::uint8_t>(text[i]), 0x07});
   }
   const CellPosition start{9, 1};
   terminal.answerCursorQueries(start.row, start.column);
@@ -54,25 +55,25 @@ TEST_P(Equivalence, TerminalShowsTheGridAfterEveryWait) {
     if (choice < 25) {
       const Cell cell{static_cast<std::uint8_t>(pick(0, 255)), 0x07};
       const int row = pick(1, 25), column = pick(1, 80);
-      display.putCell(row, column, cell);
-      grid.putCell(row, column, cell);
+      display.putCell(Row(row), Column(column), cell);
+      grid.putCell(Row(row), Column(column), cell);
     } else if (choice < 45) {
       const int row = pick(1, 25), column = pick(1, 80);
       std::vector<std::uint8_t> codes(static_cast<std::size_t>(pick(1, 81 - column)));
       for (auto& code : codes) code = static_cast<std::uint8_t>(pick(0, 255));
-      display.putCells(row, column, codes, 0x07);
-      grid.putCells(row, column, codes, 0x07);
+      display.putCells(Row(row), Column(column), codes, 0x07);
+      grid.putCells(Row(row), Column(column), codes, 0x07);
     } else if (choice < 65) {
       int top = 1, bottom = 24;
       if (choice >= 60) bottom = 25;
       if (choice == 64) top = pick(1, 24), bottom = pick(top, 25);
-      display.scrollUp(top, bottom, 0x07);
-      grid.scrollUp(top, bottom, 0x07);
+      display.scrollUp(Row(top), Row(bottom), 0x07);
+      grid.scrollUp(Row(top), Row(bottom), 0x07);
     } else if (choice < 72) {
       const int top = pick(1, 25), left = pick(1, 80);
       const int bottom = pick(top, 25), right = pick(left, 80);
-      display.blank(top, left, bottom, right, 0x07);
-      grid.blank(top, left, bottom, right, 0x07);
+      display.blank(Row(top), Column(left), Row(bottom), Column(right), 0x07);
+      grid.blank(Row(top), Column(left), Row(bottom), Column(right), 0x07);
     } else if (choice < 80) {
       const CellPosition at{pick(1, 25), pick(1, 80)};
       const auto look = static_cast<CursorLook>(pick(0, 2));

@@ -12,8 +12,8 @@
 namespace vorn::platform {
 namespace {
 
-using testing::FakeTerminal;
-using testing::VtScreen;
+using test::FakeTerminal;
+using test::VtScreen;
 
 std::size_t occurrences(const std::string& text, std::string_view part) {
   std::size_t count = 0;
@@ -81,7 +81,7 @@ TEST_F(TerminalDisplayTest, SilentTerminalPutsTheCursorOnTheBottomRow) {
 
 TEST_F(TerminalDisplayTest, SendsOnlyTheCellsThatChanged) {
   display().setCursor({1, 1}, CursorLook::hidden);
-  display().putCells(3, 5, codesOf("Hello"), 0x07);
+  display().putCells(Row(3), Column(5), codesOf("Hello"), 0x07);
   display().present();
   const std::string first = sent();
   EXPECT_NE(first.find("\x1b[3;5H"), std::string::npos);
@@ -92,7 +92,7 @@ TEST_F(TerminalDisplayTest, SendsOnlyTheCellsThatChanged) {
   display().present();
   EXPECT_EQ(sent(), "");
 
-  display().putCells(3, 5, codesOf("Help!"), 0x07);  // two cells differ
+  display().putCells(Row(3), Column(5), codesOf("Help!"), 0x07);  // two cells differ
   display().present();
   EXPECT_EQ(sent(), "\x1b[3;8Hp!");
   EXPECT_EQ(vt.row(3), "    Help!");
@@ -100,12 +100,12 @@ TEST_F(TerminalDisplayTest, SendsOnlyTheCellsThatChanged) {
 
 TEST_F(TerminalDisplayTest, ShortGapsAreWrittenOverLongOnesJumped) {
   display().setCursor({1, 1}, CursorLook::hidden);
-  display().putCells(2, 1, codesOf("abcdefghijklmnopqrstuvwxyz"), 0x07);
+  display().putCells(Row(2), Column(1), codesOf("abcdefghijklmnopqrstuvwxyz"), 0x07);
   display().present();
   sent();
-  display().putCell(2, 1, {'A', 0x07});
-  display().putCell(2, 4, {'D', 0x07});   // two unchanged cells between: written again
-  display().putCell(2, 20, {'T', 0x07});  // far: the cursor jumps
+  display().putCell(Row(2), Column(1), {'A', 0x07});
+  display().putCell(Row(2), Column(4), {'D', 0x07});   // two unchanged cells between: written again
+  display().putCell(Row(2), Column(20), {'T', 0x07});  // far: the cursor jumps
   display().present();
   EXPECT_EQ(sent(), "\x1b[2HAbcD\x1b[2;20HT");
   EXPECT_EQ(vt.row(2), "AbcDefghijklmnopqrsTuvwxyz");
@@ -114,12 +114,13 @@ TEST_F(TerminalDisplayTest, ShortGapsAreWrittenOverLongOnesJumped) {
 TEST_F(TerminalDisplayTest, NoCodeReachesTheTerminalAsAControlByte) {
   display().setCursor({1, 1}, CursorLook::hidden);
   for (int code = 0; code < 256; ++code) {
-    display().putCell(1 + code / 16, 1 + code % 16, {static_cast<std::uint8_t>(code), 0x07});
+    display().putCell(Row(1 + code / 16), Column(1 + code % 16),
+                      {static_cast<std::uint8_t>(code), 0x07});
   }
   const std::string escape =
       "\x1b[2J\x07\r\n\x9b"
       "1m\x08";
-  display().putCells(20, 1, codesOf(escape), 0x07);
+  display().putCells(Row(20), Column(1), codesOf(escape), 0x07);
   display().present();
   sent();
   EXPECT_EQ(vt.strays(), std::vector<std::string>{});
@@ -140,11 +141,11 @@ TEST_F(TerminalDisplayTest, NoCodeReachesTheTerminalAsAControlByte) {
 TEST_F(TerminalDisplayTest, TextAreaScrollsWithTheTerminalsScrollRegion) {
   display().setCursor({1, 1}, CursorLook::hidden);
   for (int row = 1; row <= 25; ++row)
-    display().putCells(row, 1, codesOf("row " + std::to_string(row)), 0x07);
+    display().putCells(Row(row), Column(1), codesOf("row " + std::to_string(row)), 0x07);
   display().present();
   sent();
-  display().scrollUp(1, 24, 0x07);
-  display().putCells(24, 1, codesOf("new"), 0x07);
+  display().scrollUp(Row(1), Row(24), 0x07);
+  display().putCells(Row(24), Column(1), codesOf("new"), 0x07);
   display().present();
   const std::string bytes = sent();
   EXPECT_EQ(bytes.substr(0, 17),
@@ -161,8 +162,8 @@ TEST_F(TerminalDisplayTest, TextAreaScrollsWithTheTerminalsScrollRegion) {
 TEST_F(TerminalDisplayTest, ManyScrollsBetweenTwoWaitsGoOutAsAtMostOneScreenful) {
   display().setCursor({1, 1}, CursorLook::hidden);
   for (int line = 1; line <= 1000; ++line) {
-    display().scrollUp(1, 24, 0x07);
-    display().putCells(24, 1, codesOf("line " + std::to_string(line)), 0x07);
+    display().scrollUp(Row(1), Row(24), 0x07);
+    display().putCells(Row(24), Column(1), codesOf("line " + std::to_string(line)), 0x07);
   }
   display().present();
   const std::string bytes = sent();
@@ -177,8 +178,8 @@ TEST_F(TerminalDisplayTest, ManyScrollsBetweenTwoWaitsGoOutAsAtMostOneScreenful)
 TEST_F(TerminalDisplayTest, TheLastCellOfTheLastRowIsWrittenWithoutScrolling) {
   vt.setRow(1, "top");
   display().setCursor({1, 1}, CursorLook::hidden);
-  display().putCell(25, 80, {'Z', 0x07});
-  display().putCell(25, 79, {'Y', 0x07});
+  display().putCell(Row(25), Column(80), {'Z', 0x07});
+  display().putCell(Row(25), Column(79), {'Y', 0x07});
   display().present();
   const std::string bytes = sent();
   EXPECT_LT(bytes.find("\x1b[?7l"), bytes.find('Z'));
@@ -189,8 +190,8 @@ TEST_F(TerminalDisplayTest, TheLastCellOfTheLastRowIsWrittenWithoutScrolling) {
 TEST_F(TerminalDisplayTest, ClearedScreenIsErasedNotWrittenSpaceBySpace) {
   vt.setRow(3, "old text");
   display().setCursor({1, 1}, CursorLook::hidden);
-  display().blank(1, 1, 25, 80, 0x07);
-  display().putCells(1, 1, codesOf("title"), 0x07);
+  display().blank(Row(1), Column(1), Row(25), Column(80), 0x07);
+  display().putCells(Row(1), Column(1), codesOf("title"), 0x07);
   display().present();
   const std::string bytes = sent();
   EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
@@ -202,8 +203,8 @@ TEST_F(TerminalDisplayTest, ClearedScreenIsErasedNotWrittenSpaceBySpace) {
 TEST_F(TerminalDisplayTest, BlankRowEndIsErasedToTheEndOfTheRow) {
   vt.setRow(7, "a long row that the program blanks from column 3 on");
   display().setCursor({1, 1}, CursorLook::hidden);
-  display().putCells(7, 1, codesOf("ab"), 0x07);
-  display().blank(7, 3, 7, 80, 0x07);
+  display().putCells(Row(7), Column(1), codesOf("ab"), 0x07);
+  display().blank(Row(7), Column(3), Row(7), Column(80), 0x07);
   display().present();
   EXPECT_EQ(sent(), "\x1b[?25l\x1b[7H\x1b[0m\x1b[?7lab\x1b[K");
   EXPECT_EQ(vt.row(7), "ab");
@@ -235,7 +236,7 @@ TEST_F(TerminalDisplayTest, VisibleCursorIsHiddenWhileCellsAreDrawn) {
   display().setCursor({4, 4}, CursorLook::underline);
   display().present();
   sent();
-  display().putCell(9, 9, {'x', 0x07});
+  display().putCell(Row(9), Column(9), {'x', 0x07});
   display().present();
   const std::string bytes = sent();
   EXPECT_EQ(bytes.rfind("\x1b[?25l", 0), 0u);
@@ -250,7 +251,7 @@ TEST_F(TerminalDisplayTest, BellIsBel) {
 
 TEST_F(TerminalDisplayTest, OtherAttributesGetThePcColours) {
   display().setCursor({1, 1}, CursorLook::hidden);
-  display().putCell(1, 1, {'w', 0x1F});  // bright white on blue
+  display().putCell(Row(1), Column(1), {'w', 0x1F});  // bright white on blue
   display().present();
   sent();
   EXPECT_EQ(vt.sgrAt(1, 1), "0;1;37;44");
@@ -258,7 +259,7 @@ TEST_F(TerminalDisplayTest, OtherAttributesGetThePcColours) {
 
 TEST_F(TerminalDisplayTest, ReleaseHandsTheTerminalBackAndRetakeReadsTheCursor) {
   display().setCursor({1, 1}, CursorLook::hidden);
-  display().putCells(3, 1, codesOf("before the command"), 0x07);
+  display().putCells(Row(3), Column(1), codesOf("before the command"), 0x07);
   display().setCursor({4, 1}, CursorLook::underline);
   display().release();
   std::string bytes = sent();
@@ -285,9 +286,9 @@ TEST_F(TerminalDisplayTest, ReleaseHandsTheTerminalBackAndRetakeReadsTheCursor) 
 
   // What the command wrote stays and moves with the program's scrolling; a cell the program
   // blanks is blanked even where its old copy already held a blank.
-  display().putCells(6, 1, codesOf("after"), 0x07);
-  display().blank(5, 8, 5, 8, 0x07);
-  display().scrollUp(1, 24, 0x07);
+  display().putCells(Row(6), Column(1), codesOf("after"), 0x07);
+  display().blank(Row(5), Column(8), Row(5), Column(8), 0x07);
+  display().scrollUp(Row(1), Row(24), 0x07);
   display().present();
   sent();
   EXPECT_EQ(vt.row(2), "before the command");
@@ -299,8 +300,8 @@ TEST_F(TerminalDisplayTest, ReleaseHandsTheTerminalBackAndRetakeReadsTheCursor) 
 TEST_F(TerminalDisplayTest, ResizeDrawsTheWholeCopyAgain) {
   vt.setRow(1, "earlier text the terminal has rearranged");
   display().setCursor({1, 1}, CursorLook::hidden);
-  display().putCells(2, 1, codesOf("kept"), 0x07);
-  display().putCells(25, 1, codesOf("bottom"), 0x07);
+  display().putCells(Row(2), Column(1), codesOf("kept"), 0x07);
+  display().putCells(Row(25), Column(1), codesOf("bottom"), 0x07);
   display().present();
   sent();
   terminal.resize({25, 80});
@@ -319,9 +320,9 @@ TEST_F(TerminalDisplayTest, ResizeDrawsTheWholeCopyAgain) {
 TEST_F(TerminalDisplayTest, SmallerTerminalGetsNothingOutsideIt) {
   display().setCursor({1, 1}, CursorLook::hidden);
   terminal.resize({10, 40});
-  display().putCells(5, 30, codesOf("0123456789abcdef"), 0x07);
-  display().putCells(20, 1, codesOf("below"), 0x07);
-  display().scrollUp(1, 24, 0x07);
+  display().putCells(Row(5), Column(30), codesOf("0123456789abcdef"), 0x07);
+  display().putCells(Row(20), Column(1), codesOf("below"), 0x07);
+  display().scrollUp(Row(1), Row(24), 0x07);
   display().present();
   VtScreen small(10, 40);
   small.feed(sent());
@@ -333,7 +334,7 @@ TEST_F(TerminalDisplayTest, SmallerTerminalGetsNothingOutsideIt) {
 
 TEST_F(TerminalDisplayTest, ShutDownLeavesTheScreenAndANormalTerminal) {
   display().setCursor({1, 1}, CursorLook::hidden);
-  display().putCells(12, 1, codesOf("last words"), 0x07);
+  display().putCells(Row(12), Column(1), codesOf("last words"), 0x07);
   display().setCursor({13, 1}, CursorLook::halfBlock);
   display().shutDown();
   const std::string bytes = sent();
@@ -343,7 +344,7 @@ TEST_F(TerminalDisplayTest, ShutDownLeavesTheScreenAndANormalTerminal) {
   EXPECT_TRUE(vt.cursorVisible());
   EXPECT_TRUE(vt.autoWrap());
   EXPECT_EQ(vt.cursorShape(), 0);  // the terminal's own cursor shape again
-  display().putCells(12, 1, codesOf("more"), 0x07);
+  display().putCells(Row(12), Column(1), codesOf("more"), 0x07);
   display().present();
   display().shutDown();
   EXPECT_EQ(sent(), "");

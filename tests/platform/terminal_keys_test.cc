@@ -9,7 +9,7 @@
 namespace vorn::platform {
 namespace {
 
-using testing::FakeTerminal;
+using test::FakeTerminal;
 
 std::vector<Key> drain(TerminalKeys& keys, std::size_t count) {
   std::vector<Key> out;

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 probe="${VORN_BUILD_DIR:?}/display_probe"
-command -v tmux >/dev/null || { echo "tmux is needed for this test"; exit 1; }
+command -v tmux >/dev/null || { echo "SKIPPED: tmux is not installed"; exit 77; }
 [ -x "$probe" ] || { echo "no $probe"; exit 1; }
 
 work=$(mktemp -d)

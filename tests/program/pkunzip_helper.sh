@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The shipped pkunzip: every member into the folder, replacing, and plain complaints.
 set -u
+for tool in zip unzip; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIPPED: $tool is not installed"; exit 77; }
+done
 helper=${VORN_SOURCE_DIR:?}/tools/pkunzip
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -63,6 +66,55 @@ check "ambiguous name: message" \
 printf 'not a zip' > broken.zip
 "$helper" broken.zip empty >/dev/null 2>&1
 check "broken archive: unzip's failure passed on" 9 $?
+
+out=$("$helper" broken.zip empty 2>&1)
+check "broken archive: one line" "pkunzip: broken.zip: not a zip archive" "$out"
+
+# A forward file left in the folder, in any letter case, never outlives an unpacking.
+printf 'other' > other
+zip -q nofwd.zip other
+printf 'SB ALL @ WW < N0CALL $1\r\nT\r\nbody\r\n' > fwd
+zip -q -0 damaged.zip fwd
+rm fwd
+LC_ALL=C sed -i 's/body/Body/' damaged.zip  # stored, not compressed: the CRC no longer fits
+stale() { rm -rf stale; mkdir stale; printf 'old' > "stale/$1"; printf 'keep' > stale/fwd.id; }
+for name in fwd FWD Fwd; do
+  stale "$name"
+  "$helper" nofwd.zip stale
+  check "stale $name, archive without fwd: status" 0 $?
+  check "stale $name, archive without fwd: removed" "fwd.id other" "$(cd stale && echo *)"
+done
+stale FwD
+"$helper" Demo.zip stale
+check "stale fwd replaced" "$(od -An -c packed/fwd)" "$(od -An -c stale/fwd)"
+check "stale fwd replaced, nothing else" "fwd fwd.id inner.txt" "$(cd stale && echo *)"
+stale fwd
+out=$("$helper" missing.zip stale 2>&1)
+check "stale fwd, missing archive: status" 1 $?
+check "stale fwd, missing archive: message" "pkunzip: missing.zip: no such archive" "$out"
+check "stale fwd, missing archive: removed" "fwd.id" "$(cd stale && echo *)"
+stale FWD
+out=$("$helper" broken.zip stale 2>&1)
+check "stale fwd, broken archive: status" 9 $?
+check "stale fwd, broken archive: message" "pkunzip: broken.zip: not a zip archive" "$out"
+check "stale fwd, broken archive: removed" "fwd.id" "$(cd stale && echo *)"
+stale fwd
+out=$("$helper" damaged.zip stale 2>&1)
+check "damaged member: status" 2 $?
+check "damaged member: one line" 1 "$(printf '%s\n' "$out" | wc -l)"
+case $out in
+  "pkunzip: damaged.zip: damaged archive (unzip status 2): stale/fwd bad CRC "*) ;;
+  *) check "damaged member: message" "pkunzip: damaged.zip: damaged archive ..." "$out" ;;
+esac
+check "damaged member: no half-written fwd" "fwd.id" "$(cd stale && echo *)"
+# Root reads every file, so only an ordinary user meets an unreadable archive.
+if [ "$(id -u)" -ne 0 ]; then
+  cp Demo.zip locked.zip
+  chmod 000 locked.zip
+  out=$("$helper" locked.zip stale 2>&1)
+  check "unreadable archive: status" 1 $?
+  check "unreadable archive: message" "pkunzip: locked.zip: cannot be read (permission denied)" "$out"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"

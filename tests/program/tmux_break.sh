@@ -26,7 +26,7 @@ expect_equal "keys typed with the break do not end the wait" "running" \
 
 press_to_return q
 wait_for_end
-expect_equal "exit code" 0 "$(cat "$WORK/rc")"
+expect_equal "exit status after a break" 130 "$(cat "$WORK/rc")"
 {
   printf '\n\n\n\n\n\n\n\n\n'
   echo '                   SB ALL @ WW < N0CALL $1001_N0CALL'

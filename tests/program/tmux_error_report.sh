@@ -22,7 +22,7 @@ expect_row "one empty row" 13 ""
 expect_row "return prompt" 14 "Hit any key to return to system"
 press_to_return x
 wait_for_end
-expect_equal "exit code" 0 "$(cat "$WORK/rc")"
+expect_equal "exit status after an error stop" 1 "$(cat "$WORK/rc")"
 expect_row "the key not shown" 14 "Hit any key to return to system"
 expect_row "shell prompt on the next row" 15 "${SHELL_PROMPT% }"
 expect_terminal_restored "after Path not found"
@@ -50,7 +50,7 @@ expect_screen "no archive: report under the heading and an empty row" "$WORK/exp
 expect_equal "report on its row" 1 "$(row 6 | grep -cE "$(report_pattern 'File not found')")"
 press_to_return Enter
 wait_for_end
-expect_equal "exit code" 0 "$(cat "$WORK/rc")"
+expect_equal "exit status after an error stop" 1 "$(cat "$WORK/rc")"
 expect_row "shell prompt after the return prompt" 9 "${SHELL_PROMPT% }"
 expect_terminal_restored "after File not found"
 

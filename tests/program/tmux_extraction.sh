@@ -4,6 +4,7 @@
 # with its last screen left standing and the shell prompt under it; the extract file and
 # the title log byte for byte.
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
+require_tools less
 start_terminal
 
 forward_archive arch.zip \

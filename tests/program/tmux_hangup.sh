@@ -5,6 +5,7 @@
 # message question waits with the cursor hidden, once while the name prompt waits; then
 # SIGTERM while the viewer runs.
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
+require_tools less
 start_terminal
 
 forward_archive arch.zip \

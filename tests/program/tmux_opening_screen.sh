@@ -4,6 +4,7 @@
 # plain attributes, and the cursor waiting after the archive prompt; then a listing of ninety
 # archives that scrolls rows 1 to 24 while row 25 stays.
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
+require_tools less
 start_terminal
 
 forward_archive arch01.zip 'SB ALL @ WW < N0CALL $1\r\nUno\r\n/EX\r\n'
@@ -50,7 +51,7 @@ expect_equal "free space is a number" 1 "$(row 7 | grep -cE '^ [0-9]+ Bytes free
 press C-c
 press_to_return q
 wait_for_end
-expect_equal "exit code" 0 "$(cat "$WORK/rc")"
+expect_equal "exit status after a break" 130 "$(cat "$WORK/rc")"
 expect_terminal_restored "after the break"
 
 rm -f "$WORK/rc" "$WORK/stty.after"
@@ -85,5 +86,5 @@ expect_cursor "prompt on row 24" 24 25
 press C-c
 press_to_return q
 wait_for_end
-expect_equal "exit code" 0 "$(cat "$WORK/rc")"
+expect_equal "exit status after a break" 130 "$(cat "$WORK/rc")"
 finish

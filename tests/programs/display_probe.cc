@@ -52,18 +52,18 @@ void keepScene(Screen& screen) {
   screen.putText(std::string(80, '='));  // exactly one row, then a line end: no empty row
   screen.putChar('\r');
   screen.putText("after the full row");
-  screen.moveCursor(25, 70);
+  screen.moveCursor(Row(25), Column(70));
   screen.putText("last cell Z");  // the last cell of the last row, then one that wraps
-  screen.moveCursor(20, 1);
+  screen.moveCursor(Row(20), Column(1));
   screen.putText("back in the text area");
   screen.present();
 }
 
 void scrollScene(Screen& screen) {
   const CellPosition start{screen.cursorRow(), screen.cursorColumn()};
-  screen.moveCursor(25, 1);
+  screen.moveCursor(Row(25), Column(1));
   screen.putText("the bottom row stays where it is");
-  screen.moveCursor(start.row, start.column);
+  screen.moveCursor(Row(start.row), Column(start.column));
   for (int line = 1; line <= 60; ++line) {
     screen.putText("scrolled line " + std::to_string(line) + " \xb3 " +
                    std::string(line % 50, '.'));
@@ -91,7 +91,7 @@ void writeRows(const platform::HeadlessDisplay& grid, const std::string& path) {
   for (int row = 1; row <= grid.height(); ++row) {
     std::string line;
     for (int column = 1; column <= grid.width(); ++column)
-      line += platform::cp437::glyph(grid.cell(row, column).code);
+      line += platform::cp437::glyph(grid.cell(Row(row), Column(column)).code);
     line.erase(line.find_last_not_of(' ') + 1);
     out << line << "\n";
   }
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
                                  display.cursorLook());
   for (std::size_t row = 0; row < earlier.size(); ++row) {
     const std::string& text = earlier[row];
-    grid.putCells(static_cast<int>(row) + 1, 1, platform::codesOf(text), 0x07);
+    grid.putCells(Row(static_cast<int>(row) + 1), Column(1), platform::codesOf(text), 0x07);
   }
   const std::string prefix = argv[3];
   std::ofstream(prefix + ".pid") << getpid() << "\n";

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace vorn::testing {
+namespace vorn::test {
 
 void FakeTerminal::answerCursorQueries(int row, int column) {
   answer_ =
@@ -56,4 +56,4 @@ void FakeTerminal::restoreMode() {
   raw_ = false;
 }
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -9,7 +9,7 @@
 
 #include "platform/terminal_port.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 class FakeTerminal : public platform::TerminalPort {
  public:
@@ -60,4 +60,4 @@ class FakeTerminal : public platform::TerminalPort {
   int queries_ = 0;
 };
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -14,7 +14,7 @@ inline std::string rowMark(int row) {
 
 inline void markRows(platform::Display& display) {
   for (int row = 1; row <= display.height(); ++row)
-    display.putCells(row, 1, platform::codesOf(rowMark(row)), 7);
+    display.putCells(Row(row), Column(1), platform::codesOf(rowMark(row)), 7);
 }
 
 }  // namespace vorn::test

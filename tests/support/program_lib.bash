@@ -6,6 +6,19 @@ set -u
 PKUNZIP_FOLDER="$VORN_SOURCE_DIR/tools/"
 failures=0
 
+# require_tools TOOL...: ends the test as skipped (status 77) when a tool it runs is missing.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || {
+      echo "SKIPPED: $tool is not installed"
+      exit 77
+    }
+  done
+}
+# Archives are made with zip and unpacked by the shipped pkunzip, which runs unzip.
+require_tools zip unzip
+
 # A fresh scratch folder with src/ and out/ beside each other; sets WORK.
 new_workspace() {
   WORK=$(mktemp -d /tmp/vornprog.XXXXXX)

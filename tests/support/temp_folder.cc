@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/posix/folder_cache.h"
 #include "platform/posix/posix_folders.h"
 
 namespace vorn::test {
@@ -36,7 +37,8 @@ TempFolder::~TempFolder() {
 }
 
 std::string TempFolder::dosPath() const {
-  platform::Outcome<std::string> folder = platform::dosFolderOf(hostPath_);
+  platform::FolderCache folders;
+  platform::Outcome<std::string> folder = platform::dosFolderOf(folders, hostPath_);
   if (!folder.ok()) throw std::runtime_error("no DOS form of " + hostPath_);
   return "C:\\" + folder.value;
 }

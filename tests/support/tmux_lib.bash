@@ -1,6 +1,7 @@
 # Helpers for the whole-program tests in a real terminal: the binary runs in a tmux pane of
 # 80 by 25 on a server of its own, keys come from send-keys, the screen from capture-pane.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
+require_tools tmux
 
 TMUX_SOCKET="vorn-$(basename "$0" .sh)-$$"
 PANE=vorn:0.0

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vorn::testing {
+namespace vorn::test {
 
 VtScreen::VtScreen(int rows, int columns)
     : rows_(rows),
@@ -186,4 +186,4 @@ void VtScreen::feed(std::string_view bytes) {
   }
 }
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

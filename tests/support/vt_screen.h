@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vorn::testing {
+namespace vorn::test {
 
 class VtScreen {
  public:
@@ -59,4 +59,4 @@ class VtScreen {
   std::string partial_;
 };
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -20,7 +20,7 @@ const std::string kNotFound = "File not found in module VORN14   at address XXXX
 
 // The listing of `pattern` run as the program runs it, ended the same way.
 int list(TestMachine& machine, const std::string& pattern) {
-  return machine.run([&](Machine& m) { listFiles(m, pattern); });
+  return machine.run([&](Machine& m) { listFiles(m.screen, m.host.files, pattern); });
 }
 
 // The 18-character fields of a row, sorted: the host's order is its own.
@@ -64,7 +64,7 @@ TEST(FolderListing, NoMatchLeavesTheHeadingAndEndsWithFileNotFound) {
     machine.folder.makeFolder("src");
     makeFiles(machine, {"src/arch.txt", "arch.zip"});
 
-    EXPECT_EQ(list(machine, pattern), 0);
+    EXPECT_EQ(list(machine, pattern), 1);
 
     EXPECT_EQ(machine.row(1), machine.folder.dosPath()) << pattern;
     EXPECT_EQ(machine.row(2), "") << pattern;
@@ -103,7 +103,7 @@ TEST_P(RowEnds, FollowTheScreenWidth) {
   platform::CellPosition after;
 
   EXPECT_EQ(machine.run([&](Machine& m) {
-    listFiles(m, "src\\*.zip");
+    listFiles(m.screen, m.host.files, "src\\*.zip");
     after = {m.screen.cursorRow(), m.screen.cursorColumn()};
   }),
             0);
@@ -243,8 +243,8 @@ TEST(FolderListing, RedirectedOutputGetsTheLinesWithRowEndsOfItsOwnColumn) {
   for (char c : std::string("abcde")) machine.folder.write(std::string("src/") + c + ".zip", "");
 
   EXPECT_EQ(machine.run([](Machine& m) {
-    m.screen.moveCursor(5, 70);  // the screen's cursor is not the output's column
-    listFiles(m, "src\\*.zip");
+    m.screen.moveCursor(Row(5), Column(70));  // the screen's cursor is not the output's column
+    listFiles(m.screen, m.host.files, "src\\*.zip");
   }),
             0);
 
@@ -269,7 +269,7 @@ TEST(FolderListing, RedirectedOutputFromAColumnOtherThanOne) {
 
   EXPECT_EQ(machine.run([](Machine& m) {
     m.output.writeText(std::string(50, '-'));
-    listFiles(m, "src\\*.zip");
+    listFiles(m.screen, m.host.files, "src\\*.zip");
   }),
             0);
 
@@ -360,7 +360,7 @@ TEST_P(SearchFaults, GiveTheirMessageAfterTheEntriesFoundSoFar) {
   makeFiles(machine, {"src/a.zip", "src/b.zip", "src/c.zip"});
   machine.files.failCalls(c.service, c.cause, c.skip);
 
-  EXPECT_EQ(list(machine, "src\\*.zip"), 0);
+  EXPECT_EQ(list(machine, "src\\*.zip"), 1);
 
   EXPECT_EQ(machine.row(1), machine.folder.dosPath());
   std::vector<std::string> shown = fields(machine, 2, c.shown);
@@ -393,7 +393,7 @@ TEST(FolderListing, APatternTheRulesRefuseShowsNothingOfTheListing) {
                         Case{"D:\\*.zip", "Device unavailable"}}) {
     TestMachine machine;
 
-    EXPECT_EQ(list(machine, c.pattern), 0);
+    EXPECT_EQ(list(machine, c.pattern), 1);
 
     EXPECT_EQ(machine.row(1), "") << c.pattern;
     EXPECT_EQ(test::maskAddress(machine.row(2)),
@@ -407,7 +407,7 @@ TEST(FolderListing, ACurrentFolderThatCannotBeReportedIsDeviceUnavailable) {
   makeFiles(machine, {"arch.zip"});
   machine.files.loseCurrentFolder();
 
-  EXPECT_EQ(list(machine, machine.folder.dosPath() + "\\*.zip"), 0);
+  EXPECT_EQ(list(machine, machine.folder.dosPath() + "\\*.zip"), 1);
 
   EXPECT_EQ(machine.row(1), "");
   EXPECT_EQ(test::maskAddress(machine.row(2)),

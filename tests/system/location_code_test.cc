@@ -27,6 +27,10 @@ TEST(LocationCode, SamePlaceSameCodeAndEveryPlaceItsOwn) {
   EXPECT_EQ(codes.size(), 4u);
 }
 
+TEST(LocationCode, PlacesNameTheirFileFromTheSourceRoot) {
+  EXPECT_STREQ(placeOfCall().file_name(), "tests/system/location_code_test.cc");
+}
+
 TEST(LocationCode, ShownAsTwoGroupsOfFourUpperCaseHexDigits) {
   EXPECT_EQ(formatLocationCode({0x0A1B, 0x00FF}), "0A1B:00FF");
   EXPECT_EQ(formatLocationCode({0, 0}), "0000:0000");

@@ -53,7 +53,7 @@ int failWith(EndFixture& run, ErrorCode code) {
 TEST(ErrorStop, ReportFromColumnOneLeavesThatRowEmpty) {
   EndFixture run({5, 1});
   run.keys.type("x");
-  EXPECT_EQ(failWith(run, ErrorCode::fileNotFound), 0);
+  EXPECT_EQ(failWith(run, ErrorCode::fileNotFound), 1);
   HeadlessDisplay& d = run.display;
   EXPECT_EQ(d.trimmedRow(5), "");
   EXPECT_EQ(neutralAddress(d.trimmedRow(6)),
@@ -91,7 +91,7 @@ TEST(ErrorStop, KeysTypedBeforeThePromptDoNotEndTheWait) {
 TEST(ErrorStop, RedirectedOutputGetsTheReportAloneAndNoKeyIsAwaited) {
   EndFixture run({1, 1}, true);
   run.keys.type("x");
-  EXPECT_EQ(failWith(run, ErrorCode::badFileName), 0);
+  EXPECT_EQ(failWith(run, ErrorCode::badFileName), 1);
   EXPECT_EQ(neutralAddress(run.sink.bytes()),
             "\r\nBad file name in module VORN14   at address ####:####\r\n");
   EXPECT_EQ(run.keys.remaining(), 1u);
@@ -119,13 +119,28 @@ TEST(ErrorStop, ErrorCodeWithoutTextIsUnprintable) {
 TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
   EndFixture run({2, 1});
   run.keys.type("x");
-  runToEnd(run.machine, [&run] {
+  const int code = runToEnd(run.machine, [&run] {
     run.machine.screen.putText("Nombre para el Archivo Destino carta");
     throw RunStop(RunStop::Way::breakKey);
   });
+  EXPECT_EQ(code, 130);
   EXPECT_EQ(run.display.trimmedRow(2), "Nombre para el Archivo Destino carta*Break*");
   EXPECT_EQ(run.display.trimmedRow(3), "Hit any key to return to system");
   EXPECT_EQ(run.keys.remaining(), 0u);
+}
+
+TEST(BreakStop, AFailureWhileClosingMakesItAnErrorStop) {
+  EndFixture run({1, 1}, true);
+  const int code = runToEnd(run.machine, [&run] {
+    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+    run.machine.output.selectOutput(3);
+    run.machine.output.writeLine("Titulo");
+    run.faulty.limitRoom(0);
+    throw RunStop(RunStop::Way::breakKey);
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(neutralAddress(run.sink.bytes()),
+            "*Break*\r\nDisk full in module VORN14   at address ####:####\r\n");
 }
 
 TEST(EndProgram, WritesNothingWaitsForNothingAndPutsBufferedLinesOnDisk) {
@@ -154,7 +169,7 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
     }
     run.faulty.limitRoom(10);  // room for the first channel's line only
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 1);
   HeadlessDisplay& d = run.display;
   EXPECT_EQ(neutralAddress(d.trimmedRow(2)), "Disk full in module VORN14   at address ####:####");
   // One report: the channel that failed was released, the other one closed once.
@@ -186,20 +201,13 @@ TEST(ErrorStop, AnyOtherExceptionIsAnErrorStopWithTheChannelsClosed) {
       run.machine.output.writeLine("Titulo\r");
       each.fault();
     });
-    EXPECT_EQ(code, 0) << each.report;
+    EXPECT_EQ(code, exitStatus::errorStop) << each.report;
     EXPECT_EQ(neutralAddress(run.display.trimmedRow(2)),
               each.report + " in module VORN14   at address ####:####");
     EXPECT_EQ(run.display.trimmedRow(4), "Hit any key to return to system");
     EXPECT_EQ(run.keys.remaining(), 0u) << each.report;
     EXPECT_EQ(run.folder.read("fwd.id"), "Titulo\r\r\n") << each.report;
   }
-}
-
-TEST(StartUpFailure, MessageAloneAfterALineEnd) {
-  EndFixture run({1, 1}, true);
-  ProgramEnd end(run.machine);
-  EXPECT_EQ(end.startUpFailure(0x9801), 0);
-  EXPECT_EQ(run.sink.bytes(), "\r\nError during runtime initialization");
 }
 
 }  // namespace

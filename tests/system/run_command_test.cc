@@ -83,7 +83,7 @@ TEST(RunCommand, OverLongLinesAreRefusedBeforeAnythingIsHandedOver) {
 TEST(RunCommand, TheConsoleIsHandedOverForTheCommandAndTakenBackAfter) {
   HeadlessDisplay display(80, 25, {1, 1});
   Screen screen(display, nullptr);
-  screen.moveCursor(12, 30);
+  screen.moveCursor(Row(12), Column(30));
   screen.putText("before");
   RecordingCommandHost host;
   HandedOver seen;

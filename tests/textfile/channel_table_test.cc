@@ -133,7 +133,6 @@ TEST_F(ChannelTableTest, ARecordAsOpened) {
   const ChannelRecord& input = record(1);
   EXPECT_EQ(input.number, 1);
   EXPECT_EQ(input.mode, OpenMode::input);
-  EXPECT_EQ(input.lineWidth, 255);
   EXPECT_EQ(input.bufferSize, 512);
   EXPECT_EQ(input.bufferFill, 0);
   EXPECT_EQ(input.bufferPos, 0);
@@ -281,12 +280,6 @@ TEST_F(ChannelTableTest, CloseAllWritesEveryChannel) {
   EXPECT_EQ(channels.findChannel(2), nullptr);
   EXPECT_EQ(channels.findChannel(3), nullptr);
   channels.closeAll();
-}
-
-TEST_F(ChannelTableTest, NormalizePathRefusesPatternsUnlessAllowed) {
-  EXPECT_EQ(channels.normalizePath("C:\\FBB\\*.zip", true), "C:\\FBB\\*.ZIP");
-  EXPECT_EQ(errorText([&] { channels.normalizePath("C:\\FBB\\*.zip", false); }), "Bad file name");
-  EXPECT_EQ(channels.normalizePath("fwd", false), folder.dosPath() + "\\FWD");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/item_conversion.h"
 #include "support/channel_fixture.h"
 #include "support/run_error_matchers.h"
 
@@ -16,6 +15,11 @@ struct Read {
   const char* kind;
   std::vector<Text> expected;  // the values, or {error text} for a read that fails
 };
+
+// The rules for stray LFs hold in a file whose first line end is a CR; this first line makes
+// it so.
+const std::string crFirst = "-\r\n";
+const Read kCrLine{"L", {"-"}};
 
 class ItemReaderTest : public test::ChannelFixture {
  protected:
@@ -85,15 +89,15 @@ TEST_F(ItemReaderTest, AtEndWithSpacesLeft) {
 TEST_F(ItemReaderTest, LineEndsBlanksAndQuotes) {
   check("\r\n\r\n", {{"I1", {""}}, {"L", {""}}}, true);
   check("  abc  \r\n  abc  \r\n", {{"I1", {"abc"}}, {"L", {"  abc  "}}}, true);
-  check("a\nb\nc,d\re", {{"I1", {"abc"}}, {"I1", {"d"}}, {"I1", {"e"}}}, true);
-  check("a\nb\nc,d\re", {{"L", {"a\nb\nc,d"}}, {"L", {"e"}}}, true);
+  check(crFirst + "a\nb\nc,d\re", {kCrLine, {"I1", {"abc"}}, {"I1", {"d"}}, {"I1", {"e"}}}, true);
+  check(crFirst + "a\nb\nc,d\re", {kCrLine, {"L", {"a\nb\nc,d"}}, {"L", {"e"}}}, true);
   check("ab\rX\r\n", {{"I1", {"ab"}}, {"L", {"X"}}}, true);
   check("ab\rX\r\n", {{"L", {"ab"}}, {"I1", {"X"}}}, true);
-  check("ab\n\rcd\r\nz", {{"I1", {"abcd"}}, {"L", {"z"}}}, true);
-  check("ab\n\n\rcd\r\n", {{"I1", {"abcd"}}}, true);
-  check("ab\n\r\rcd", {{"I1", {"ab"}}, {"I1", {"cd"}}}, true);
-  check("ab\n\rcd\rX", {{"L", {"ab\n\rcd"}}, {"L", {"X"}}}, true);
-  check("ab\n\r\rX", {{"L", {"ab\n\r"}}, {"L", {"X"}}}, true);
+  check(crFirst + "ab\n\rcd\r\nz", {kCrLine, {"I1", {"abcd"}}, {"L", {"z"}}}, true);
+  check(crFirst + "ab\n\n\rcd\r\n", {kCrLine, {"I1", {"abcd"}}}, true);
+  check(crFirst + "ab\n\r\rcd", {kCrLine, {"I1", {"ab"}}, {"I1", {"cd"}}}, true);
+  check(crFirst + "ab\n\rcd\rX", {kCrLine, {"L", {"ab\n\rcd"}}, {"L", {"X"}}}, true);
+  check(crFirst + "ab\n\r\rX", {kCrLine, {"L", {"ab\n\r"}}, {"L", {"X"}}}, true);
   check("\tabc\t\r\n", {{"I1", {"abc\t"}}}, true);
   check("\tabc\t\r\n", {{"L", {"\tabc\t"}}}, true);
   check("\t\"ab\"cd,e\r\n", {{"I1", {"ab"}}, {"I1", {"e"}}}, true);
@@ -105,6 +109,17 @@ TEST_F(ItemReaderTest, LineEndsBlanksAndQuotes) {
   check("  \"  spaced  \"  \r\n", {{"I1", {"  spaced  "}}}, true);
   check("a,b,c\r\n", {{"I2", {"a", "b"}}, {"L", {"c"}}}, true);
   check(",\r\n", {{"I2", {"", ""}}}, true);
+}
+
+TEST_F(ItemReaderTest, AFileOfBareLfsReadsAsCrLf) {
+  check("a\nb\nc,d\re", {{"I1", {"a"}}, {"I1", {"b"}}, {"I1", {"c"}}, {"I1", {"d"}}, {"I1", {"e"}}},
+        true);
+  check("a\nb\nc,d\re", {{"L", {"a"}}, {"L", {"b"}}, {"L", {"c,d"}}, {"L", {"e"}}}, true);
+  check("ab\n\n\rcd\n", {{"I1", {"ab"}}, {"L", {""}}, {"L", {""}}, {"L", {"cd"}}}, true);
+  check("\"a\nb\"\nnext\n", {{"I1", {"a\r\nb"}}, {"L", {"next"}}}, true);
+  std::string fits(32766, 'x');
+  check(fits + "\n", {{"I1", {fits}}}, true);
+  check(fits + "\n", {{"L", {fits}}}, true);
 }
 
 TEST_F(ItemReaderTest, NulBytesAreDroppedAndCtrlZEnds) {
@@ -139,8 +154,8 @@ TEST_F(ItemReaderTest, TheLengthLimit) {
   check(fits + "y\r\n", {{"L", {"!", "Illegal function call"}}}, false);
   check("\"" + fits + "\"\r\n", {{"I1", {"!", "Illegal function call"}}}, false);
   // Dropped bytes are not gathered; line feeds kept in a line are.
-  check(fits + "\n\r\n", {{"I1", {fits}}}, true);
-  check(fits + "\n\r\n", {{"L", {"!", "Illegal function call"}}}, false);
+  check(crFirst + fits + "\n\r\n", {kCrLine, {"I1", {fits}}}, true);
+  check(crFirst + fits + "\n\r\n", {kCrLine, {"L", {"!", "Illegal function call"}}}, false);
   check(std::string(1, '\0') + fits + "\r\n", {{"L", {fits}}}, true);
 }
 
@@ -181,44 +196,6 @@ TEST_F(ItemReaderTest, ALineEndOnABlockBoundary) {
   check(first + "\r\nX\r\n", {{"I1", {first}}, {"I1", {"X"}}}, true);
   std::string quoted = "\"" + std::string(509, 'q') + "\"";
   check(quoted + "\rX", {{"I1", {std::string(509, 'q')}}, {"L", {"X"}}}, true);
-}
-
-TEST(ConvertItem, PositionsAfterTheValue) {
-  std::size_t position = 0;
-  EXPECT_EQ(convertItem(" \t\n\"a,b\" , c ", position), "a,b");
-  EXPECT_EQ(position, 8u);
-  position = 10;
-  EXPECT_EQ(convertItem(" \t\n\"a,b\" , c ", position), "c");
-  EXPECT_EQ(position, 13u);
-  position = 0;
-  EXPECT_EQ(convertItem("ab  ,cd", position), "ab");
-  EXPECT_EQ(position, 4u);
-}
-
-TEST(SplitTypedLine, KeyboardAnswers) {
-  struct Case {
-    const char* line;
-    std::size_t count;
-    std::optional<std::vector<Text>> items;
-  };
-  const Case cases[] = {
-      {"", 1, std::vector<Text>{""}},
-      {"carta", 1, std::vector<Text>{"carta"}},
-      {"  carta  ", 1, std::vector<Text>{"carta"}},
-      {"\tcarta", 1, std::vector<Text>{"carta"}},
-      {"a,b", 1, std::nullopt},
-      {"\"a,b\"", 1, std::vector<Text>{"a,b"}},
-      {"\"ab\"x", 1, std::nullopt},
-      {"\"ab\"  ", 1, std::vector<Text>{"ab"}},
-      {"\"ab", 1, std::vector<Text>{"ab"}},
-      {"\" a \"", 1, std::vector<Text>{" a "}},
-      {"a,b", 2, std::vector<Text>{"a", "b"}},
-      {"\"a\" , b ", 2, std::vector<Text>{"a", "b"}},
-      {"a", 2, std::nullopt},
-      {"a,b,c", 2, std::nullopt},
-      {",", 2, std::vector<Text>{"", ""}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(splitTypedLine(c.line, c.count), c.items) << c.line;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class WidthCases : public ::testing::TestWithParam<WidthCase> {};
 TEST_P(WidthCases, StartANewRowOnlyWhenTheTextDoesNotFit) {
   const WidthCase& c = GetParam();
   Machine machine;
-  machine.screen.moveCursor(5, c.startColumn);
+  machine.screen.moveCursor(Row(5), Column(c.startColumn));
   for (std::size_t i = 0; i < c.texts.size(); ++i) {
     if (c.endWithLine && i + 1 == c.texts.size()) {
       machine.output.writeLine(c.texts[i]);
@@ -117,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OutputStatementScreen, ATextOf256BytesAlwaysStartsARow) {
   Machine machine(300);
-  machine.screen.moveCursor(5, 2);
+  machine.screen.moveCursor(Row(5), Column(2));
   machine.output.writeText(Text(255, 'a'));  // fits in the 299 columns left
   EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{5, 257}));
-  machine.screen.moveCursor(5, 2);
+  machine.screen.moveCursor(Row(5), Column(2));
   machine.output.writeText(Text(256, 'b'));
   EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{6, 257}));
 }
@@ -156,7 +156,7 @@ TEST_P(ChannelCases, WriteTheBytesUnchangedAndCrLf) {
   const ChannelCase& c = GetParam();
   Machine machine;
   machine.channels.openChannel(machine.path("FWD.ID"), 3, OpenMode::output);
-  machine.screen.moveCursor(5, 75);
+  machine.screen.moveCursor(Row(5), Column(75));
   machine.output.selectOutput(3);
   for (std::size_t i = 0; i + 1 < c.texts.size(); ++i) machine.output.writeText(c.texts[i]);
   machine.output.writeLine(c.texts.back());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_names.h"
 #include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
 #include "support/run_error_matchers.h"
@@ -125,6 +126,11 @@ TEST_F(PathRulesTest, NoCurrentFolderIsDeviceUnavailable) {
   EXPECT_EQ(applyFileNameRules("C:\\FWD", lost, Place::current()).path, "C:\\FWD");
 }
 
+TEST_F(PathRulesTest, NormalizePathKeepsPatterns) {
+  EXPECT_EQ(normalizePath("C:\\FBB\\*.zip", files), "C:\\FBB\\*.ZIP");
+  EXPECT_EQ(normalizePath("fwd", files), folder.dosPath() + "\\FWD");
+}
+
 TEST(PathRules, SamePathAndFolderPart) {
   EXPECT_TRUE(samePath("C:\\OUT\\CARTA.TXT", "C:/OUT/CARTA.TXT"));
   EXPECT_FALSE(samePath("C:\\OUT\\CARTA.TXT", "C:\\OUT\\CARTA.TX"));
@@ -158,7 +164,7 @@ TEST_F(PathRulesTest, AnyNameIsRefusedOrBecomesASoundFullPath) {
       continue;
     }
     const std::string& path = full.path;
-    ASSERT_LE(path.size(), kMaxFullPathLength);
+    ASSERT_LE(path.size(), platform::kMaxFullPath);
     ASSERT_GE(path.size(), 3u);
     ASSERT_EQ(path[1], ':');
     ASSERT_TRUE(path[2] == '\\' || path[2] == '/');

@@ -15,7 +15,9 @@ HostConsole::HostConsole(SignalWatch& signals)
       endingWork_(signals.addEndingWork([this] { endConsole(); })),
       handles_(probeStandardHandles()),
       output_(std::make_unique<StandardOutput>(STDOUT_FILENO, signals)) {
-  terminal_ = Terminal::open(signals);
+  // A batch run (standard input and output both redirected) never draws on the terminal
+  // of the shell that started it.
+  if (!handles_.inputRedirected || !handles_.outputRedirected) terminal_ = Terminal::open(signals);
   if (terminal_) {
     terminalKeys_ = std::make_unique<TerminalKeys>(*terminal_);
     display_ = std::make_unique<TerminalDisplay>(*terminal_, *terminalKeys_);
@@ -33,6 +35,7 @@ HostConsole::HostConsole(SignalWatch& signals)
 }
 
 HostConsole::~HostConsole() {
+  signals_.removeEndingWork(endingWork_);
   endConsole();
 }
 

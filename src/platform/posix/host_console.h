@@ -1,7 +1,8 @@
 #pragma once
 // The console of one run as the host gives it: the display, the keys and the redirected
 // output, chosen by what the standard handles are. The display is the terminal on standard
-// output, else the controlling terminal, else a headless grid of 80x25; keys come from the
+// output, else (standard output alone redirected) the controlling terminal, else (a batch
+// run, both redirected, or no terminal) a headless grid of 80x25; keys come from the
 // terminal unless standard input is redirected.
 
 #include <memory>

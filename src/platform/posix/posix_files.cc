@@ -10,7 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/dos_names.h"
+#include "platform/posix/folder_cache.h"
 #include "platform/posix/posix_errors.h"
 #include "platform/posix/posix_folders.h"
 
@@ -22,13 +24,6 @@ constexpr std::size_t kReadAhead = 64 * 1024;
 
 DosError lastCause() {
   return dosCauseOf(errno);
-}
-
-std::string upperCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 bool isWritable(const std::string& hostPath) {
@@ -111,7 +106,7 @@ std::optional<std::string> PosixFiles::currentFolder(char drive) {
     }
     folder = buffer.data();
   }
-  Outcome<std::string> dosFolder = dosFolderOf(folder);
+  Outcome<std::string> dosFolder = dosFolderOf(folders_, folder);
   if (!dosFolder.ok()) return std::nullopt;
   return dosFolder.value;
 }
@@ -135,7 +130,7 @@ Outcome<FileHandle> PosixFiles::keep(int descriptor) {
 }
 
 Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess access) {
-  Outcome<ResolvedPath> resolved = resolvePath(fullPath);
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
   if (!resolved.ok()) return refused(resolved.error);
   if (!resolved.value.hostName) return refused(DosError::fileNotFound);
   std::string hostPath = resolved.value.hostPath();
@@ -152,7 +147,7 @@ Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess
 }
 
 Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
-  Outcome<ResolvedPath> resolved = resolvePath(fullPath);
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
   if (!resolved.ok()) return refused(resolved.error);
   if (resolved.value.lastComponent.empty()) return refused(DosError::accessDenied);
   std::string hostPath = resolved.value.hostPath();
@@ -301,24 +296,23 @@ DosError PosixFiles::setRawTransfer(FileHandle handle) {
 Outcome<FoundEntry> PosixFiles::findFirst(const std::string& pattern, std::uint8_t attributeMask,
                                           DirectorySearch& search) {
   search = DirectorySearch{};
-  Outcome<ResolvedPath> resolved = resolvePath(pattern, false);
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, pattern, false);
   if (!resolved.ok()) return {.error = resolved.error};
   const ResolvedPath& folder = resolved.value;
-  std::string wanted = upperCased(folder.lastComponent);
+  std::string wanted = upperCase(folder.lastComponent);
   if (!wanted.empty()) {
-    Outcome<std::vector<NamedEntry>> entries =
-        listFolder(folder.hostFolder, folder.dosFolderLength);
-    if (!entries.ok()) return {.error = entries.error};
+    Outcome<const FolderNames*> names = folders_.names(folder.hostFolder, folder.dosFolderLength);
+    if (!names.ok()) return {.error = names.error};
     if (folder.hostFolder != "/" && maskAdmits(attribute::folder, attributeMask)) {
       for (const char* dots : {".", ".."}) {
         if (matchesPattern(wanted, dots)) search.matches.push_back({dots, dots, attribute::folder});
       }
     }
-    for (NamedEntry& entry : entries.value) {
+    for (const NamedEntry& entry : names.value->entries) {
       if (!matchesPattern(wanted, entry.dosName)) continue;
       std::uint8_t attributes = attributesOf(folder.hostFolder + entry.hostName, entry.hostName);
       if (!maskAdmits(attributes, attributeMask)) continue;
-      search.matches.push_back({std::move(entry.hostName), std::move(entry.dosName), attributes});
+      search.matches.push_back({entry.hostName, entry.dosName, attributes});
     }
   }
   if (search.matches.empty()) return {.error = DosError::fileNotFound};
@@ -331,7 +325,7 @@ Outcome<FoundEntry> PosixFiles::findNext(DirectorySearch& search) {
 }
 
 DosError PosixFiles::deleteFile(const std::string& fullPath) {
-  Outcome<ResolvedPath> resolved = resolvePath(fullPath);
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
   if (!resolved.ok()) return resolved.error;
   if (!resolved.value.hostName) return DosError::fileNotFound;
   std::string hostPath = resolved.value.hostPath();

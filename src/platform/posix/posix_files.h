@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host_files.h"
+#include "platform/posix/folder_cache.h"
 #include "platform/posix/signals.h"
 
 namespace vorn::platform {
@@ -52,6 +53,7 @@ class PosixFiles final : public HostFiles {
 
   std::string workingFolder_;
   SignalWatch* signals_ = nullptr;
+  FolderCache folders_;
   std::map<FileHandle, std::unique_ptr<OpenFile>> open_;
 };
 

@@ -5,25 +5,16 @@
 
 #include <cerrno>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "base/text.h"
 #include "platform/dos_names.h"
+#include "platform/posix/folder_cache.h"
 #include "platform/posix/posix_errors.h"
 
 namespace vorn::platform {
 namespace {
-
-bool isSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
-std::string upperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 // The name the typed-name rules give a host name, when it can serve as its DOS name.
 std::optional<std::string> naturalName(const std::string& hostName, std::size_t dosFolderLength) {
@@ -34,19 +25,18 @@ std::optional<std::string> naturalName(const std::string& hostName, std::size_t 
   return name;
 }
 
-// The host entry that a DOS path component names in a folder; nullopt when none does.
-Outcome<std::optional<std::string>> findEntry(const std::string& hostFolder,
+// The host entry that a DOS path component names in a folder; nullopt when none does. The
+// exact host name is tried first, so the folder is read only when that misses.
+Outcome<std::optional<std::string>> findEntry(FolderCache& folders, const std::string& hostFolder,
                                               std::size_t dosFolderLength,
                                               const std::string& component) {
   struct stat status;
   if (::lstat((hostFolder + component).c_str(), &status) == 0) return {component};
-  Outcome<std::vector<NamedEntry>> entries = listFolder(hostFolder, dosFolderLength);
-  if (!entries.ok()) return {.error = entries.error};
-  std::string wanted = upperCased(component);
-  for (const NamedEntry& entry : entries.value) {
-    if (entry.dosName == wanted) return {entry.hostName};
-  }
-  return {std::nullopt};
+  Outcome<const FolderNames*> names = folders.names(hostFolder, dosFolderLength);
+  if (!names.ok()) return {.error = names.error};
+  const NamedEntry* entry = names.value->find(upperCase(component));
+  if (entry == nullptr) return {std::nullopt};
+  return {entry->hostName};
 }
 
 bool isFolder(const std::string& hostPath) {
@@ -56,19 +46,31 @@ bool isFolder(const std::string& hostPath) {
 
 }  // namespace
 
-Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
-                                            std::size_t dosFolderLength) {
+Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder, struct stat* state) {
   DIR* folder = ::opendir(hostFolder.c_str());
   if (folder == nullptr) return {.error = dosCauseOf(errno)};
-  std::vector<NamedEntry> entries;
+  if (state != nullptr && ::fstat(::dirfd(folder), state) != 0) {
+    int statError = errno;
+    ::closedir(folder);
+    return {.error = dosCauseOf(statError)};
+  }
+  std::vector<std::string> names;
   errno = 0;
   while (const dirent* entry = ::readdir(folder)) {
     std::string_view name = entry->d_name;
-    if (name != "." && name != "..") entries.push_back({std::string(name), {}});
+    if (name != "." && name != "..") names.emplace_back(name);
   }
   int readError = errno;
   ::closedir(folder);
   if (readError != 0) return {.error = dosCauseOf(readError)};
+  return {std::move(names)};
+}
+
+std::vector<NamedEntry> nameEntries(std::vector<std::string> hostNames,
+                                    std::size_t dosFolderLength) {
+  std::vector<NamedEntry> entries;
+  entries.reserve(hostNames.size());
+  for (std::string& name : hostNames) entries.push_back({std::move(name), {}});
 
   std::vector<std::optional<std::string>> natural;
   natural.reserve(entries.size());
@@ -76,6 +78,7 @@ Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
     natural.push_back(naturalName(entry.hostName, dosFolderLength));
   }
   std::unordered_set<std::string> taken;
+  taken.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (natural[i] == entries[i].hostName && taken.insert(*natural[i]).second) {
       entries[i].dosName = *natural[i];
@@ -86,18 +89,32 @@ Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
       entries[i].dosName = *natural[i];
     }
   }
+  // Names with the same first alias share every alias after it, and the numbers an earlier
+  // one tried stay taken: each such group goes on from where the last of it stopped.
+  std::unordered_map<std::string, int> nextNumber;
   for (NamedEntry& entry : entries) {
-    for (int number = 1; entry.dosName.empty(); ++number) {
-      std::string alias = shortAlias(entry.hostName, number);
-      if (taken.insert(alias).second) entry.dosName = alias;
+    if (!entry.dosName.empty()) continue;
+    std::string first = shortAlias(entry.hostName, 1);
+    int& number = nextNumber.try_emplace(first, 1).first->second;
+    for (; entry.dosName.empty(); ++number) {
+      std::string alias = number == 1 ? first : shortAlias(entry.hostName, number);
+      if (taken.insert(alias).second) entry.dosName = std::move(alias);
     }
   }
-  return {std::move(entries)};
+  return entries;
 }
 
-Outcome<ResolvedPath> resolvePath(const std::string& fullPath, bool findLast) {
+Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
+                                            std::size_t dosFolderLength) {
+  Outcome<std::vector<std::string>> names = readFolder(hostFolder);
+  if (!names.ok()) return {.error = names.error};
+  return {nameEntries(std::move(names.value), dosFolderLength)};
+}
+
+Outcome<ResolvedPath> resolvePath(FolderCache& folders, const std::string& fullPath,
+                                  bool findLast) {
   if (fullPath.size() < 3 || (fullPath[0] != 'C' && fullPath[0] != 'c') || fullPath[1] != ':' ||
-      !isSeparator(fullPath[2])) {
+      !isPathSeparator(fullPath[2])) {
     return {.error = DosError::pathNotFound};
   }
   ResolvedPath resolved;
@@ -115,7 +132,7 @@ Outcome<ResolvedPath> resolvePath(const std::string& fullPath, bool findLast) {
       return {.error = DosError::pathNotFound};
     }
     Outcome<std::optional<std::string>> entry =
-        findEntry(resolved.hostFolder, resolved.dosFolderLength, component);
+        findEntry(folders, resolved.hostFolder, resolved.dosFolderLength, component);
     if (!entry.ok()) {
       return {.error =
                   entry.error == DosError::fileNotFound ? DosError::pathNotFound : entry.error};
@@ -130,14 +147,14 @@ Outcome<ResolvedPath> resolvePath(const std::string& fullPath, bool findLast) {
   const std::string& last = resolved.lastComponent;
   if (findLast && !last.empty() && last != "." && last != "..") {
     Outcome<std::optional<std::string>> entry =
-        findEntry(resolved.hostFolder, resolved.dosFolderLength, last);
+        findEntry(folders, resolved.hostFolder, resolved.dosFolderLength, last);
     if (!entry.ok()) return {.error = entry.error};
     resolved.hostName = entry.value;
   }
   return {std::move(resolved)};
 }
 
-Outcome<std::string> dosFolderOf(const std::string& hostFolder) {
+Outcome<std::string> dosFolderOf(FolderCache& folders, const std::string& hostFolder) {
   std::string dosFolder;
   std::string parent = "/";
   std::size_t dosFolderLength = 2;
@@ -154,9 +171,9 @@ Outcome<std::string> dosFolderOf(const std::string& hostFolder) {
     if (natural == component) {
       dosName = natural;
     } else {
-      Outcome<std::vector<NamedEntry>> entries = listFolder(parent, dosFolderLength);
-      if (!entries.ok()) return {.error = entries.error};
-      for (const NamedEntry& entry : entries.value) {
+      Outcome<const FolderNames*> names = folders.names(parent, dosFolderLength);
+      if (!names.ok()) return {.error = names.error};
+      for (const NamedEntry& entry : names.value->entries) {
         if (entry.hostName == component) dosName = entry.dosName;
       }
       if (!dosName) return {.error = DosError::pathNotFound};

@@ -9,21 +9,31 @@
 
 #include "platform/host_files.h"
 
+struct stat;
+
 namespace vorn::platform {
 
-// The longest full path, drive and folders counted.
-inline constexpr std::size_t kMaxFullPath = 129;
+class FolderCache;
 
 struct NamedEntry {
   std::string hostName;
   std::string dosName;
 };
 
-// The entries of a host folder (not "." and ".."), in the host's order, each with its DOS
-// name: its own name by the typed-name rules or, where those refuse it, would make a pattern,
-// would give a full path over kMaxFullPath or repeat a name already given, a short alias
-// unique in the folder. An entry whose own name is its DOS name keeps it before any other.
-// `dosFolderLength` is the length of the folder's DOS path ("C:\TMP" is 6).
+// The names of a host folder's entries (not "." and ".."), in the host's order; `state`, when
+// given, gets the folder's status as it was opened, before the first entry was read.
+Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder,
+                                             struct stat* state = nullptr);
+
+// Host names of one folder, in the host's order, each with its DOS name: its own name by the
+// typed-name rules or, where those refuse it, would make a pattern, would give a full path
+// over kMaxFullPath or repeat a name already given, a short alias unique in the folder. An
+// entry whose own name is its DOS name keeps it before any other. `dosFolderLength` is the
+// length of the folder's DOS path ("C:\TMP" is 6).
+std::vector<NamedEntry> nameEntries(std::vector<std::string> hostNames,
+                                    std::size_t dosFolderLength);
+
+// readFolder and nameEntries: the entries of a host folder with their DOS names.
 Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
                                             std::size_t dosFolderLength);
 
@@ -38,10 +48,11 @@ struct ResolvedPath {
 // Walks a DOS full path (C:\... or C:/...) from "/": each component is the entry whose own
 // name equals it exactly, else the one whose DOS name equals it in upper case. A folder that
 // is missing on the way, or another drive, is pathNotFound. Without `findLast` only the
-// folders are walked (for a pattern).
-Outcome<ResolvedPath> resolvePath(const std::string& fullPath, bool findLast = true);
+// folders are walked (for a pattern). Folders are read through `folders`.
+Outcome<ResolvedPath> resolvePath(FolderCache& folders, const std::string& fullPath,
+                                  bool findLast = true);
 
 // The DOS form of an absolute host folder: DOS names joined with "\", no leading "\".
-Outcome<std::string> dosFolderOf(const std::string& hostFolder);
+Outcome<std::string> dosFolderOf(FolderCache& folders, const std::string& hostFolder);
 
 }  // namespace vorn::platform

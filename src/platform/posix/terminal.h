@@ -33,8 +33,6 @@ class Terminal final : public TerminalPort {
   // Only tcsetattr on the mode kept at the first enterRawMode: safe in a signal handler.
   void restoreMode() override;
 
-  bool inRawMode() const { return raw_ != 0; }
-
  private:
   int inputFd_;
   int outputFd_;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,24 @@ pid_t spawnWith(int input, int output, std::initializer_list<int> parentEnds, Ch
     setsid();
     dup2(input, STDIN_FILENO);
     dup2(output, STDOUT_FILENO);
+    _exit(child());
+  }
+  return pid;
+}
+
+// As spawnWith, with `terminal` (a pseudo-terminal's slave) as the controlling terminal.
+template <typename Child>
+pid_t spawnUnderTerminal(int terminal, int input, int output, std::initializer_list<int> parentEnds,
+                         Child child) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    for (int fd : parentEnds) ::close(fd);
+    setsid();
+    if (ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(90);
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    if (terminal != input && terminal != output) ::close(terminal);
     _exit(child());
   }
   return pid;
@@ -77,6 +96,53 @@ TEST(HostConsole, WithoutATerminalTheGridAndTheStandardHandles) {
   EXPECT_EQ(exitCodeOf(pid), 0);
   EXPECT_EQ(readFor(out[0], 1000), "written\r\n");
   ::close(out[0]);
+}
+
+TEST(HostConsole, ABatchRunLeavesItsControllingTerminalAlone) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = spawnUnderTerminal(slave, in[0], out[1], {master, in[1], out[0]}, [] {
+    SignalWatch signals;
+    HostConsole console(signals);
+    if (dynamic_cast<HeadlessDisplay*>(&console.display()) == nullptr) return 1;
+    console.display().present();
+    console.endConsole();
+    return 0;
+  });
+  ::close(slave);
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(in[1]);
+  EXPECT_EQ(exitCodeOf(pid), 0);
+  EXPECT_EQ(readFor(master, 300), "");
+  ::close(out[0]);
+  ::close(master);
+}
+
+TEST(HostConsole, WithOnlyOutputRedirectedTheControllingTerminalIsTheDisplay) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = spawnUnderTerminal(slave, slave, out[1], {master, out[0]}, [] {
+    SignalWatch signals;
+    HostConsole console(signals);
+    if (dynamic_cast<TerminalDisplay*>(&console.display()) == nullptr) return 1;
+    if (console.inputRedirected() || !console.outputRedirected()) return 2;
+    console.endConsole();
+    return 0;
+  });
+  ::close(slave);
+  ::close(out[1]);
+  const std::string seen = readFor(master, 2000);
+  EXPECT_NE(seen.find("\x1b[6n"), std::string::npos);
+  ASSERT_EQ(::write(master, "\x1b[1;1R", 6), 6);
+  EXPECT_EQ(exitCodeOf(pid), 0);
+  ::close(out[0]);
+  ::close(master);
 }
 
 TEST(HostConsole, OnATerminalTheTerminalDisplayAndItsKeys) {

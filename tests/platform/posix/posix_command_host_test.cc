@@ -16,26 +16,15 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace vorn::platform {
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = testing::TempDir() + "vorn-command-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern + "/";
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using test::TempFolder;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -104,18 +93,18 @@ TEST(PosixCommandHost, WithoutComspecTheShellRunsTheLineUnchanged) {
   TempFolder folder;
   Environment environment({"PATH=/usr/bin:/bin", "comspec=/nowhere/command"});
   PosixCommandHost host(environment.get());
-  std::string line = "printf '%s|' \"a  b\" 'c\"d'   'e  f' > " + folder.path() + "out";
+  std::string line = "printf '%s|' \"a  b\" 'c\"d'   'e  f' > " + folder.host("out");
   EXPECT_EQ(host.runInterpreter(line), SpawnOutcome::started);
-  EXPECT_EQ(readFile(folder.path() + "out"), "a  b|c\"d|e  f|");
+  EXPECT_EQ(readFile(folder.host("out")), "a  b|c\"d|e  f|");
 }
 
 TEST(PosixCommandHost, ComspecGetsDashCAndTheLineOrNothingForTheEmptyLine) {
   TempFolder folder;
-  std::string recorder = folder.path() + "recorder";
+  std::string recorder = folder.host("recorder");
   writeFile(recorder,
             "#!/bin/sh\n"
             "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > " +
-                folder.path() + "args\n",
+                folder.host("args\n"),
             0755);
   Environment environment({"PATH=/usr/bin:/bin", "COMSPEC=" + recorder});
   PosixCommandHost host(environment.get());
@@ -133,36 +122,36 @@ TEST(PosixCommandHost, ComspecGetsDashCAndTheLineOrNothingForTheEmptyLine) {
       {longest, "2\n[-c]\n[" + longest + "]\n"},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(folder.path() + "args");
+    std::filesystem::remove(folder.host("args"));
     EXPECT_EQ(host.runInterpreter(c.line), SpawnOutcome::started) << c.line;
-    EXPECT_EQ(readFile(folder.path() + "args"), c.arguments) << c.line;
+    EXPECT_EQ(readFile(folder.host("args")), c.arguments) << c.line;
   }
 }
 
 TEST(PosixCommandHost, AnInterpreterThatCannotRunIsKnownToTheParent) {
   TempFolder folder;
-  writeFile(folder.path() + "plain", "echo not marked runnable\n", 0644);
-  writeFile(folder.path() + "noheader", "echo hi > " + folder.path() + "ran\n", 0755);
-  writeFile(folder.path() + "badbinary",
+  writeFile(folder.host("plain"), "echo not marked runnable\n", 0644);
+  writeFile(folder.host("noheader"), "echo hi > " + folder.host("ran\n"), 0755);
+  writeFile(folder.host("badbinary"),
             "\x7f"
             "ELF garbage",
             0755);
-  std::filesystem::create_directory(folder.path() + "sub");
+  std::filesystem::create_directory(folder.host("sub"));
   const std::string paths[] = {
-      folder.path() + "missing",
-      folder.path() + "plain",
-      folder.path() + "noheader",
-      folder.path() + "badbinary",
-      folder.path() + "sub",
-      folder.path() + "missing/x",
+      folder.host("missing"),
+      folder.host("plain"),
+      folder.host("noheader"),
+      folder.host("badbinary"),
+      folder.host("sub"),
+      folder.host("missing/x"),
       "",
   };
   for (const std::string& path : paths) {
     Environment environment({"COMSPEC=" + path});
     PosixCommandHost host(environment.get());
-    EXPECT_EQ(host.runInterpreter("echo hi > " + folder.path() + "ran"), SpawnOutcome::cannotStart)
+    EXPECT_EQ(host.runInterpreter("echo hi > " + folder.host("ran")), SpawnOutcome::cannotStart)
         << path;
-    EXPECT_FALSE(std::filesystem::exists(folder.path() + "ran")) << path;
+    EXPECT_FALSE(std::filesystem::exists(folder.host("ran"))) << path;
   }
 }
 
@@ -221,16 +210,15 @@ TEST(PosixCommandHost, TheChildOwnsInterruptsAndStartsWithDefaultsAndNothingBloc
   sigprocmask(SIG_BLOCK, &blocked, &saved);
 
   interruptsSeen = 0;
-  SpawnOutcome outcome =
-      host.runInterpreter("kill -INT $PPID; kill -QUIT $PPID; exec cat /proc/self/status > " +
-                          folder.path() + "status");
+  SpawnOutcome outcome = host.runInterpreter(
+      "kill -INT $PPID; kill -QUIT $PPID; exec cat /proc/self/status > " + folder.host("status"));
   sigprocmask(SIG_SETMASK, &saved, nullptr);
 
   EXPECT_EQ(outcome, SpawnOutcome::started);
   EXPECT_EQ(interruptsSeen, 0);
   EXPECT_EQ(handlerOf(SIGINT), countInterrupt);
   EXPECT_EQ(handlerOf(SIGQUIT), countInterrupt);
-  std::string status = readFile(folder.path() + "status");
+  std::string status = readFile(folder.host("status"));
   std::uint64_t ignored = statusMask(status, "SigIgn");
   EXPECT_EQ(ignored & (bit(SIGINT) | bit(SIGQUIT) | bit(SIGPIPE)), 0u) << status;
   EXPECT_NE(ignored & bit(SIGUSR2), 0u) << status;
@@ -257,11 +245,11 @@ TEST(PosixCommandHost, TheHookIsCalledOnceTheChildRunsAndAtEveryInterruptedWait)
     user1Seen = 0;
     SpawnOutcome outcome = host.runInterpreter(
         "sleep 0.1; kill -USR1 $PPID; sleep 0.1; kill -USR1 $PPID; sleep 0.1; echo ended > " +
-        folder.path() + "out");
+        folder.host("out"));
     sigaction(SIGUSR1, &saved, nullptr);
 
     EXPECT_EQ(outcome, SpawnOutcome::started) << flags;
-    EXPECT_EQ(readFile(folder.path() + "out"), "ended\n") << flags;
+    EXPECT_EQ(readFile(folder.host("out")), "ended\n") << flags;
     EXPECT_EQ(user1Seen, 2) << flags;
     EXPECT_EQ(hookCalls.size(), 3u) << flags;
     for (pid_t child : hookCalls) EXPECT_EQ(child, hookCalls.front()) << flags;

@@ -1,0 +1,50 @@
+#pragma once
+// The DOS names of host folders, each folder read once and kept while its change times show
+// that no entry was added, removed or renamed since.
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "platform/posix/posix_folders.h"
+
+namespace vorn::platform {
+
+// One reading of a folder: its entries in the host's order and where each DOS name is.
+struct FolderNames {
+  std::vector<NamedEntry> entries;
+  std::unordered_map<std::string, std::size_t> byDosName;
+  // The entry whose DOS name is `dosName`; nullptr when none is.
+  const NamedEntry* find(const std::string& dosName) const;
+};
+
+class FolderCache {
+ public:
+  // The names of `hostFolder` (ending in "/") as listFolder gives them, read again when the
+  // folder may have changed. The answer stays valid until the next call.
+  Outcome<const FolderNames*> names(const std::string& hostFolder, std::size_t dosFolderLength);
+
+  // How many times a folder was read from the host.
+  std::uint64_t folderReads() const { return folderReads_; }
+
+ private:
+  struct Kept {
+    struct stat state;
+    std::size_t dosFolderLength = 0;
+    std::uint64_t lastUse = 0;
+    FolderNames names;
+  };
+  void keep(const std::string& hostFolder, Kept kept);
+
+  std::unordered_map<std::string, Kept> kept_;
+  FolderNames unsettled_;  // a reading too recent to keep
+  std::uint64_t uses_ = 0;
+  std::uint64_t folderReads_ = 0;
+};
+
+}  // namespace vorn::platform

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace vorn {
+int width();
+}  // namespace vorn

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "base/width.h"
+
+namespace vorn {
+int columns();
+}  // namespace vorn

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace vorn {
+int lines();
+}  // namespace vorn

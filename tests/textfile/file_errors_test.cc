@@ -1,0 +1,79 @@
+#include "textfile/file_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace vorn {
+namespace {
+
+using platform::DosError;
+
+constexpr std::array kRequests = {
+    HostRequest::openForInput, HostRequest::openForOutput, HostRequest::openForAppend,
+    HostRequest::create,       HostRequest::transfer,      HostRequest::deviceTransfer,
+    HostRequest::remove,       HostRequest::search,        HostRequest::listing,
+};
+
+struct Row {
+  DosError cause;
+  // One error per request, in the order of kRequests.
+  std::array<ErrorCode, kRequests.size()> errors;
+};
+
+constexpr ErrorCode FNF = ErrorCode::fileNotFound;
+constexpr ErrorCode TMF = ErrorCode::tooManyFiles;
+constexpr ErrorCode PFA = ErrorCode::pathFileAccessError;
+constexpr ErrorCode PNF = ErrorCode::pathNotFound;
+constexpr ErrorCode PD = ErrorCode::permissionDenied;
+constexpr ErrorCode DU = ErrorCode::deviceUnavailable;
+constexpr ErrorCode DF = ErrorCode::deviceFault;
+constexpr ErrorCode DT = ErrorCode::deviceTimeout;
+constexpr ErrorCode DNR = ErrorCode::diskNotReady;
+constexpr ErrorCode DIO = ErrorCode::deviceIoError;
+constexpr ErrorCode DME = ErrorCode::diskMediaError;
+
+// clang-format off
+constexpr Row kTable[] = {
+    //                           input output append create transfer device remove search listing
+    {DosError::invalidFunction,  {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {DosError::fileNotFound,     {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {DosError::pathNotFound,     {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {DosError::noFreeHandle,     {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {DosError::accessDenied,     {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF}},
+    {DosError::invalidHandle,    {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {DosError::noMemory,         {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {DosError::invalidDrive,     {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   DU}},
+    {DosError::noMoreFiles,      {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {DosError::writeProtected,   {PD,   PD,    PD,    PD,    PD,      PD,    PD,    PD,    PD}},
+    {DosError::unknownUnit,      {DU,   DU,    DU,    DU,    DU,      DU,    DU,    DU,    DU}},
+    {DosError::notReady,         {DNR,  DNR,   DNR,   DNR,   DNR,     DT,    DNR,   DNR,   DNR}},
+    {DosError::unreadableMedium, {DME,  DME,   DME,   DME,   DME,     DIO,   DME,   DME,   DME}},
+    {DosError::writeFault,       {DF,   DF,    DF,    DF,    DF,      DF,    DF,    DF,    DF}},
+    {DosError::readFault,        {DIO,  DIO,   DIO,   DIO,   DIO,     DIO,   DIO,   DIO,   DIO}},
+    {DosError::generalFault,     {DIO,  DIO,   DIO,   DIO,   DIO,     DIO,   DIO,   DIO,   DIO}},
+    {DosError::sharingViolation, {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD}},
+    {DosError::lockViolation,    {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD}},
+    {DosError::folderFull,       {FNF,  TMF,   PFA,   TMF,   PFA,     DIO,   FNF,   FNF,   FNF}},
+};
+// clang-format on
+
+TEST(HostError, EveryCauseForEveryRequest) {
+  for (const Row& row : kTable) {
+    for (std::size_t i = 0; i < kRequests.size(); ++i) {
+      EXPECT_EQ(hostError(kRequests[i], row.cause), row.errors[i])
+          << "cause " << static_cast<int>(row.cause) << ", request " << i;
+    }
+  }
+}
+
+TEST(HostError, OnlyFaultsAreFaults) {
+  for (const Row& row : kTable) {
+    const bool isFault =
+        row.cause >= DosError::writeProtected && row.cause <= DosError::lockViolation;
+    EXPECT_EQ(faultError(row.cause, false).has_value(), isFault) << static_cast<int>(row.cause);
+  }
+}
+
+}  // namespace
+}  // namespace vorn
