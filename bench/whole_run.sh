@@ -11,14 +11,6 @@
 # VORN_BINARY names the program (build/vorn by default); KEEP=1 keeps the scratch folder.
 set -euo pipefail
 
-# With a controlling terminal the program would draw on it even with its output redirected:
-# the whole script runs in a session of its own, where each run's display is its in-memory
-# grid and no run pays for an extra wrapper.
-if [ -z "${WHOLE_RUN_DETACHED:-}" ] && command -v setsid >/dev/null 2>&1 &&
-  { : </dev/tty; } 2>/dev/null; then
-  WHOLE_RUN_DETACHED=1 exec setsid -w "$0" "$@"
-fi
-
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${VORN_BINARY:-$root/build/vorn}
 skip_messages=${SKIP_MESSAGES:-50000}
@@ -197,11 +189,11 @@ spawns() {
   xargs -d '\n' -n 1 sh -c <"$work/$1.spawns" >/dev/null
 }
 # starts NAME: $startup_batch runs of vorn in folder NAME up to its first prompt, where the
-# input ends.
+# input ends (an error end, so a failing exit status).
 starts() {
   local i
   cd "$work/$1"
-  for ((i = 0; i < startup_batch; i++)); do "$binary" </dev/null >/dev/null; done
+  for ((i = 0; i < startup_batch; i++)); do "$binary" </dev/null >/dev/null || true; done
   cd "$work"
 }
 trues() {
@@ -303,6 +295,6 @@ for size in "${sizes[@]}"; do
   fi
 done
 check "first prompt reached" 1 \
-  "$(env -C "$work/in3000" "$binary" </dev/null | grep -c 'Archivo a descomprimir')"
+  "$( (env -C "$work/in3000" "$binary" </dev/null || true) | grep -c 'Archivo a descomprimir')"
 
 exit "$checks_failed"

@@ -82,17 +82,22 @@ int main(int argc, char** argv) {
   // dies of the signal; a channel that fails is released and the others still closed.
   signals.addEndingWork([&machine] { machine.channels.closeEach([](const RunError&) {}); });
 
-  int exitCode = 0;
+  Extractor extractor(machine);
+  RunEnd end;
   try {
-    exitCode = runToEnd(machine, [&machine] { Extractor(machine).run(); });
+    end = runToEnd(
+        machine, [&extractor] { extractor.run(); },
+        [&extractor](const RunError& error) { return extractor.diagnosis(error); });
   } catch (...) {
     // The end itself failed: the terminal still comes back.
     console.endConsole();
     std::fputs("vorn: the run could not be ended in order\n", stderr);
     return exitStatus::errorStop;
   }
+  // Once the console is handed back, so that the screen and the transcript stay as they were.
   console.endConsole();
+  for (const Text& line : end.diagnostics) std::fprintf(stderr, "%s\n", line.c_str());
   // A signal that came after the last wait still ends the run by that signal.
   signals.endIfSignalled();
-  return exitCode;
+  return end.status;
 }

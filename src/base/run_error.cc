@@ -12,4 +12,8 @@ void raise(ErrorCode code, Place at) {
   throw RunError(code, at);
 }
 
+void raise(ErrorCode code, Place at, Text detail) {
+  throw RunError(code, at, std::move(detail));
+}
+
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <utility>
 
 #include "base/text.h"
 
@@ -35,19 +36,26 @@ enum class ErrorCode : std::uint8_t {
 
 class RunError : public std::exception {
  public:
-  RunError(ErrorCode code, Place place) : code_(code), place_(place) {}
+  RunError(ErrorCode code, Place place, Text detail = {})
+      : code_(code), place_(place), detail_(std::move(detail)) {}
   ErrorCode code() const { return code_; }
   // The calling place in the program whose service failed.
   const Place& place() const { return place_; }
   // The error's message text, as the operator sees it.
   const char* what() const noexcept override;
+  // What failed in the host's terms, for the line on standard error after the run (a host
+  // path and the host's reason, the rule a name broke, a length); empty when the place that
+  // raised the error knew nothing more than its code.
+  const Text& detail() const { return detail_; }
 
  private:
   ErrorCode code_;
   Place place_;
+  Text detail_;
 };
 
 [[noreturn]] void raise(ErrorCode code, Place at);
+[[noreturn]] void raise(ErrorCode code, Place at, Text detail);
 
 // Not an error: the run ends here the way the operator asked (a break key, or the end of
 // redirected input while a single key was awaited). Caught only where the run is finished.

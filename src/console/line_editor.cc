@@ -226,7 +226,7 @@ void LineEditor::leaveAtEnd() {
 
 void LineEditor::inputEnded(Place at) {
   leaveAtEnd();
-  raise(ErrorCode::inputPastEndOfFile, at);
+  raise(ErrorCode::inputPastEndOfFile, at, "standard input ended in the middle of an answer");
 }
 
 void LineEditor::redisplay(std::size_t first, std::size_t oldLength) {

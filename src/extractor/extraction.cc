@@ -2,7 +2,6 @@
 
 #include "extractor/extractor.h"
 #include "system/machine.h"
-#include "system/run_command.h"
 
 namespace vorn {
 
@@ -14,7 +13,10 @@ void Extractor::extractMessage() {
   Keyboard& keyboard = machine_.keyboard;
   ChannelTable& channels = machine_.channels;
   const Text extractName = keyboard.promptLine({"Nombre para el Archivo Destino "})[0];
+  extractName_ = extractName;
+  step_ = Step::extractFile;
   channels.openChannel(extractPath(extractName), channel::extractFile, OpenMode::append);
+  step_ = Step::walk;
   copyBody();
   // Closed before the viewer runs, so that the viewer sees all of it.
   channels.closeChannel(channel::extractFile);
@@ -22,15 +24,18 @@ void Extractor::extractMessage() {
   // log reads the same whichever version wrote it, and the batch cases check it.
   Text logMark = charOf(13);
 
-  runCommand(machine_.screen, machine_.host.commands,
-             joinText(joinText(settings_.viewerCommand, " "), extractPath(extractName)));
+  step_ = Step::viewer;
+  runCommandLine(joinText(joinText(settings_.viewerCommand, " "), extractPath(extractName)));
+  step_ = Step::walk;
 
   machine_.screen.clearScreen();
   machine_.screen.moveCursor(Row(10), Column(5));
   const Text keepAnswer =
       keyboard.promptLine({"Conserva este archivo. (s/n)", PromptForm::question})[0];
   if (upperCase(keepAnswer) == "N") {
+    step_ = Step::deleteExtract;
     channels.deleteFile(extractPath(extractName));
+    step_ = Step::walk;
     logMark = " <-- Eliminado";
   }
   machine_.output.selectOutput(channel::titleLog);

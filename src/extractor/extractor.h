@@ -2,6 +2,9 @@
 // The program itself: settings, the opening screen, unpacking, and the walk over the
 // forward file with the per-message dialogue.
 
+#include <cstddef>
+
+#include "base/run_error.h"
 #include "base/text.h"
 
 namespace vorn {
@@ -29,7 +32,27 @@ class Extractor {
   // From the cleared screen to the closing of the forward file; the caller ends the run.
   void run();
 
+  // The line for standard error after an error stop: "vorn: " and what failed, named as the
+  // operator knows it (the setting a path came from, the file read from the current folder)
+  // along with the error's own detail in the host's terms.
+  Text diagnosis(const RunError& error) const;
+
  private:
+  // What the run is doing, for the diagnosis of an error stop.
+  enum class Step {
+    settingsFile,
+    settings,
+    listing,
+    unpacking,
+    forwardFile,
+    titleLog,
+    walk,
+    extractFile,
+    viewer,
+    deleteExtract,
+    other,  // a prompt, say: the error's own words say enough
+  };
+
   void readSettings();
   void showOpeningScreen();
   void unpackArchive();
@@ -39,12 +62,23 @@ class Extractor {
   void copyBody();
 
   Text extractPath(const Text& name) const;
+  // Runs a command line, kept for the diagnosis of its failure.
+  void runCommandLine(Text commandLine);
 
   Machine& machine_;
   Settings settings_;
   Text endRequested_ = "n";
   // The title of the message on offer, for the extract file and the title log.
   Text titleItem_;
+
+  // What the diagnosis of an error stop names.
+  Step step_ = Step::settingsFile;
+  Text settingsFile_;  // the host path of vorn.ini, once it is open
+  std::size_t settingsRead_ = 0;
+  Text forwardFile_;  // the host path of the forward file, once it is open
+  Text archiveName_;  // as typed
+  Text extractName_;  // the last one typed
+  Text commandLine_;  // the last command line run, or being run
 };
 
 }  // namespace vorn

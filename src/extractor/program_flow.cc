@@ -1,6 +1,7 @@
 // The spine of the run: settings, opening screen, unpacking, the message loop.
 
 #include "extractor/extractor.h"
+#include "platform/host_files.h"
 #include "system/folder_listing.h"
 #include "system/machine.h"
 #include "system/run_command.h"
@@ -12,12 +13,18 @@ void Extractor::run() {
   machine_.screen.clearScreen();
   readSettings();
   endRequested_ = "n";
+  step_ = Step::listing;
   showOpeningScreen();
   unpackArchive();
+  step_ = Step::forwardFile;
   machine_.channels.openChannel(joinText(settings_.sourceFolder, "fwd"), channel::forwardFile,
                                 OpenMode::input);
+  forwardFile_ =
+      machine_.host.files.hostPathOf(machine_.channels.findChannel(channel::forwardFile)->fullPath);
+  step_ = Step::titleLog;
   machine_.channels.openChannel(joinText(settings_.outputFolder, "fwd.id"), channel::titleLog,
                                 OpenMode::output);
+  step_ = Step::walk;
   while (!machine_.channels.atEnd(channel::forwardFile) && endRequested_ != "s") offerMessage();
   // The title log stays open: the end of the run closes it with every other channel, and
   // its last block reaches the file only then.
@@ -26,9 +33,19 @@ void Extractor::run() {
 
 void Extractor::readSettings() {
   ChannelTable& channels = machine_.channels;
+  step_ = Step::settingsFile;
   channels.openChannel("vorn.ini", channel::forwardFile, OpenMode::input);
-  std::vector<Text> items = readItems(channels, channel::forwardFile, 4);
-  settings_ = {items[0], items[1], items[2], items[3]};
+  settingsFile_ =
+      machine_.host.files.hostPathOf(channels.findChannel(channel::forwardFile)->fullPath);
+  step_ = Step::settings;
+  // One item at a time, as one statement of four takes them, so that a file that ends early
+  // tells how many it held.
+  Text* const fields[] = {&settings_.sourceFolder, &settings_.outputFolder,
+                          &settings_.viewerCommand, &settings_.unzipFolder};
+  for (Text* field : fields) {
+    *field = readItem(channels, channel::forwardFile);
+    ++settingsRead_;
+  }
   channels.closeChannel(channel::forwardFile);
 }
 
@@ -52,14 +69,22 @@ void Extractor::showOpeningScreen() {
 }
 
 void Extractor::unpackArchive() {
+  step_ = Step::other;
   const Text archiveName = machine_.keyboard.promptLine({"Archivo a descomprimir: "})[0];
+  archiveName_ = archiveName;
+  step_ = Step::unpacking;
   const Settings& s = settings_;
   Text commandLine = joinText(s.unzipFolder, "pkunzip ");
   commandLine = joinText(commandLine, s.sourceFolder);
   commandLine = joinText(commandLine, archiveName);
   commandLine = joinText(commandLine, " ");
   commandLine = joinText(commandLine, s.sourceFolder);
-  runCommand(machine_.screen, machine_.host.commands, commandLine);
+  runCommandLine(std::move(commandLine));
+}
+
+void Extractor::runCommandLine(Text commandLine) {
+  commandLine_ = std::move(commandLine);
+  runCommand(machine_.screen, machine_.host.commands, commandLine_);
 }
 
 }  // namespace vorn

@@ -121,6 +121,14 @@ class HostFiles {
   virtual DosError deleteFile(const std::string& fullPath) = 0;
   // The bytes free on `drive`; invalidDrive for a drive that does not exist.
   virtual Outcome<std::uint64_t> freeSpace(char drive) = 0;
+
+  // For the line that says what failed: the host path that a full path names, its last
+  // component as the path gives it when there is no such entry; empty when a folder on the
+  // way is missing.
+  virtual std::string hostPathOf(const std::string& fullPath) = 0;
+  // The host's own words for why the last call that failed (or wrote short) did so; empty
+  // when it gave none.
+  virtual std::string lastFailure() = 0;
 };
 
 }  // namespace vorn::platform

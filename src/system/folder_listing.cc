@@ -99,7 +99,19 @@ void listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, 
   platform::DirectorySearch search;
   platform::Outcome<platform::FoundEntry> found =
       files.findFirst(fullPath, platform::attribute::folder, search);
-  if (!found.ok()) raise(hostError(HostRequest::listing, found.error), at);
+  if (!found.ok()) {
+    // The folder as the host names it, the pattern as it was given.
+    Text searched = files.hostPathOf(folderPart(fullPath));
+    const std::size_t separator = pattern.find_last_of("\\/");
+    searched = searched.empty()
+                   ? pattern
+                   : searched + pattern.substr(separator == Text::npos ? 0 : separator + 1);
+    const std::string reason = found.error == platform::DosError::fileNotFound
+                                   ? std::string("nothing matches")
+                                   : files.lastFailure();
+    raise(hostError(HostRequest::listing, found.error), at,
+          searched + (reason.empty() ? "" : ": " + reason));
+  }
   while (found.ok()) {
     const platform::FoundEntry entry = shownEntry(std::move(found.value));
     if (fitsEightThree(entry)) {

@@ -18,11 +18,22 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
+Text plainDiagnosis(const RunError& error) {
+  Text line = "vorn: " + Text(messageText(static_cast<std::uint16_t>(error.code())));
+  if (!error.detail().empty()) line += ": " + error.detail();
+  return line;
+}
+
 int ProgramEnd::errorStop(const RunError& error) {
   machine_.output.abandon();
+  report(error);
+  return finishRun();
+}
+
+void ProgramEnd::report(const RunError& error) {
   stopCode_ = static_cast<std::uint16_t>(error.code());
   writeReport(stopCode_, error.place());
-  return finishRun();
+  diagnostics_.push_back(diagnose_(error));
 }
 
 int ProgramEnd::breakStop() {
@@ -55,8 +66,7 @@ void ProgramEnd::writeReport(std::uint16_t number, const Place& place) {
 int ProgramEnd::finishRun() {
   machine_.channels.closeEach([this](const RunError& error) {
     machine_.output.abandon();
-    stopCode_ = static_cast<std::uint16_t>(error.code());
-    writeReport(stopCode_, error.place());
+    report(error);
   });
   if (stopCode_ != 0 && !machine_.host.inputRedirected && !machine_.screen.outputRedirected()) {
     returnPrompt();
@@ -79,21 +89,25 @@ void ProgramEnd::returnPrompt() {
   machine_.screen.writeSystemOutput(kLineEnd);
 }
 
-int runToEnd(Machine& machine, const std::function<void()>& program) {
-  ProgramEnd end(machine);
+RunEnd runToEnd(Machine& machine, const std::function<void()>& program, const Diagnose& diagnose) {
+  ProgramEnd end(machine, diagnose);
+  int status = 0;
+  bool stopped = true;
   try {
     program();
+    stopped = false;
   } catch (const RunError& error) {
-    return end.errorStop(error);
+    status = end.errorStop(error);
   } catch (const RunStop& stop) {
-    return stop.way() == RunStop::Way::breakKey ? end.breakStop() : end.endProgram();
+    status = stop.way() == RunStop::Way::breakKey ? end.breakStop() : end.endProgram();
   } catch (const std::bad_alloc&) {
-    return end.errorStop(RunError(ErrorCode::outOfMemory, Place::current()));
+    status = end.errorStop(RunError(ErrorCode::outOfMemory, Place::current()));
   } catch (const std::exception&) {
     // A fault of the program itself, such as a position past the screen's edge.
-    return end.errorStop(RunError(ErrorCode::illegalFunctionCall, Place::current()));
+    status = end.errorStop(RunError(ErrorCode::illegalFunctionCall, Place::current()));
   }
-  return end.endProgram();
+  if (!stopped) status = end.endProgram();
+  return {status, end.diagnostics()};
 }
 
 }  // namespace vorn

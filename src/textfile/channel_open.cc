@@ -61,16 +61,17 @@ HostRequest openRequest(OpenMode mode) {
 
 }  // namespace
 
-int ChannelTable::openOnHost(const FullPath& path, OpenMode mode, Place at) {
+int ChannelTable::openOnHost(const FullPath& path, const Text& name, OpenMode mode, Place at) {
+  auto fail = [&](ErrorCode code) { raise(code, at, hostFileDetail(files_, path.caseKept, name)); };
   FileAccess access = accessFor(mode);
   platform::Outcome<int> opened = files_.openFile(path.path, access);
   if (opened.ok()) return opened.value;
   if (opened.error == DosError::fileNotFound) {
-    if (mode == OpenMode::input) raise(ErrorCode::fileNotFound, at);
+    if (mode == OpenMode::input) fail(ErrorCode::fileNotFound);
     platform::Outcome<int> created = files_.createFile(path.caseKept);
-    if (!created.ok()) raise(hostError(HostRequest::create, created.error), at);
+    if (!created.ok()) fail(hostError(HostRequest::create, created.error));
     DosError closed = files_.closeFile(created.value);
-    if (closed != DosError::none) raise(hostError(HostRequest::transfer, closed), at);
+    if (closed != DosError::none) fail(hostError(HostRequest::transfer, closed));
     opened = files_.openFile(path.path, access);
     if (opened.ok()) return opened.value;
   } else if (isAccessRefusal(opened.error) && mode == OpenMode::append) {
@@ -78,11 +79,12 @@ int ChannelTable::openOnHost(const FullPath& path, OpenMode mode, Place at) {
     platform::Outcome<int> writeOnly = files_.openFile(path.path, FileAccess::write);
     if (writeOnly.ok()) {
       files_.closeFile(writeOnly.value);
-      raise(ErrorCode::pathFileAccessError, at);
+      fail(ErrorCode::pathFileAccessError);
     }
     opened = writeOnly;
   }
-  raise(hostError(openRequest(mode), opened.error), at);
+  fail(hostError(openRequest(mode), opened.error));
+  return -1;
 }
 
 void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
@@ -122,7 +124,7 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
   // The program opens no device by name; these are not served.
   if (isDeviceWord(name)) raise(ErrorCode::deviceUnavailable, at);
   FullPath path = applyFileNameRules(name, files_, at);
-  if (path.isPattern) raise(ErrorCode::badFileName, at);
+  if (path.isPattern) raise(ErrorCode::badFileName, at, "a name to open may not hold * or ?");
   if (!isChannelNumber(channel)) raise(ErrorCode::badFileNameOrNumber, at);
   if (channels_.contains(channel)) raise(ErrorCode::fileAlreadyOpen, at);
 
@@ -139,7 +141,7 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
     raise(ErrorCode::fileAlreadyOpen, at);
   }
 
-  record->handle = openOnHost(path, mode, at);
+  record->handle = openOnHost(path, name, mode, at);
   platform::Outcome<bool> device = files_.isCharacterDevice(record->handle);
   if (!device.ok()) {
     files_.closeFile(record->handle);

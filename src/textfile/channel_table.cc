@@ -47,7 +47,8 @@ bool ChannelTable::refill(ChannelRecord& record, Place at) {
   } else {
     platform::Outcome<std::size_t> got =
         files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
-    if (!got.ok()) raise(hostError(transferOn(record.isDevice), got.error), at);
+    if (!got.ok())
+      raise(hostError(transferOn(record.isDevice), got.error), at, failureDetail(record));
     if (got.value == 0) {
       record.moreData = false;
       return false;
@@ -63,20 +64,28 @@ bool ChannelTable::refill(ChannelRecord& record, Place at) {
   return true;
 }
 
+Text ChannelTable::failureDetail(const ChannelRecord& record) {
+  return hostFileDetail(files_, record.fullPath, record.fullPath);
+}
+
 void ChannelTable::flushBuffer(ChannelRecord& record, Place at) {
   if (record.truncatePending) {
     record.truncatePending = false;
     platform::Outcome<std::size_t> cut = files_.writeFile(record.handle, {});
-    if (!cut.ok()) raise(hostError(transferOn(record.isDevice), cut.error), at);
+    if (!cut.ok())
+      raise(hostError(transferOn(record.isDevice), cut.error), at, failureDetail(record));
   }
   if (record.bufferPos == 0) return;
   platform::Outcome<std::size_t> written =
       files_.writeFile(record.handle, std::span(record.buffer.data(), record.bufferPos));
-  if (!written.ok()) raise(hostError(transferOn(record.isDevice), written.error), at);
+  if (!written.ok()) {
+    raise(hostError(transferOn(record.isDevice), written.error), at, failureDetail(record));
+  }
   if (written.value < record.bufferPos) {
     bool device = record.isDevice;
+    Text detail = failureDetail(record);
     release(record.number);
-    raise(device ? ErrorCode::deviceIoError : ErrorCode::diskFull, at);
+    raise(device ? ErrorCode::deviceIoError : ErrorCode::diskFull, at, std::move(detail));
   }
   record.bufferPos = 0;
 }
@@ -95,9 +104,12 @@ void ChannelTable::closeChannel(int channel, Place at) {
   }
   int handle = record.handle;
   bool device = record.isDevice;
+  Text fullPath = std::move(record.fullPath);
   channels_.erase(it);
   DosError closed = files_.closeFile(handle);
-  if (closed != DosError::none) raise(hostError(transferOn(device), closed), at);
+  if (closed != DosError::none) {
+    raise(hostError(transferOn(device), closed), at, hostFileDetail(files_, fullPath, fullPath));
+  }
 }
 
 void ChannelTable::closeAll(Place at) {
@@ -129,13 +141,18 @@ void ChannelTable::deleteFile(const Text& name, Place at) {
   FullPath full = applyFileNameRules(name, files_, at);
   platform::DirectorySearch search;
   platform::Outcome<platform::FoundEntry> found = files_.findFirst(full.path, 0, search);
-  if (!found.ok()) raise(hostError(HostRequest::search, found.error), at);
+  if (!found.ok()) {
+    raise(hostError(HostRequest::search, found.error), at,
+          hostFileDetail(files_, full.caseKept, name));
+  }
   Text folder = folderPart(full.path);
   for (;;) {
     Text path = folder + found.value.dosName;
     if (isOpenElsewhere(path, 0)) raise(ErrorCode::fileAlreadyOpen, at);
     DosError deleted = files_.deleteFile(path);
-    if (deleted != DosError::none) raise(hostError(HostRequest::remove, deleted), at);
+    if (deleted != DosError::none) {
+      raise(hostError(HostRequest::remove, deleted), at, hostFileDetail(files_, path, path));
+    }
     found = files_.findNext(search);
     if (!found.ok()) {
       if (std::optional<ErrorCode> fault = faultError(found.error, false)) raise(*fault, at);

@@ -91,7 +91,9 @@ class ChannelTable {
  private:
   // Refills an empty buffer with one read; false at the physical end of the file.
   bool refill(ChannelRecord& record, Place at);
-  int openOnHost(const FullPath& path, OpenMode mode, Place at);
+  int openOnHost(const FullPath& path, const Text& name, OpenMode mode, Place at);
+  // What failed on the channel's file, in the host's terms.
+  Text failureDetail(const ChannelRecord& record);
   void positionForAppend(ChannelRecord& record, Place at);
   bool isOpenElsewhere(const Text& fullPath, int channel) const;
   // Closes the handle, ignoring its errors, and drops the record.

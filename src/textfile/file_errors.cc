@@ -92,4 +92,12 @@ ErrorCode hostError(HostRequest request, DosError cause) {
   return faultError(cause, rule.onDevice).value_or(rule.otherwise);
 }
 
+Text hostFileDetail(platform::HostFiles& files, const Text& fullPath, const Text& asGiven) {
+  Text detail = files.hostPathOf(fullPath);
+  if (detail.empty()) detail = asGiven;
+  const std::string reason = files.lastFailure();
+  if (!reason.empty()) detail += ": " + reason;
+  return detail;
+}
+
 }  // namespace vorn

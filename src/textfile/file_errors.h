@@ -37,4 +37,9 @@ inline HostRequest transferOn(bool onDevice) {
 // fault its error as above, then anything else the request's own.
 ErrorCode hostError(HostRequest request, platform::DosError cause);
 
+// "HOSTPATH: REASON", what failed on a file in the host's terms: the host path of
+// `fullPath`, or `asGiven` when a folder on its way is missing; then the host's reason for
+// its last failure, when it gave one.
+Text hostFileDetail(platform::HostFiles& files, const Text& fullPath, const Text& asGiven);
+
 }  // namespace vorn

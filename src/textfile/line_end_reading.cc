@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "base/pc_codes.h"
 #include "textfile/channel_table.h"
@@ -26,30 +27,45 @@ void readLineEnds(ChannelRecord& record, std::size_t rawCount) {
   }
 
   // First the size the widened bytes take, as many raw bytes as fit; then the widening, from
-  // the back so that no byte is overwritten before it is moved.
+  // the back so that no byte is overwritten before it is moved. Runs between LFs move whole.
   const std::size_t widenFrom = index;
   const bool crBefore = record.afterCarriageReturn;
-  bool afterCr = crBefore;
   std::size_t filled = index;
-  for (; index < rawCount; ++index) {
-    const std::size_t size = bytes[index] == kLineFeed && !afterCr ? 2 : 1;
+  while (index < rawCount) {
+    const void* found = std::memchr(bytes + index, kLineFeed, rawCount - index);
+    const std::size_t runEnd = found ? static_cast<const std::uint8_t*>(found) - bytes : rawCount;
+    if (filled + (runEnd - index) > room) {
+      index += room - filled;
+      filled = room;
+      break;
+    }
+    filled += runEnd - index;
+    index = runEnd;
+    if (!found) break;
+    const bool bare = !(index > 0 ? bytes[index - 1] == kCarriageReturn : crBefore);
+    const std::size_t size = bare ? 2 : 1;
     if (filled + size > room) break;
     filled += size;
-    afterCr = bytes[index] == kCarriageReturn;
+    ++index;
   }
   const std::size_t taken = index;
   record.heldCount = static_cast<std::uint16_t>(rawCount - taken);
   std::copy(bytes + taken, bytes + rawCount, record.held.begin());
-  record.afterCarriageReturn = afterCr;
+  record.afterCarriageReturn = taken > 0 ? bytes[taken - 1] == kCarriageReturn : crBefore;
 
   std::size_t to = filled;
-  for (std::size_t from = taken; from > widenFrom;) {
+  std::size_t from = taken;
+  while (from > widenFrom) {
+    const void* found = memrchr(bytes + widenFrom, kLineFeed, from - widenFrom);
+    const std::size_t runStart =
+        found ? static_cast<const std::uint8_t*>(found) - bytes + 1 : widenFrom;
+    to -= from - runStart;
+    std::memmove(bytes + to, bytes + runStart, from - runStart);
+    from = runStart;
+    if (!found) break;
     --from;
-    const std::uint8_t byte = bytes[from];
-    const bool bare =
-        byte == kLineFeed && !(from > widenFrom ? bytes[from - 1] == kCarriageReturn : crBefore);
-    bytes[--to] = byte;
-    if (bare) bytes[--to] = kCarriageReturn;
+    bytes[--to] = kLineFeed;
+    if (!(from > 0 ? bytes[from - 1] == kCarriageReturn : crBefore)) bytes[--to] = kCarriageReturn;
   }
   record.bufferFill = static_cast<std::uint16_t>(filled);
 }

@@ -1,13 +1,45 @@
 #include "textfile/path_rules.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "base/run_error.h"
+#include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/host_files.h"
 
 namespace vorn {
 namespace {
+
+constexpr const char* kTooLong =
+    "a full path has at most 129 characters, drive and folders counted";
+constexpr const char* kAboveRoot = "\"..\" may not go above the root folder";
+
+// In words, the rule that a component the rules refuse breaks.
+Text brokenRule(std::string_view component) {
+  for (char c : component) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (!platform::isForbiddenNameByte(byte)) continue;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", byte);
+    if (byte >= 0x80) {
+      return "a name holds no byte from 0x80 up, so no accented letter (" + Text(code) + ", " +
+             Text(platform::cp437::glyph(byte)) + " in code page 437)";
+    }
+    if (byte < 0x20 || byte == 0x7F)
+      return "a name holds no control character (" + Text(code) + ")";
+    return Text("a name may not hold the character ") + c;
+  }
+  const std::size_t dot = component.find('.');
+  if (dot == 0) return "a name of dots other than \".\" and \"..\"";
+  if (dot > 8) {
+    return "a name part of more than 8 characters gets a dot after its eighth, and then it "
+           "may have no extension of its own";
+  }
+  return "a name holds at most one dot";
+}
 
 // Both forms of the path grow together; only the letters of the name's own components differ.
 struct PathBuilder {
@@ -17,16 +49,16 @@ struct PathBuilder {
   void append(const Text& upper, const Text& kept) {
     full.path += upper;
     full.caseKept += kept;
-    if (full.path.size() > platform::kMaxFullPath) raise(ErrorCode::badFileName, at);
+    if (full.path.size() > platform::kMaxFullPath) raise(ErrorCode::badFileName, at, kTooLong);
   }
 
   // ".." takes away the component before it; the path ends in a separator here.
   void stepUp() {
     Text& path = full.path;
     std::size_t root = 2;  // the separator after "X:"
-    if (path.size() <= root + 1) raise(ErrorCode::badFileName, at);
+    if (path.size() <= root + 1) raise(ErrorCode::badFileName, at, kAboveRoot);
     std::size_t previous = path.find_last_of("\\/", path.size() - 2);
-    if (previous == Text::npos || previous < root) raise(ErrorCode::badFileName, at);
+    if (previous == Text::npos || previous < root) raise(ErrorCode::badFileName, at, kAboveRoot);
     path.resize(previous + 1);
     full.caseKept.resize(previous + 1);
   }
@@ -39,8 +71,7 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
   std::size_t start = 0;
   char drive = 0;
   if (name.size() >= 2 && name[1] == ':') {
-    drive = name[0];
-    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
+    drive = upperCaseByte(name[0]);
     start = 2;
   } else {
     drive = files.currentDrive();
@@ -48,7 +79,7 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
   builder.append(Text{drive, ':'}, Text{drive, ':'});
   if (start == name.size() || !platform::isPathSeparator(name[start])) {
     std::optional<std::string> folder = files.currentFolder(drive);
-    if (!folder) raise(ErrorCode::deviceUnavailable, at);
+    if (!folder) raise(ErrorCode::deviceUnavailable, at, "the current folder cannot be named");
     Text inserted = "\\" + *folder;
     if (inserted.back() != '\\') inserted += '\\';
     builder.append(inserted, inserted);
@@ -59,10 +90,10 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
     bool last = end == Text::npos;
     std::string_view component(name.data() + start, (last ? name.size() : end) - start);
     std::optional<std::string> upper = platform::dosComponentName(component);
-    if (!upper) raise(ErrorCode::badFileName, at);
+    if (!upper) raise(ErrorCode::badFileName, at, brokenRule(component));
     if (*upper == "." || *upper == "..") {
       if (builder.full.path.size() + upper->size() > platform::kMaxFullPath) {
-        raise(ErrorCode::badFileName, at);
+        raise(ErrorCode::badFileName, at, kTooLong);
       }
       if (*upper == "..") builder.stepUp();
       if (last) break;

@@ -35,6 +35,8 @@ TEST(SplitTypedLine, KeyboardAnswers) {
       {"\"ab", 1, std::vector<Text>{"ab"}},
       {"\" a \"", 1, std::vector<Text>{" a "}},
       {"a,b", 2, std::vector<Text>{"a", "b"}},
+      {"a, b", 2, std::vector<Text>{"a", "b"}},
+      {"  abc  ", 1, std::vector<Text>{"abc"}},
       {"\"a\" , b ", 2, std::vector<Text>{"a", "b"}},
       {"a", 2, std::nullopt},
       {"a,b,c", 2, std::nullopt},

@@ -87,16 +87,7 @@ TEST_F(KeyboardTest, TextAfterAClosingQuoteIsAskedAgain) {
   EXPECT_EQ(display.trimmedRow(5), "Redo from start");
 }
 
-TEST_F(KeyboardTest, AQuotedAnswerKeepsItsCommaAndLosesItsQuotes) {
-  keys.type("\"a,b\"").press(pc::enter);
-  EXPECT_EQ(keyboard.promptLine(archivePrompt), std::vector<Text>{"a,b"});
-}
-
-TEST_F(KeyboardTest, SpacesAroundAnUnquotedAnswerAreDropped) {
-  keys.type("  abc  ").press(pc::enter);
-  EXPECT_EQ(keyboard.promptLine(archivePrompt), std::vector<Text>{"abc"});
-}
-
+// How a typed line splits is the typed-line table's; here, that the answer is its items.
 TEST_F(KeyboardTest, TwoItemsSplitAtTheComma) {
   keys.type("a, b").press(pc::enter);
   PromptDescription two{"", PromptForm::plain, true, 2};

@@ -14,6 +14,7 @@ namespace vorn {
 namespace {
 
 using test::archiveLine;
+using test::reportRow;
 using test::ScreenShot;
 using test::TestMachine;
 namespace pc = test::pc;
@@ -203,8 +204,7 @@ TEST(Extraction, AFileGoneBeforeTheDeleteEndsTheRunWithoutALogLine) {
   EXPECT_EQ(machine.run(), 1);
 
   EXPECT_EQ(machine.row(10), "    Conserva este archivo. (s/n)? n");
-  EXPECT_EQ(test::maskAddress(machine.row(12)),
-            "File not found in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(test::maskAddress(machine.row(12)), reportRow("File not found"));
   EXPECT_EQ(machine.row(14), "Hit any key to return to system");
   EXPECT_EQ(machine.file("out/fwd.id"), "");
 }
@@ -225,8 +225,7 @@ TEST_P(RefusedName, EndsTheRunAtTheOpen) {
   EXPECT_EQ(machine.run(), 1);
 
   EXPECT_EQ(machine.row(15), "Nombre para el Archivo Destino " + GetParam().typed);
-  EXPECT_EQ(test::maskAddress(machine.row(17)),
-            "Bad file name in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(test::maskAddress(machine.row(17)), reportRow("Bad file name"));
   EXPECT_EQ(machine.commandLines().size(), 1u);
   EXPECT_EQ(machine.file("out/fwd.id"), "");
 }

@@ -15,6 +15,7 @@ namespace {
 
 using platform::Key;
 using test::archiveLine;
+using test::reportRow;
 using test::ScreenShot;
 using test::TestMachine;
 namespace pc = test::pc;
@@ -175,8 +176,7 @@ TEST_P(EndAfterTitle, OnlyAnExtractionFails) {
   if (c.fails) {
     EXPECT_EQ(machine.row(15), "Nombre para el Archivo Destino carta");
     EXPECT_EQ(machine.row(16), "");
-    EXPECT_EQ(test::maskAddress(machine.row(17)),
-              "Input past end of file in module VORN14   at address XXXX:XXXX");
+    EXPECT_EQ(test::maskAddress(machine.row(17)), reportRow("Input past end of file"));
     EXPECT_EQ(machine.row(18), "");
     EXPECT_EQ(machine.row(19), "Hit any key to return to system");
     EXPECT_EQ(machine.file("out/carta.txt"), "T1\r\n");
@@ -214,8 +214,7 @@ TEST_P(EndAfterHeader, FailsBeforeTheScreenIsDrawn) {
 
   EXPECT_EQ(machine.messageScreens().size(), c.messageScreens);
   EXPECT_EQ(machine.row(10), c.rowTen);
-  EXPECT_EQ(test::maskAddress(machine.row(c.reportRow)),
-            "Input past end of file in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(test::maskAddress(machine.row(c.reportRow)), reportRow("Input past end of file"));
   EXPECT_EQ(machine.row(c.reportRow + 2), "Hit any key to return to system");
 }
 

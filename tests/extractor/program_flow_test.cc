@@ -14,6 +14,7 @@ namespace vorn {
 namespace {
 
 using test::archiveLine;
+using test::reportRow;
 using test::TestMachine;
 namespace pc = test::pc;
 
@@ -38,8 +39,7 @@ void prepare(TestMachine& machine, const std::string& settings) {
 
 // The rows of a failure report that starts on `row`, as the operator sees them.
 void expectReport(const TestMachine& machine, int row, const std::string& message) {
-  EXPECT_EQ(test::maskAddress(machine.row(row)),
-            message + " in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(test::maskAddress(machine.row(row)), reportRow(message));
   EXPECT_EQ(machine.row(row + 1), "");
   EXPECT_EQ(machine.row(row + 2), "Hit any key to return to system");
 }
@@ -322,8 +322,7 @@ TEST(ProgramFlow, AReportOnRedirectedOutputHasNoPrompt) {
 
   EXPECT_EQ(machine.run(), 1);
 
-  EXPECT_EQ(test::maskAddress(machine.redirected()),
-            "\r\nFile not found in module VORN14   at address XXXX:XXXX\r\n");
+  EXPECT_EQ(test::maskAddress(machine.redirected()), "\r\n" + reportRow("File not found") + "\r\n");
   EXPECT_EQ(machine.keys.readsPastEnd(), 0);
 }
 
@@ -340,8 +339,8 @@ TEST(ProgramFlow, RedirectedOutputReceivesTheRunUpToItsFailure) {
       "***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***\r\n\r\n\r\n" +
       machine.folder.dosPath() + "\r\narch    .zip      \r\n N Bytes free\r\n\r\n" +
       "Se crear\xa0n los archivos " + out + "FDW.TXT; con la Salida\r\n" + "y el " + out +
-      "FWD.ID con los t\xa1tulos elegidos.\r\n" + "Archivo a descomprimir: arch.zip\r\n" +
-      "\r\nInput past end of file in module VORN14   at address XXXX:XXXX\r\n";
+      "FWD.ID con los t\xa1tulos elegidos.\r\n" + "Archivo a descomprimir: arch.zip\r\n" + "\r\n" +
+      reportRow("Input past end of file") + "\r\n";
   EXPECT_EQ(test::maskFreeSpace(test::maskAddress(machine.redirected())), expected);
 }
 

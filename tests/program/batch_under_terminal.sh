@@ -3,6 +3,7 @@
 # writes nothing to the terminal it was started from, and its transcript is the one it gives
 # without a terminal.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
+require_tools script
 
 new_workspace
 printf 'SB ALL @ WW < N0CALL $1\r\nUno\r\nhola\r\n/EX\r\n' >"$WORK/fwd"

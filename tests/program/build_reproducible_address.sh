@@ -3,6 +3,7 @@
 # built in another folder gives the same report address for the same failure, and its binary
 # names neither folder.
 source "$VORN_SOURCE_DIR/tests/support/program_case.bash"
+require_tools cmake
 cases=$VORN_SOURCE_DIR/tests/program/cases
 
 copy=$(mktemp -d /tmp/vorncopy.XXXXXX)

@@ -6,6 +6,19 @@
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
 start_terminal
 
+# expect_diagnostic_then_prompt WHAT ROW START: once the terminal is handed back, the line on
+# standard error from ROW on (wrapped at column 80), then the shell prompt.
+expect_diagnostic_then_prompt() {
+  local prompt=$(($2 + 1))
+  while [ "$prompt" -lt 25 ] && [ "$(row "$prompt")" != "${SHELL_PROMPT% }" ]; do
+    prompt=$((prompt + 1))
+  done
+  expect_equal "$1: the line on standard error on row $2" 1 "$(row "$2" | grep -cF -- "$3")"
+  expect_equal "$1: shell prompt right after it" "${SHELL_PROMPT% }" "$(row "$prompt")"
+  expect_equal "$1: no row left empty between" "" \
+    "$(for ((r = $2; r < prompt; r++)); do [ -n "$(row "$r")" ] || echo "row $r"; done)"
+}
+
 report_pattern() { printf '^%s in module VORN14   at address [0-9A-F]{4}:[0-9A-F]{4}$' "$1"; }
 
 forward_archive arch.zip 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n'
@@ -24,7 +37,7 @@ press_to_return x
 wait_for_end
 expect_equal "exit status after an error stop" 1 "$(cat "$WORK/rc")"
 expect_row "the key not shown" 14 "Hit any key to return to system"
-expect_row "shell prompt on the next row" 15 "${SHELL_PROMPT% }"
+expect_diagnostic_then_prompt "after Path not found" 15 "vorn: the output folder $WORK/nowhere/ "
 expect_terminal_restored "after Path not found"
 expect_equal "the forward file was unpacked" present "$([ -e "$WORK/src/fwd" ] && echo present || echo absent)"
 
@@ -51,11 +64,12 @@ expect_equal "report on its row" 1 "$(row 6 | grep -cE "$(report_pattern 'File n
 press_to_return Enter
 wait_for_end
 expect_equal "exit status after an error stop" 1 "$(cat "$WORK/rc")"
-expect_row "shell prompt after the return prompt" 9 "${SHELL_PROMPT% }"
+expect_diagnostic_then_prompt "after File not found" 9 "vorn: no archive (*.zip) in the source folder: "
 expect_terminal_restored "after File not found"
 
 # A report after the screen has filled: the return prompt on the bottom row, and the line
-# end after the key scrolls, so that the shell's prompt has a row of its own.
+# end after the key scrolls, so that what follows (the line on standard error, the shell's
+# prompt) starts on a row of its own.
 rm -f "$WORK/rc" "$WORK/stty.after" "$WORK/src/"*
 (cd "$WORK/src" && touch $(seq -f 'a%03g.zip' 1 120))
 printf 'nada\r\n' >"$WORK/other"
@@ -64,15 +78,15 @@ type_text clear
 press Enter
 poll row_is 1 "${SHELL_PROMPT% }" || fatal "the pane was not cleared"
 start_vorn
-open_archive_prompt() { wait_for_text "Archivo a descomprimir:"; }
-open_archive_prompt
+wait_for_text "Archivo a descomprimir:"
 type_text arch.zip
 press Enter
 wait_for_text "Hit any key to return to system"
 expect_row "full screen: return prompt on the bottom row" 25 "Hit any key to return to system"
 press_to_return Enter
 wait_for_end
-expect_row "full screen: return prompt kept" 24 "Hit any key to return to system"
-expect_row "full screen: shell prompt on a row of its own" 25 "${SHELL_PROMPT% }"
+kept=$(screen | grep -nxF "Hit any key to return to system" | tail -1 | cut -d: -f1)
+expect_equal "full screen: return prompt kept whole" 1 "$([ -n "$kept" ] && echo 1)"
+expect_diagnostic_then_prompt "full screen" "$((${kept:-24} + 1))" "vorn: "
 expect_terminal_restored "after a report on the bottom row"
 finish

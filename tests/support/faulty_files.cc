@@ -47,6 +47,7 @@ bool FaultyFiles::isReadOnly(const std::string& fullPath) const {
 
 DosError FaultyFiles::enter(FileService service) {
   ++calls_[static_cast<std::size_t>(service)];
+  injected_.clear();
   for (Fault& fault : faults_) {
     if (fault.service != service || fault.times == 0) continue;
     if (fault.skip > 0) {
@@ -54,6 +55,7 @@ DosError FaultyFiles::enter(FileService service) {
       continue;
     }
     if (fault.times > 0) --fault.times;
+    injected_ = kInjected;
     return fault.cause;
   }
   return DosError::none;
@@ -69,9 +71,12 @@ Outcome<FileHandle> FaultyFiles::openFile(const std::string& fullPath, FileAcces
     return {-1, cause};
   }
   for (const auto& [refused, cause] : refusedOpens_) {
-    if (refused == access) return {-1, cause};
+    if (refused == access) {
+      injected_ = kInjected;
+      return {-1, cause};
+    }
   }
-  if (access != FileAccess::read && isReadOnly(fullPath)) return {-1, DosError::accessDenied};
+  if (access != FileAccess::read && isReadOnly(fullPath)) return readOnlyRefusal();
   return real_.openFile(fullPath, access);
 }
 
@@ -79,7 +84,7 @@ Outcome<FileHandle> FaultyFiles::createFile(const std::string& fullPath) {
   if (DosError cause = enter(FileService::create); cause != DosError::none) {
     return {-1, cause};
   }
-  if (isReadOnly(fullPath)) return {-1, DosError::accessDenied};
+  if (isReadOnly(fullPath)) return readOnlyRefusal();
   return real_.createFile(fullPath);
 }
 
@@ -102,6 +107,7 @@ Outcome<std::size_t> FaultyFiles::writeFile(FileHandle handle,
     return {0, cause};
   }
   std::span<const std::uint8_t> fitting = bytes.first(std::min<std::uint64_t>(bytes.size(), room_));
+  if (fitting.size() < bytes.size()) injected_ = "No space left on device";
   if (fitting.empty() && !bytes.empty()) return {0};
   Outcome<std::size_t> written = real_.writeFile(handle, fitting);
   if (written.ok()) room_ -= written.value;
@@ -154,7 +160,7 @@ Outcome<platform::FoundEntry> FaultyFiles::findNext(platform::DirectorySearch& s
 
 DosError FaultyFiles::deleteFile(const std::string& fullPath) {
   if (DosError cause = enter(FileService::remove); cause != DosError::none) return cause;
-  if (isReadOnly(fullPath)) return DosError::accessDenied;
+  if (isReadOnly(fullPath)) return readOnlyRefusal().error;
   return real_.deleteFile(fullPath);
 }
 
@@ -165,6 +171,19 @@ Outcome<std::uint64_t> FaultyFiles::freeSpace(char drive) {
   Outcome<std::uint64_t> space = real_.freeSpace(drive);
   if (space.ok()) space.value = std::min(space.value, room_);
   return space;
+}
+
+Outcome<FileHandle> FaultyFiles::readOnlyRefusal() {
+  injected_ = "Permission denied";
+  return {-1, DosError::accessDenied};
+}
+
+std::string FaultyFiles::hostPathOf(const std::string& fullPath) {
+  return real_.hostPathOf(fullPath);
+}
+
+std::string FaultyFiles::lastFailure() {
+  return injected_.empty() ? real_.lastFailure() : injected_;
 }
 
 }  // namespace vorn::test

@@ -68,6 +68,12 @@ class FaultyFiles final : public platform::HostFiles {
   platform::Outcome<platform::FoundEntry> findNext(platform::DirectorySearch& search) override;
   platform::DosError deleteFile(const std::string& fullPath) override;
   platform::Outcome<std::uint64_t> freeSpace(char drive) override;
+  std::string hostPathOf(const std::string& fullPath) override;
+  // An injected failure reads "injected fault", a read-only refusal "Permission denied", a
+  // short write "No space left on device"; others are the real services' words.
+  std::string lastFailure() override;
+
+  static constexpr const char* kInjected = "injected fault";
 
  private:
   struct Fault {
@@ -79,6 +85,7 @@ class FaultyFiles final : public platform::HostFiles {
   // Counts the call and gives the cause it is to fail with, if any.
   platform::DosError enter(FileService service);
   bool isReadOnly(const std::string& fullPath) const;
+  platform::Outcome<platform::FileHandle> readOnlyRefusal();
 
   platform::HostFiles& real_;
   std::array<int, 12> calls_{};
@@ -87,6 +94,7 @@ class FaultyFiles final : public platform::HostFiles {
   std::set<std::string> readOnly_;
   std::uint64_t room_ = UINT64_MAX;
   bool currentFolderLost_ = false;
+  std::string injected_;  // the words for the failure this double made, if it made the last
 };
 
 }  // namespace vorn::test

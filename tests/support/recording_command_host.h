@@ -15,6 +15,7 @@ class RecordingCommandHost : public platform::CommandHost {
       : outcome_(outcome) {}
 
   platform::SpawnOutcome runInterpreter(const std::string& commandLine) override;
+  std::string startFailure() const override { return "the test's interpreter does not start"; }
 
   void setOutcome(platform::SpawnOutcome outcome) { outcome_ = outcome; }
   // Called in place of the command, to look at what the program left for it (or to act as

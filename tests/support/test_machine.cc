@@ -60,11 +60,19 @@ void TestMachine::prepareFolders() {
 }
 
 int TestMachine::run() {
-  return run([](Machine& m) { Extractor(m).run(); });
+  Extractor extractor(machine);
+  return keep(runToEnd(
+      machine, [&] { extractor.run(); },
+      [&](const RunError& error) { return extractor.diagnosis(error); }));
 }
 
 int TestMachine::run(const std::function<void(Machine&)>& program) {
-  return runToEnd(machine, [&] { program(machine); });
+  return keep(runToEnd(machine, [&] { program(machine); }));
+}
+
+int TestMachine::keep(RunEnd end) {
+  diagnostics_ = std::move(end.diagnostics);
+  return end.status;
 }
 
 std::vector<std::string> TestMachine::rows() const {

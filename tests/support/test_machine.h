@@ -19,6 +19,7 @@
 #include "support/string_sink.h"
 #include "support/temp_folder.h"
 #include "system/machine.h"
+#include "system/program_end.h"
 
 namespace vorn::test {
 
@@ -67,6 +68,8 @@ class TestMachine {
   int run();
   // One piece of the program in place of the whole, ended the same way.
   int run(const std::function<void(Machine&)>& program);
+  // The lines for standard error the last run left, one for each error stop.
+  const std::vector<std::string>& diagnostics() const { return diagnostics_; }
 
   // What the operator sees.
   std::string row(int row) const { return display.trimmedRow(row); }
@@ -94,14 +97,21 @@ class TestMachine {
 
  private:
   void runCommand(const std::string& commandLine);
+  int keep(RunEnd end);
 
   std::optional<std::string> forwardFile_;
   std::vector<ScreenShot> screensAtKeys_;
+  std::vector<std::string> diagnostics_;
 };
 
 // The text with the place of every error report (" at address " and its two groups of four
 // hexadecimal digits) shown as XXXX:XXXX, so that a report compares whole.
 std::string maskAddress(std::string text);
+
+// The row of an error stop's report as maskAddress leaves it.
+inline std::string reportRow(std::string_view message) {
+  return std::string(message) + " in module VORN14   at address XXXX:XXXX";
+}
 
 // The text with the count of every free-space line (" 123 Bytes free") shown as N.
 std::string maskFreeSpace(std::string text);

@@ -14,9 +14,10 @@ namespace {
 using platform::DosError;
 using test::FileService;
 using test::MachineOptions;
+using test::reportRow;
 using test::TestMachine;
 
-const std::string kNotFound = "File not found in module VORN14   at address XXXX:XXXX";
+const std::string kNotFound = reportRow("File not found");
 
 // The listing of `pattern` run as the program runs it, ended the same way.
 int list(TestMachine& machine, const std::string& pattern) {
@@ -365,8 +366,7 @@ TEST_P(SearchFaults, GiveTheirMessageAfterTheEntriesFoundSoFar) {
   EXPECT_EQ(machine.row(1), machine.folder.dosPath());
   std::vector<std::string> shown = fields(machine, 2, c.shown);
   for (const std::string& field : shown) EXPECT_EQ(field.substr(1), "       .zip      ");
-  EXPECT_EQ(test::maskAddress(machine.row(3)),
-            c.message + " in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(test::maskAddress(machine.row(3)), reportRow(c.message));
   EXPECT_EQ(machine.row(5), "Hit any key to return to system");
 }
 
@@ -396,9 +396,7 @@ TEST(FolderListing, APatternTheRulesRefuseShowsNothingOfTheListing) {
     EXPECT_EQ(list(machine, c.pattern), 1);
 
     EXPECT_EQ(machine.row(1), "") << c.pattern;
-    EXPECT_EQ(test::maskAddress(machine.row(2)),
-              c.message + " in module VORN14   at address XXXX:XXXX")
-        << c.pattern;
+    EXPECT_EQ(test::maskAddress(machine.row(2)), reportRow(c.message)) << c.pattern;
   }
 }
 
@@ -410,8 +408,7 @@ TEST(FolderListing, ACurrentFolderThatCannotBeReportedIsDeviceUnavailable) {
   EXPECT_EQ(list(machine, machine.folder.dosPath() + "\\*.zip"), 1);
 
   EXPECT_EQ(machine.row(1), "");
-  EXPECT_EQ(test::maskAddress(machine.row(2)),
-            "Device unavailable in module VORN14   at address XXXX:XXXX");
+  EXPECT_EQ(test::maskAddress(machine.row(2)), reportRow("Device unavailable"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/scripted_keys.h"
 #include "support/string_sink.h"
 #include "support/temp_folder.h"
+#include "support/test_machine.h"
 #include "system/machine.h"
 
 namespace vorn {
@@ -22,6 +23,8 @@ namespace {
 
 using platform::CellPosition;
 using platform::HeadlessDisplay;
+using test::maskAddress;
+using test::reportRow;
 
 // One run's machine on a temp folder, the display's cursor where the test puts it.
 struct EndFixture {
@@ -40,14 +43,8 @@ struct EndFixture {
   Machine machine;
 };
 
-// "Message in module VORN14   at address XXXX:XXXX", with the address made neutral.
-std::string neutralAddress(const std::string& row) {
-  return std::regex_replace(row, std::regex("at address [0-9A-F]{4}:[0-9A-F]{4}"),
-                            "at address ####:####");
-}
-
 int failWith(EndFixture& run, ErrorCode code) {
-  return runToEnd(run.machine, [code] { raise(code, Place::current()); });
+  return runToEnd(run.machine, [code] { raise(code, Place::current()); }).status;
 }
 
 TEST(ErrorStop, ReportFromColumnOneLeavesThatRowEmpty) {
@@ -56,8 +53,7 @@ TEST(ErrorStop, ReportFromColumnOneLeavesThatRowEmpty) {
   EXPECT_EQ(failWith(run, ErrorCode::fileNotFound), 1);
   HeadlessDisplay& d = run.display;
   EXPECT_EQ(d.trimmedRow(5), "");
-  EXPECT_EQ(neutralAddress(d.trimmedRow(6)),
-            "File not found in module VORN14   at address ####:####");
+  EXPECT_EQ(maskAddress(d.trimmedRow(6)), reportRow("File not found"));
   EXPECT_EQ(d.trimmedRow(7), "");
   EXPECT_EQ(d.trimmedRow(8), "Hit any key to return to system");
   EXPECT_EQ(d.trimmedRow(9), "");
@@ -74,8 +70,7 @@ TEST(ErrorStop, ReportAfterTheMiddleOfARowStartsOnTheNextRow) {
     raise(ErrorCode::pathNotFound, Place::current());
   });
   EXPECT_EQ(run.display.trimmedRow(3), "Archivo a descomprimir:");
-  EXPECT_EQ(neutralAddress(run.display.trimmedRow(4)),
-            "Path not found in module VORN14   at address ####:####");
+  EXPECT_EQ(maskAddress(run.display.trimmedRow(4)), reportRow("Path not found"));
   EXPECT_EQ(run.display.trimmedRow(6), "Hit any key to return to system");
 }
 
@@ -92,8 +87,7 @@ TEST(ErrorStop, RedirectedOutputGetsTheReportAloneAndNoKeyIsAwaited) {
   EndFixture run({1, 1}, true);
   run.keys.type("x");
   EXPECT_EQ(failWith(run, ErrorCode::badFileName), 1);
-  EXPECT_EQ(neutralAddress(run.sink.bytes()),
-            "\r\nBad file name in module VORN14   at address ####:####\r\n");
+  EXPECT_EQ(maskAddress(run.sink.bytes()), "\r\n" + reportRow("Bad file name") + "\r\n");
   EXPECT_EQ(run.keys.remaining(), 1u);
 }
 
@@ -112,17 +106,16 @@ TEST(ErrorStop, TheSamePlaceGivesTheSameAddressAndAnotherPlaceAnother) {
 TEST(ErrorStop, ErrorCodeWithoutTextIsUnprintable) {
   EndFixture run({1, 1}, true);
   runToEnd(run.machine, [] { throw RunError(static_cast<ErrorCode>(1), Place::current()); });
-  EXPECT_EQ(neutralAddress(run.sink.bytes()),
-            "\r\nUnprintable error in module VORN14   at address ####:####\r\n");
+  EXPECT_EQ(maskAddress(run.sink.bytes()), "\r\n" + reportRow("Unprintable error") + "\r\n");
 }
 
 TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
   EndFixture run({2, 1});
   run.keys.type("x");
   const int code = runToEnd(run.machine, [&run] {
-    run.machine.screen.putText("Nombre para el Archivo Destino carta");
-    throw RunStop(RunStop::Way::breakKey);
-  });
+                     run.machine.screen.putText("Nombre para el Archivo Destino carta");
+                     throw RunStop(RunStop::Way::breakKey);
+                   }).status;
   EXPECT_EQ(code, 130);
   EXPECT_EQ(run.display.trimmedRow(2), "Nombre para el Archivo Destino carta*Break*");
   EXPECT_EQ(run.display.trimmedRow(3), "Hit any key to return to system");
@@ -132,25 +125,24 @@ TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
 TEST(BreakStop, AFailureWhileClosingMakesItAnErrorStop) {
   EndFixture run({1, 1}, true);
   const int code = runToEnd(run.machine, [&run] {
-    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-    run.machine.output.selectOutput(3);
-    run.machine.output.writeLine("Titulo");
-    run.faulty.limitRoom(0);
-    throw RunStop(RunStop::Way::breakKey);
-  });
+                     run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+                     run.machine.output.selectOutput(3);
+                     run.machine.output.writeLine("Titulo");
+                     run.faulty.limitRoom(0);
+                     throw RunStop(RunStop::Way::breakKey);
+                   }).status;
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(neutralAddress(run.sink.bytes()),
-            "*Break*\r\nDisk full in module VORN14   at address ####:####\r\n");
+  EXPECT_EQ(maskAddress(run.sink.bytes()), "*Break*\r\n" + reportRow("Disk full") + "\r\n");
 }
 
 TEST(EndProgram, WritesNothingWaitsForNothingAndPutsBufferedLinesOnDisk) {
   EndFixture run({1, 1}, true);
   run.keys.type("x");
   int code = runToEnd(run.machine, [&run] {
-    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-    run.machine.output.selectOutput(3);
-    run.machine.output.writeLine("Titulo\r");
-  });
+               run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+               run.machine.output.selectOutput(3);
+               run.machine.output.writeLine("Titulo\r");
+             }).status;
   EXPECT_EQ(code, 0);
   EXPECT_EQ(run.sink.bytes(), "");
   EXPECT_EQ(run.keys.remaining(), 1u);
@@ -161,17 +153,17 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
   EndFixture run({1, 1});
   run.keys.type("x");
   int code = runToEnd(run.machine, [&run] {
-    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-    run.machine.channels.openChannel("otro.txt", 2, OpenMode::output);
-    for (int channel : {2, 3}) {
-      run.machine.output.selectOutput(channel);
-      run.machine.output.writeLine("Titulo");
-    }
-    run.faulty.limitRoom(10);  // room for the first channel's line only
-  });
+               run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+               run.machine.channels.openChannel("otro.txt", 2, OpenMode::output);
+               for (int channel : {2, 3}) {
+                 run.machine.output.selectOutput(channel);
+                 run.machine.output.writeLine("Titulo");
+               }
+               run.faulty.limitRoom(10);  // room for the first channel's line only
+             }).status;
   EXPECT_EQ(code, 1);
   HeadlessDisplay& d = run.display;
-  EXPECT_EQ(neutralAddress(d.trimmedRow(2)), "Disk full in module VORN14   at address ####:####");
+  EXPECT_EQ(maskAddress(d.trimmedRow(2)), reportRow("Disk full"));
   // One report: the channel that failed was released, the other one closed once.
   EXPECT_EQ(d.trimmedRow(3), "");
   EXPECT_EQ(d.trimmedRow(4), "Hit any key to return to system");
@@ -196,14 +188,13 @@ TEST(ErrorStop, AnyOtherExceptionIsAnErrorStopWithTheChannelsClosed) {
     EndFixture run({1, 1});
     run.keys.type("x");
     int code = runToEnd(run.machine, [&run, &each] {
-      run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-      run.machine.output.selectOutput(3);
-      run.machine.output.writeLine("Titulo\r");
-      each.fault();
-    });
+                 run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+                 run.machine.output.selectOutput(3);
+                 run.machine.output.writeLine("Titulo\r");
+                 each.fault();
+               }).status;
     EXPECT_EQ(code, exitStatus::errorStop) << each.report;
-    EXPECT_EQ(neutralAddress(run.display.trimmedRow(2)),
-              each.report + " in module VORN14   at address ####:####");
+    EXPECT_EQ(maskAddress(run.display.trimmedRow(2)), reportRow(each.report));
     EXPECT_EQ(run.display.trimmedRow(4), "Hit any key to return to system");
     EXPECT_EQ(run.keys.remaining(), 0u) << each.report;
     EXPECT_EQ(run.folder.read("fwd.id"), "Titulo\r\r\n") << each.report;

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/posix/posix_command_host.h"
 #include "support/recording_command_host.h"
 #include "support/string_sink.h"
+#include "support/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -147,21 +147,10 @@ TEST(RunCommand, ARefusedInterpreterIsReportedAfterTheTakeBack) {
 // Through the real interpreter, in a folder of its own.
 class RunCommandOnTheHost : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "vorn-run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string read(const std::string& name) const { return folder.read(name); }
 
-  std::string read(const std::string& name) const {
-    std::ifstream in(folder_ + name, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-
-  std::string folder_;
+  test::TempFolder folder;
+  const std::string folder_ = folder.hostPath() + "/";
   HeadlessDisplay display_;
   Screen screen_{display_, nullptr};
 };

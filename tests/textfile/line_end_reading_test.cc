@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "support/channel_fixture.h"
@@ -71,6 +72,19 @@ TEST_F(LineEndReadingTest, AcrossBlocks) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(readBack(c.stored), widened(c.stored)) << c.name;
+  }
+}
+
+TEST_F(LineEndReadingTest, RandomFilesOfLfsAndCrs) {
+  std::mt19937 random(8);
+  const char alphabet[] = {'\n', '\n', '\r', 'a', 'b'};
+  for (int round = 0; round < 200; ++round) {
+    std::string stored = "x\n";  // an LF file
+    const int length = std::uniform_int_distribution<int>(0, 3000)(random);
+    for (int i = 0; i < length; ++i) {
+      stored += alphabet[std::uniform_int_distribution<int>(0, 4)(random)];
+    }
+    ASSERT_EQ(readBack(stored), widened(stored)) << round;
   }
 }
 

@@ -67,13 +67,21 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_;
 };
 
+constexpr std::string_view kComspec = "COMSPEC=";
+
+bool namesInterpreter(char* const* environment) {
+  for (char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).starts_with(kComspec)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string interpreterPath(char* const* environment) {
-  constexpr std::string_view name = "COMSPEC=";
   for (char* const* entry = environment; entry != nullptr && *entry != nullptr; ++entry) {
     std::string_view variable(*entry);
-    if (variable.starts_with(name)) return std::string(variable.substr(name.size()));
+    if (variable.starts_with(kComspec)) return std::string(variable.substr(kComspec.size()));
   }
   return "/bin/sh";
 }
@@ -183,7 +191,12 @@ SpawnOutcome PosixCommandHost::runInterpreter(const std::string& commandLine) {
   char* const* environment = environment_ != nullptr ? environment_ : noVariables;
   pid_t child = 0;
   int error = posix_spawn(&child, path.c_str(), nullptr, attributes.get(), arguments, environment);
-  if (error != 0) return spawnOutcomeOf(error);
+  if (error != 0) {
+    startFailure_ = "the command interpreter " + path +
+                    (namesInterpreter(environment_) ? " (named by COMSPEC)" : "") +
+                    " cannot be started: " + std::strerror(error);
+    return spawnOutcomeOf(error);
+  }
 
   waitForChild(child);
   return SpawnOutcome::started;

@@ -40,6 +40,7 @@ class PosixCommandHost : public CommandHost {
                             const sigset_t* keepIgnored = nullptr);
 
   SpawnOutcome runInterpreter(const std::string& commandLine) override;
+  std::string startFailure() const override { return startFailure_; }
 
  private:
   void waitForChild(pid_t child);
@@ -47,6 +48,7 @@ class PosixCommandHost : public CommandHost {
   char* const* environment_;
   InterruptHook onInterrupt_;
   sigset_t invokerIgnored_;
+  std::string startFailure_;
 };
 
 }  // namespace vorn::platform

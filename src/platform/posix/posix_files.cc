@@ -22,10 +22,6 @@ namespace {
 // How far a read of a disk file goes ahead of what was asked, as a disk cache would.
 constexpr std::size_t kReadAhead = 64 * 1024;
 
-DosError lastCause() {
-  return dosCauseOf(errno);
-}
-
 bool isWritable(const std::string& hostPath) {
   return ::access(hostPath.c_str(), W_OK) == 0;
 }
@@ -53,6 +49,12 @@ bool maskAdmits(std::uint8_t attributes, std::uint8_t mask) {
 
 Outcome<FileHandle> refused(DosError cause) {
   return {.value = -1, .error = cause};
+}
+
+// The host's error number for a path that resolution refused.
+int errorNumberOf(DosError resolution) {
+  return resolution == DosError::pathNotFound || resolution == DosError::fileNotFound ? ENOENT
+                                                                                      : EINVAL;
 }
 
 }  // namespace
@@ -131,35 +133,37 @@ Outcome<FileHandle> PosixFiles::keep(int descriptor) {
 
 Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess access) {
   Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
-  if (!resolved.ok()) return refused(resolved.error);
-  if (!resolved.value.hostName) return refused(DosError::fileNotFound);
+  if (!resolved.ok()) return refused(refusedAs(resolved.error, errorNumberOf(resolved.error)));
+  if (!resolved.value.hostName) return refused(refusedAs(DosError::fileNotFound, ENOENT));
   std::string hostPath = resolved.value.hostPath();
   struct stat status;
   if (::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    return refused(DosError::accessDenied);
+    return refused(refusedAs(DosError::accessDenied, EISDIR));
   }
   int flags = access == FileAccess::read    ? O_RDONLY
               : access == FileAccess::write ? O_WRONLY
                                             : O_RDWR;
   int descriptor = openHost(hostPath, flags);
-  if (descriptor < 0) return refused(lastCause());
+  if (descriptor < 0) return refused(failedWith(errno));
   return keep(descriptor);
 }
 
 Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
   Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
-  if (!resolved.ok()) return refused(resolved.error);
-  if (resolved.value.lastComponent.empty()) return refused(DosError::accessDenied);
+  if (!resolved.ok()) return refused(refusedAs(resolved.error, errorNumberOf(resolved.error)));
+  if (resolved.value.lastComponent.empty()) {
+    return refused(refusedAs(DosError::accessDenied, EISDIR));
+  }
   std::string hostPath = resolved.value.hostPath();
   if (resolved.value.hostName) {
     struct stat status;
     if (::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-      return refused(DosError::accessDenied);
+      return refused(refusedAs(DosError::accessDenied, EISDIR));
     }
-    if (!isWritable(hostPath)) return refused(DosError::accessDenied);
+    if (!isWritable(hostPath)) return refused(refusedAs(DosError::accessDenied, EACCES));
   }
   int descriptor = openHost(hostPath, O_RDWR | O_CREAT | O_TRUNC);
-  if (descriptor < 0) return refused(lastCause());
+  if (descriptor < 0) return refused(failedWith(errno));
   return keep(descriptor);
 }
 
@@ -169,7 +173,7 @@ DosError PosixFiles::closeFile(FileHandle handle) {
   int result = ::close(it->second->descriptor);
   int closeError = errno;
   open_.erase(it);
-  return result == 0 ? DosError::none : dosCauseOf(closeError);
+  return result == 0 ? DosError::none : failedWith(closeError);
 }
 
 Outcome<std::size_t> PosixFiles::readAhead(OpenFile& file, std::span<std::uint8_t> into) {
@@ -193,7 +197,7 @@ Outcome<std::size_t> PosixFiles::readAhead(OpenFile& file, std::span<std::uint8_
         continue;
       }
       if (done > 0) break;  // the fault comes again with the next read
-      return {.error = lastCause()};
+      return {.error = failedWith(errno)};
     }
     if (got == 0) break;
     file.readAheadStart = file.position;
@@ -209,7 +213,7 @@ Outcome<std::size_t> PosixFiles::readFile(FileHandle handle, std::span<std::uint
   for (;;) {
     ssize_t got = ::read(file->descriptor, into.data(), into.size());
     if (got >= 0) return {static_cast<std::size_t>(got)};
-    if (errno != EINTR) return {.error = lastCause()};
+    if (errno != EINTR) return {.error = failedWith(errno)};
     interrupted();
   }
 }
@@ -229,7 +233,7 @@ Outcome<std::size_t> PosixFiles::writeFile(FileHandle handle, std::span<const st
     if (!file->diskFile) return {0};
     dropReadAhead(*file);
     if (::ftruncate(file->descriptor, static_cast<off_t>(file->position)) != 0) {
-      return {.error = lastCause()};
+      return {.error = failedWith(errno)};
     }
     return {0};
   }
@@ -245,11 +249,17 @@ Outcome<std::size_t> PosixFiles::writeFile(FileHandle handle, std::span<const st
         interrupted();
         continue;
       }
-      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;  // a short write
+      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+        lastErrorNumber_ = errno;
+        break;  // a short write
+      }
       if (done > 0) break;
-      return {.error = lastCause()};
+      return {.error = failedWith(errno)};
     }
-    if (put == 0) break;
+    if (put == 0) {
+      lastErrorNumber_ = ENOSPC;
+      break;
+    }
     done += static_cast<std::size_t>(put);
     if (file->diskFile) file->position += static_cast<std::uint64_t>(put);
   }
@@ -265,14 +275,14 @@ Outcome<std::uint64_t> PosixFiles::seekFile(FileHandle handle, std::int64_t offs
                  : origin == SeekOrigin::current ? SEEK_CUR
                                                  : SEEK_END;
     off_t position = ::lseek(file->descriptor, static_cast<off_t>(offset), whence);
-    if (position < 0) return {.error = lastCause()};
+    if (position < 0) return {.error = failedWith(errno)};
     return {static_cast<std::uint64_t>(position)};
   }
   std::int64_t base = 0;
   if (origin == SeekOrigin::current) base = static_cast<std::int64_t>(file->position);
   if (origin == SeekOrigin::end) {
     struct stat status;
-    if (::fstat(file->descriptor, &status) != 0) return {.error = lastCause()};
+    if (::fstat(file->descriptor, &status) != 0) return {.error = failedWith(errno)};
     base = status.st_size;
   }
   if (base + offset < 0) return {.error = DosError::invalidFunction};
@@ -284,7 +294,7 @@ Outcome<bool> PosixFiles::isCharacterDevice(FileHandle handle) {
   OpenFile* file = find(handle);
   if (file == nullptr) return {.error = DosError::invalidHandle};
   struct stat status;
-  if (::fstat(file->descriptor, &status) != 0) return {.error = lastCause()};
+  if (::fstat(file->descriptor, &status) != 0) return {.error = failedWith(errno)};
   return {S_ISCHR(status.st_mode)};
 }
 
@@ -297,12 +307,12 @@ Outcome<FoundEntry> PosixFiles::findFirst(const std::string& pattern, std::uint8
                                           DirectorySearch& search) {
   search = DirectorySearch{};
   Outcome<ResolvedPath> resolved = resolvePath(folders_, pattern, false);
-  if (!resolved.ok()) return {.error = resolved.error};
+  if (!resolved.ok()) return {.error = refusedAs(resolved.error, errorNumberOf(resolved.error))};
   const ResolvedPath& folder = resolved.value;
   std::string wanted = upperCase(folder.lastComponent);
   if (!wanted.empty()) {
     Outcome<const FolderNames*> names = folders_.names(folder.hostFolder, folder.dosFolderLength);
-    if (!names.ok()) return {.error = names.error};
+    if (!names.ok()) return {.error = refusedAs(names.error, errorNumberOf(names.error))};
     if (folder.hostFolder != "/" && maskAdmits(attribute::folder, attributeMask)) {
       for (const char* dots : {".", ".."}) {
         if (matchesPattern(wanted, dots)) search.matches.push_back({dots, dots, attribute::folder});
@@ -315,7 +325,7 @@ Outcome<FoundEntry> PosixFiles::findFirst(const std::string& pattern, std::uint8
       search.matches.push_back({entry.hostName, entry.dosName, attributes});
     }
   }
-  if (search.matches.empty()) return {.error = DosError::fileNotFound};
+  if (search.matches.empty()) return {.error = refusedAs(DosError::fileNotFound, ENOENT)};
   return findNext(search);
 }
 
@@ -326,23 +336,42 @@ Outcome<FoundEntry> PosixFiles::findNext(DirectorySearch& search) {
 
 DosError PosixFiles::deleteFile(const std::string& fullPath) {
   Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
-  if (!resolved.ok()) return resolved.error;
-  if (!resolved.value.hostName) return DosError::fileNotFound;
+  if (!resolved.ok()) return refusedAs(resolved.error, errorNumberOf(resolved.error));
+  if (!resolved.value.hostName) return refusedAs(DosError::fileNotFound, ENOENT);
   std::string hostPath = resolved.value.hostPath();
   struct stat status;
-  if (::lstat(hostPath.c_str(), &status) != 0) return lastCause();
+  if (::lstat(hostPath.c_str(), &status) != 0) return failedWith(errno);
   if (S_ISDIR(status.st_mode)) return DosError::accessDenied;
   if (!S_ISLNK(status.st_mode) && !isWritable(hostPath)) return DosError::accessDenied;
-  if (::unlink(hostPath.c_str()) != 0) return lastCause();
+  if (::unlink(hostPath.c_str()) != 0) return failedWith(errno);
   return DosError::none;
 }
 
 Outcome<std::uint64_t> PosixFiles::freeSpace(char drive) {
   if (drive != 'C') return {.error = DosError::invalidDrive};
   struct statvfs space;
-  if (::statvfs("/", &space) != 0) return {.error = lastCause()};
+  if (::statvfs("/", &space) != 0) return {.error = failedWith(errno)};
   std::uint64_t unit = space.f_frsize != 0 ? space.f_frsize : space.f_bsize;
   return {static_cast<std::uint64_t>(space.f_bavail) * unit};
+}
+
+std::string PosixFiles::hostPathOf(const std::string& fullPath) {
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
+  return resolved.ok() ? resolved.value.hostPath() : std::string();
+}
+
+std::string PosixFiles::lastFailure() {
+  return lastErrorNumber_ == 0 ? std::string() : std::string(std::strerror(lastErrorNumber_));
+}
+
+DosError PosixFiles::failedWith(int errorNumber) {
+  lastErrorNumber_ = errorNumber;
+  return dosCauseOf(errorNumber);
+}
+
+DosError PosixFiles::refusedAs(DosError cause, int errorNumber) {
+  lastErrorNumber_ = errorNumber;
+  return cause;
 }
 
 }  // namespace vorn::platform

@@ -40,6 +40,8 @@ class PosixFiles final : public HostFiles {
   Outcome<FoundEntry> findNext(DirectorySearch& search) override;
   DosError deleteFile(const std::string& fullPath) override;
   Outcome<std::uint64_t> freeSpace(char drive) override;
+  std::string hostPathOf(const std::string& fullPath) override;
+  std::string lastFailure() override;
 
  private:
   struct OpenFile;
@@ -51,9 +53,17 @@ class PosixFiles final : public HostFiles {
   // Another handle's read-ahead of the same file would be stale after a write.
   void dropReadAhead(const OpenFile& written);
 
+  // The cause of a failure the host reported by its error number, which is kept for
+  // lastFailure().
+  DosError failedWith(int errorNumber);
+  // A refusal found without the host's word (a missing entry, a folder where a file was
+  // wanted), kept as the error number the host gives for it.
+  DosError refusedAs(DosError cause, int errorNumber);
+
   std::string workingFolder_;
   SignalWatch* signals_ = nullptr;
   FolderCache folders_;
+  int lastErrorNumber_ = 0;
   std::map<FileHandle, std::unique_ptr<OpenFile>> open_;
 };
 

@@ -268,6 +268,27 @@ TEST_F(PosixFilesTest, DeleteRemovesOneFile) {
 namespace vorn::platform {
 namespace {
 
+TEST_F(PosixFilesTest, HostPathsAndReasonsForWhatFailed) {
+  folder.write("Carta.txt", "x");
+  folder.makeFolder("sub");
+  EXPECT_EQ(files.hostPathOf(dos("CARTA.TXT")), folder.host("Carta.txt"));
+  EXPECT_EQ(files.hostPathOf(dos("nueva.txt")), folder.host("nueva.txt"));
+  EXPECT_EQ(files.hostPathOf(dos("NADA\\X.TXT")), "");
+
+  EXPECT_EQ(files.openFile(dos("NADA.TXT"), FileAccess::read).error, DosError::fileNotFound);
+  EXPECT_EQ(files.lastFailure(), "No such file or directory");
+  EXPECT_EQ(files.openFile(dos("SUB"), FileAccess::read).error, DosError::accessDenied);
+  EXPECT_EQ(files.lastFailure(), "Is a directory");
+  EXPECT_EQ(files.createFile(dos("NADA\\X.TXT")).error, DosError::pathNotFound);
+  EXPECT_EQ(files.lastFailure(), "No such file or directory");
+}
+
+}  // namespace
+}  // namespace vorn::platform
+
+namespace vorn::platform {
+namespace {
+
 // A forward file that is a FIFO nobody writes to: the open, and then the read of one whose
 // writer says nothing, block until an ending signal ends the run.
 TEST(PosixFilesDeathTest, ABlockingOpenOrReadIsEndedBySignals) {

@@ -1,0 +1,116 @@
+// What failed, for the line on standard error after an error stop: in the operator's terms
+// (vorn.ini, which of its values a path came from) around the error's host-terms detail.
+
+#include "extractor/extractor.h"
+#include "platform/cp437.h"
+#include "system/program_end.h"
+#include "system/run_command.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kSettingNames[] = {
+    "the source folder (value 1)",
+    "the output folder (value 2)",
+    "the viewer command (value 3)",
+    "the unpacker folder (value 4)",
+};
+
+// A typed text as the host's terminal shows it.
+Text asTyped(const Text& text) {
+  Text shown;
+  for (char c : text) shown += platform::cp437::glyph(static_cast<std::uint8_t>(c));
+  return shown;
+}
+
+// The line, then the error's detail, or its message when it has none.
+Text withDetail(const Text& line, const RunError& error) {
+  return line + ": " + (error.detail().empty() ? Text(error.what()) : error.detail());
+}
+
+// The line, the error's message, then its detail.
+Text withCause(const Text& line, const RunError& error) {
+  Text full = line + ": " + error.what();
+  if (!error.detail().empty()) full += ": " + error.detail();
+  return full;
+}
+
+}  // namespace
+
+Text Extractor::diagnosis(const RunError& error) const {
+  const ErrorCode code = error.code();
+  const Text vorn = "vorn: ";
+  switch (step_) {
+    case Step::settingsFile:
+      return withDetail(vorn + "cannot read the settings file", error) +
+             "; vorn.ini is read from the current folder";
+    case Step::settings:
+      if (code == ErrorCode::inputPastEndOfFile) {
+        Text line = vorn + settingsFile_ + " holds " + std::to_string(settingsRead_) +
+                    " of the 4 values it needs; missing: ";
+        for (std::size_t i = settingsRead_; i < 4; ++i) {
+          line += kSettingNames[i];
+          if (i + 1 < 4) line += ", ";
+        }
+        return line;
+      }
+      return withCause(vorn + "reading " + settingsFile_, error);
+    case Step::listing:
+      if (code == ErrorCode::fileNotFound) {
+        return withDetail(vorn + "no archive (*.zip) in the source folder", error) +
+               "; the source folder is value 1 in vorn.ini";
+      }
+      return withCause(vorn + "cannot list the source folder " + settings_.sourceFolder +
+                           " (value 1 in vorn.ini)",
+                       error);
+    case Step::unpacking:
+      return withDetail(vorn + "unpacking " + archiveName_, error) +
+             (commandLine_.size() > kMaxCommandLength
+                  ? "; it is made of the unpacker folder (value 4 in vorn.ini), the source "
+                    "folder (value 1) twice and the archive name"
+                  : "");
+    case Step::forwardFile:
+      if (code == ErrorCode::fileNotFound) {
+        return withDetail(vorn + "no forward file after unpacking " + archiveName_, error) +
+               "; the unpacker left no fwd in the source folder " + settings_.sourceFolder +
+               " (value 1 in vorn.ini)";
+      }
+      return withCause(vorn + "cannot read the forward file", error);
+    case Step::titleLog:
+      if (code == ErrorCode::pathNotFound) {
+        return withDetail(vorn + "the output folder " + settings_.outputFolder +
+                              " (value 2 in vorn.ini) does not exist",
+                          error);
+      }
+      return withCause(vorn + "cannot create the title log", error);
+    case Step::extractFile:
+      if (code == ErrorCode::badFileName) {
+        return withDetail(
+            vorn + "the extract name \"" + asTyped(extractName_) + "\" breaks a DOS name rule",
+            error);
+      }
+      return withCause(vorn + "cannot open the extract file", error);
+    case Step::viewer:
+      return withDetail(vorn + "showing the extract file", error) +
+             (commandLine_.size() > kMaxCommandLength
+                  ? "; it is made of the viewer command (value 3 in vorn.ini) and the extract "
+                    "file's path"
+                  : "");
+    case Step::deleteExtract:
+      return withCause(vorn + "cannot delete the extract file after the viewer", error);
+    case Step::walk:
+      if (code == ErrorCode::inputPastEndOfFile && error.detail().empty()) {
+        return vorn + "the forward file " + forwardFile_ +
+               " ends where the header or the title of a message was to be read";
+      }
+      break;
+    case Step::other:
+      break;
+  }
+  if (code == ErrorCode::diskFull && !error.detail().empty()) {
+    return vorn + "cannot write " + error.detail();
+  }
+  return plainDiagnosis(error);
+}
+
+}  // namespace vorn

@@ -1,0 +1,145 @@
+// The line for standard error after an error stop: what failed, where the path came from,
+// and the host's reason; the screen keeps its report.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_machine.h"
+
+namespace vorn {
+namespace {
+
+using test::archiveLine;
+using test::TestMachine;
+
+std::string message(const std::string& title, const std::string& body) {
+  return "SB ALL @ WW < N0CALL\r\n" + title + "\r\n" + body + "\r\n/EX\r\n";
+}
+
+TEST(Diagnosis, SettingsThatEndEarlyNameWhatIsMissing) {
+  TestMachine machine;
+  machine.writeSettings(machine.dosFolder("src") + "\r\n");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: " + machine.folder.host("vorn.ini") +
+                                     " holds 1 of the 4 values it needs; missing: the output "
+                                     "folder (value 2), the viewer command (value 3), the "
+                                     "unpacker folder (value 4)"});
+}
+
+TEST(Diagnosis, AFullDiskNamesTheFileAndTheReason) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("scarta\r");
+  machine.files.limitRoom(10);
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: cannot write " + machine.folder.host("out/carta.txt") +
+                                     ": No space left on device"});
+}
+
+TEST(Diagnosis, AFaultReadingTheForwardFileNamesIt) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("n");
+  // The settings file takes the first read; the forward file's first read fails.
+  machine.files.failCalls(test::FileService::read, platform::DosError::writeFault, 2);
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: Device fault: " + machine.folder.host("src/fwd") +
+                                     ": injected fault"});
+}
+
+TEST(Diagnosis, AForwardFileThatEndsInsideAMessage) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno") + "\r\n");
+  machine.keys.type(archiveLine()).type("n");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: the forward file " + machine.folder.host("src/fwd") +
+                                     " ends where the header or the title of a message was to "
+                                     "be read"});
+}
+
+TEST(Diagnosis, InputThatEndsInAnAnswerSaysSo) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("scar");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{
+                "vorn: Input past end of file: standard input ended in the middle of an answer"});
+}
+
+TEST(Diagnosis, InputThatEndsAtTheArchivePromptSaysSo) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.keys.type("arch");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{
+                "vorn: Input past end of file: standard input ended in the middle of an answer"});
+}
+
+TEST(Diagnosis, AnAccentedExtractNameShowsAsTyped) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("sa\xa4o\r");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{
+                "vorn: the extract name \"a\xc3\xb1o\" breaks a DOS name rule: a name holds no "
+                "byte from 0x80 up, so no accented letter (0xA4, \xc3\xb1 in code page 437)"});
+}
+
+TEST(Diagnosis, AnUnpackingLineOverTheLimitSaysWhatMakesIt) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.writeSettings(machine.dosFolder("src"), machine.dosFolder("out"), "VER",
+                        "C:\\" + std::string(110, 'U') + "\\");
+  machine.keys.type(archiveLine());
+  EXPECT_EQ(machine.run(), 1);
+  ASSERT_EQ(machine.diagnostics().size(), 1u);
+  const std::string& line = machine.diagnostics()[0];
+  const std::string start = "vorn: unpacking arch.zip: the command line is ";
+  EXPECT_EQ(line.substr(0, start.size()), start);
+  EXPECT_NE(line.find(" bytes, over the 124 a command line may have: C:\\UUU"), std::string::npos);
+  EXPECT_NE(line.find("; it is made of the unpacker folder (value 4 in vorn.ini)"),
+            std::string::npos);
+}
+
+TEST(Diagnosis, AnUnpackingLineTooLongToBeJoinedGivesTheMessage) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.writeSettings(machine.dosFolder("src"), machine.dosFolder("out"), "VER",
+                        std::string(32760, 'U'));
+  machine.keys.type(archiveLine());
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: unpacking arch.zip: Illegal function call"});
+}
+
+TEST(Diagnosis, ANormalEndAndABreakLeaveNone) {
+  TestMachine ended;
+  ended.prepareFolders();
+  ended.setForwardFile(message("Primero", "uno"));
+  ended.keys.type(archiveLine()).type("\x1b");
+  EXPECT_EQ(ended.run(), 0);
+  EXPECT_TRUE(ended.diagnostics().empty());
+
+  TestMachine broken;
+  broken.prepareFolders();
+  broken.keys.type("arch\x03");
+  EXPECT_EQ(broken.run(), 130);
+  EXPECT_TRUE(broken.diagnostics().empty());
+}
+
+}  // namespace
+}  // namespace vorn
