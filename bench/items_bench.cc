@@ -1,5 +1,6 @@
 // Items and lines read per second from a forward file of about 50 MB, beside a plain read of
-// the same file in 512-byte blocks and a byte-by-byte read through a channel.
+// the same file in 512-byte blocks and a byte-by-byte read through a channel; and the walk
+// that skips every message, in place and item by item.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include "platform/posix/posix_files.h"
 #include "textfile/channel_table.h"
 #include "textfile/item_reader.h"
+#include "textfile/item_skip.h"
 
 namespace vorn {
 namespace {
@@ -122,7 +124,38 @@ void channelItems(benchmark::State& state) {
   });
 }
 
+constexpr SkipWord kTerminator("/EX");
+
+// Every message passed over in place, up to its terminator; items counted are messages.
+void skipInPlace(benchmark::State& state) {
+  onChannel(state, [](ChannelTable& channels) {
+    std::int64_t messages = 0;
+    while (!channels.atEnd(1)) {
+      skipItemsThrough(channels, 1, kTerminator, Place::current(), Place::current());
+      ++messages;
+    }
+    return messages;
+  });
+}
+
+// The same walk with the item reader: every item read and compared.
+void skipItemByItem(benchmark::State& state) {
+  onChannel(state, [](ChannelTable& channels) {
+    std::int64_t messages = 0;
+    while (!channels.atEnd(1)) {
+      Text item = " ";
+      while (!channels.atEnd(1) && !(item.size() == 3 && upperCase(item) == "/EX")) {
+        item = readItem(channels, 1);
+      }
+      ++messages;
+    }
+    return messages;
+  });
+}
+
 BENCHMARK(plainBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(skipInPlace)->Unit(benchmark::kMillisecond);
+BENCHMARK(skipItemByItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(channelBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(channelLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(channelItems)->Unit(benchmark::kMillisecond);

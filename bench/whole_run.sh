@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Whole runs of vorn in batch mode on generated forward files, timed beside grep -c and cat
-# on the same file, with the peak memory of each; extractions timed against as many bare
+# Whole runs of vorn in batch mode on generated forward files: walks that skip every message
+# timed against grep -c on the same file, with the peak memory of a 1 GB forward file and of
+# a single 50 MB line; extractions timed against as many bare
 # starts of the viewer, runs beside folders of 1,000 and 3,000 long-named files against runs
 # beside none, and start-up to the first prompt against /bin/true.
 #
-#   bench/whole_run.sh            # 50,000 messages (about 100 MB) skipped, 5,000 extracted
-#   SKIP_MESSAGES=5000 COPY_MESSAGES=500 RUNS=3 bench/whole_run.sh
+#   bench/whole_run.sh            # 32 MB and 320 MB walked, 5,000 messages extracted
+#   WALK_MESSAGES=5000 WALK_SIZES="1 4" COPY_MESSAGES=500 ROUNDS=3 bench/whole_run.sh
+#   HUGE_SIZE=0 bench/whole_run.sh   # without the 1 GB forward file
 #   ROUNDS=5 FOLDER_MESSAGES=1000 STARTUP_BATCH=50 bench/whole_run.sh
 #
 # VORN_BINARY names the program (build/vorn by default); KEEP=1 keeps the scratch folder.
@@ -13,9 +15,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${VORN_BINARY:-$root/build/vorn}
-skip_messages=${SKIP_MESSAGES:-50000}
 copy_messages=${COPY_MESSAGES:-5000}
-runs=${RUNS:-1}
 
 fail() {
   echo "whole_run: $*" >&2
@@ -31,10 +31,6 @@ if /usr/bin/time -f %M -o /dev/null true 2>/dev/null; then
 else
   echo "whole_run: /usr/bin/time (package time) not found: no peak memory column" >&2
 fi
-# Without a controlling terminal the program's display is its in-memory grid, so the run
-# costs the same wherever the script is started from.
-detach=()
-if command -v setsid >/dev/null 2>&1; then detach=(setsid -w); fi
 
 # A short folder name: folders pass through the DOS name rules and into command lines.
 work=$(mktemp -d /tmp/vbench.XXX)
@@ -74,38 +70,19 @@ prepare() {
   printf '%s\r\n' "$folder/in/" "$folder/out/" "$3" "$work/tools/" >"$folder/vorn.ini"
 }
 
-# measure LABEL INPUT OUTPUT COMMAND...: the fastest of $runs runs and the largest peak of
-# the command and the processes it waited for. cat writes into a pipe: given /dev/null or a
-# file, it copies without reading.
-measure() {
-  local label=$1 input=$2 output=$3
-  shift 3
-  local best='' peak=0 run seconds kilobytes status
-  for ((run = 1; run <= runs; run++)); do
-    status=0
-    if [ -n "$gnu_time" ]; then
-      "$gnu_time" -f '%e %M' -o "$work/time" "$@" <"$input" >"$output" || status=$?
-      # GNU time puts a line of its own first when the command failed.
-      read -r seconds kilobytes < <(tail -n 1 "$work/time")
-    else
-      local start end
-      start=$(date +%s.%N)
-      "$@" <"$input" >"$output" || status=$?
-      end=$(date +%s.%N)
-      seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
-      kilobytes=0
-    fi
-    [ "$status" -eq 0 ] || echo "  ($label ended with status $status)"
-    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-      best=$seconds
-    fi
-    [ "$kilobytes" -gt "$peak" ] && peak=$kilobytes
-  done
-  if [ -n "$gnu_time" ]; then
-    printf '  %-34s %8.2f s %8.1f MB\n' "$label" "$best" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
-  else
-    printf '  %-34s %8.2f s\n' "$label" "$best"
+# peak_kb INPUT OUTPUT COMMAND...: runs it once, giving the largest peak memory in kilobytes
+# of the command and the processes it waited for (0 without GNU time).
+peak_kb() {
+  local input=$1 output=$2
+  shift 2
+  if [ -z "$gnu_time" ]; then
+    "$@" <"$input" >"$output" || true
+    echo 0
+    return
   fi
+  "$gnu_time" -f '%M' -o "$work/time" "$@" <"$input" >"$output" || true
+  # GNU time puts a line of its own first when the command failed.
+  tail -n 1 "$work/time"
 }
 
 checks_failed=0
@@ -127,36 +104,12 @@ check() {  # description, expected, actual
   fi
 }
 
-echo "Generating $skip_messages and $copy_messages messages in $work ..."
-prepare skip "$skip_messages" true
+echo "Generating $copy_messages messages in $work ..."
 prepare copy "$copy_messages" true
-fwd_skip=$work/skip.fwd
 
-# Keys: the archive name and CR, then one key a message (n skips); for an extraction s, the
-# name and CR, and CR for the keep question (an empty answer keeps the file).
-{
-  printf 'skip.zip\r'
-  awk -v count="$skip_messages" 'BEGIN { for (i = 0; i < count; i++) printf "n" }'
-} >"$work/skip.keys"
 
-echo
-echo "Every message skipped ($skip_messages messages):"
-measure "vorn, whole run" "$work/skip.keys" "$work/skip/transcript" \
-  env -C "$work/skip" "${detach[@]}" "$binary"
-unpacked_skip=$(unpacked skip)
-size=$(wc -c <"$fwd_skip")
-measure "pkunzip alone" /dev/null /dev/null "$work/tools/pkunzip" "$work/skip/in/skip.zip" "$work/skip/in/"
-measure "grep -c '^/EX' fwd" /dev/null "$work/grep.out" grep -c '^/EX' "$fwd_skip"
-# shellcheck disable=SC2016
-measure "cat fwd | wc -c" /dev/null /dev/null sh -c 'cat "$1" | wc -c' sh "$fwd_skip"
-echo "  forward file: $size bytes"
-check "forward file unpacked by the run" same "$unpacked_skip"
-check "questions asked" "$skip_messages" "$(grep -o 'Extraigo ? {s/n/Esc=Fin}' "$work/skip/transcript" | wc -l)"
-check "terminators counted by grep" "$skip_messages" "$(tr -d '\r' <"$work/grep.out")"
-check "title log bytes" 0 "$(size_of "$work/skip/out/fwd.id")"
-
-# --- Extraction, folder sizes and start-up: ratios against an anchor timed in the same run,
-# in interleaved rounds, each side the median of its rounds.
+# --- Each section below: ratios against an anchor timed in the same run, in interleaved
+# rounds, each side the median of its rounds.
 
 # timed COMMAND...: runs it, leaving its wall time in microseconds in $elapsed.
 timed() {
@@ -176,6 +129,10 @@ ratio_row() {  # label, ratio, target
 }
 
 rounds=${ROUNDS:-3}
+walk_rounds=${WALK_ROUNDS:-5}
+walk_messages=${WALK_MESSAGES:-15000}  # about 32 MB
+read -r -a walk_sizes <<<"${WALK_SIZES:-1 10}"
+huge_size=${HUGE_SIZE:-32}  # copies of the walked file in the 1 GB forward file
 startup_batch=${STARTUP_BATCH:-50}
 folder_messages=${FOLDER_MESSAGES:-1000}
 
@@ -296,5 +253,84 @@ for size in "${sizes[@]}"; do
 done
 check "first prompt reached" 1 \
   "$( (env -C "$work/in3000" "$binary" </dev/null || true) | grep -c 'Archivo a descomprimir')"
+
+echo
+echo "Every message skipped, the forward file in place (unpacker: true), $walk_rounds rounds:"
+# walk_folder NAME REPEATS: a run folder whose source folder holds the forward file, REPEATS
+# copies of the generated one, already unpacked, and an archive to list.
+walk_folder() {
+  local folder=$work/$1 i
+  mkdir -p "$folder/in" "$folder/out"
+  : >"$folder/in/$1.zip"
+  for ((i = 0; i < $2; i++)); do cat "$work/walk.fwd"; done >"$folder/in/fwd"
+  printf '%s\r\n' "$folder/in/" "$folder/out/" true "$work/still/" >"$folder/vorn.ini"
+  {
+    printf '%s.zip\r' "$1"
+    awk -v count="$((walk_messages * $2))" 'BEGIN { for (i = 0; i < count; i++) printf "n" }'
+  } >"$work/$1.keys"
+}
+run_walk() {
+  env -C "$work/$1" "$binary" <"$work/$1.keys" >"$work/$1/transcript"
+}
+grep_count() {
+  grep -c '^/EX' "$work/$1/in/fwd" >"$work/$1/count"
+}
+questions() {  # name: the questions the run asked
+  grep -ao 'Extraigo ? {s/n/Esc=Fin}' "$work/$1/transcript" | wc -l
+}
+mkdir -p "$work/still"
+ln -sf "$(type -P true)" "$work/still/pkunzip"
+generate "$walk_messages" "$work/walk.fwd"
+for size in "${walk_sizes[@]}"; do
+  name=walk$size
+  walk_folder "$name" "$size"
+  vorn_times=() anchor_times=()
+  for ((round = 0; round < walk_rounds; round++)); do
+    timed run_walk "$name"
+    vorn_times+=("$elapsed")
+    timed grep_count "$name"
+    anchor_times+=("$elapsed")
+  done
+  vorn_us=$(median "${vorn_times[@]}")
+  anchor_us=$(median "${anchor_times[@]}")
+  megabytes=$(awk -v b="$(wc -c <"$work/$name/in/fwd")" 'BEGIN { printf "%.0f", b / 1e6 }')
+  row "$megabytes MB: vorn, whole run" "$vorn_us"
+  row "$megabytes MB: grep -c '^/EX' fwd > count" "$anchor_us"
+  ratio_row "$megabytes MB: ratio" "$(ratio "$vorn_us" "$anchor_us")" 2
+  check "$megabytes MB: questions asked" "$((walk_messages * size))" "$(questions "$name")"
+  check "$megabytes MB: terminators counted by grep" "$((walk_messages * size))" \
+    "$(cat "$work/$name/count")"
+  check "$megabytes MB: title log bytes" 0 "$(size_of "$work/$name/out/fwd.id")"
+  rm -f "$work/$name/in/fwd" "$work/$name/transcript"
+done
+
+echo
+echo "Peak memory (at most 4 MiB on every input):"
+peak_row() {  # label, kilobytes
+  printf '  %-40s %10.1f MB\n' "$1" "$(awk -v k="$2" 'BEGIN { print k / 1024 }')"
+}
+if [ "$huge_size" -gt 0 ]; then
+  walk_folder huge "$huge_size"
+  kilobytes=$(peak_kb "$work/huge.keys" "$work/huge/transcript" env -C "$work/huge" "$binary")
+  peak_row "$(($(wc -c <"$work/huge/in/fwd") / 1000000)) MB forward file, every message skipped" \
+    "$kilobytes"
+  check "huge file: questions asked" "$((walk_messages * huge_size))" "$(questions huge)"
+  check "huge file: peak under 4 MiB" yes "$([ "$kilobytes" -lt 4096 ] && echo yes || echo no)"
+  rm -rf "$work/huge"
+fi
+# One message whose body is a single line of 50 MB, commas every 64 bytes, then a message
+# after it.
+walk_folder line 0
+awk 'BEGIN {
+  printf "SB ALL @ WW < N1CALL $000001_N1CALL\r\nUna sola linea\r\n"
+  piece = "texto de relleno de la linea larga sin fin que no acaba nunca"
+  for (i = 0; i < 800000; i++) printf "%s, ", substr(piece, 1, 60)
+  printf "\r\n/EX\r\nSB ALL @ WW < N2CALL $000002_N2CALL\r\nDespues\r\nbody\r\n/EX\r\n"
+}' >"$work/line/in/fwd"
+printf 'line.zip\rnn' >"$work/line.keys"
+kilobytes=$(peak_kb "$work/line.keys" "$work/line/transcript" env -C "$work/line" "$binary")
+peak_row "single 50 MB line, skipped" "$kilobytes"
+check "single line: questions asked" 2 "$(questions line)"
+check "single line: peak under 4 MiB" yes "$([ "$kilobytes" -lt 4096 ] && echo yes || echo no)"
 
 exit "$checks_failed"

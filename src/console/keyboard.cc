@@ -63,7 +63,8 @@ void Keyboard::redoFromStart() {
 }
 
 Text Keyboard::readKey(Place at) {
-  screen_.present();
+  // Only a wait that would block needs the display and the output brought up to date.
+  if (!keys_.keyWaiting()) screen_.present();
   std::optional<platform::Key> key = keys_.waitKey();
   // Only the end of the input ends the run quietly; an input that fails is reported as the
   // line editor reports it.

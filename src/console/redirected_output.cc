@@ -4,8 +4,15 @@
 #include <climits>
 
 #include "base/pc_codes.h"
+#include "base/stop_bytes.h"
 
 namespace vorn {
+namespace {
+
+// The codes whose column is not simply one more.
+constexpr StopBytes kColumnCodes = {kTab, kLineFeed, kHome, kFormFeed, kCarriageReturn};
+
+}  // namespace
 
 void RedirectedOutput::put(std::uint8_t code) {
   if (code == kCarriageReturn || code == kLineFeed) {
@@ -27,6 +34,24 @@ void RedirectedOutput::put(std::uint8_t code) {
       break;
     default:
       if (column_ < INT_MAX) ++column_;
+  }
+}
+
+void RedirectedOutput::putText(std::string_view text) {
+  while (!text.empty()) {
+    const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto plain =
+        static_cast<std::size_t>(kColumnCodes.find(bytes, bytes + text.size()) - bytes);
+    if (plain > 0) {
+      sink_.write(text.substr(0, plain));
+      column_ =
+          static_cast<int>(std::min<long long>(INT_MAX, column_ + static_cast<long long>(plain)));
+      text.remove_prefix(plain);
+    }
+    if (!text.empty()) {
+      put(static_cast<std::uint8_t>(text.front()));
+      text.remove_prefix(1);
+    }
   }
 }
 

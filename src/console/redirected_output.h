@@ -14,6 +14,8 @@ class RedirectedOutput {
 
   // CR and LF each become CR LF; every other byte is written unchanged.
   void put(std::uint8_t code);
+  // Each byte as put, the bytes between line ends and column codes passed on as one run.
+  void putText(std::string_view text);
   // Bytes that are not console characters (the system's own output): unchanged, not counted.
   void writeRaw(std::string_view bytes) { sink_.write(bytes); }
   void flush() { sink_.flush(); }

@@ -44,7 +44,7 @@ void Screen::beginOperation() {
 
 void Screen::syncCursor() {
   systemLineEndOnBottomRow_ = false;
-  display_.setCursor({state_.row, std::min(state_.column, width_)}, state_.cursorLook);
+  display_.setCursor({Row(state_.row), Column(std::min(state_.column, width_))}, state_.cursorLook);
 }
 
 // A printable code written while the cursor is hidden leaves the display's cursor alone.
@@ -142,7 +142,7 @@ void Screen::placeRun(std::string_view codes) {
 void Screen::putText(std::string_view text) {
   if (text.empty()) return;
   if (state_.outputRedirected) {
-    for (char byte : text) redirected_->put(static_cast<std::uint8_t>(byte));
+    redirected_->putText(text);
     return;
   }
   beginOperation();
@@ -238,7 +238,7 @@ bool Screen::outputRedirected() const {
   return state_.outputRedirected;
 }
 CellPosition Screen::screenCursor() const {
-  return {state_.row, state_.column};
+  return {Row(state_.row), Column(state_.column)};
 }
 platform::Display& Screen::display() {
   return display_;
@@ -297,7 +297,7 @@ void Screen::closeConsole() {
   // A line end of the system's output that scrolled on the bottom row leaves the cursor on the
   // fresh row, so that what the shell writes next does not cover the last line.
   if (onFreshBottomRow) {
-    display_.setCursor({height_, 1}, state_.cursorLook);
+    display_.setCursor({Row(height_), Column(1)}, state_.cursorLook);
   } else {
     syncCursor();
   }
@@ -319,8 +319,8 @@ void Screen::writeSystemOutput(std::string_view bytes) {
     }
     systemOutputAfterCr_ = byte == '\r';
   }
-  systemLineEndOnBottomRow_ =
-      !bytes.empty() && bytes.back() == '\n' && display_.cursor() == CellPosition{height_, 1};
+  systemLineEndOnBottomRow_ = !bytes.empty() && bytes.back() == '\n' &&
+                              display_.cursor() == CellPosition{Row(height_), Column(1)};
 }
 
 void Screen::present() {

@@ -3,8 +3,12 @@
 #include "extractor/extractor.h"
 #include "system/machine.h"
 #include "textfile/item_reader.h"
+#include "textfile/item_skip.h"
 
 namespace vorn {
+namespace {
+constexpr SkipWord kTerminator("/EX");
+}  // namespace
 
 void Extractor::offerMessage() {
   ChannelTable& channels = machine_.channels;
@@ -32,12 +36,9 @@ void Extractor::offerMessage() {
 }
 
 void Extractor::skipMessage() {
-  // A space, so that the first test never sees an item left by an earlier skip.
-  Text skipItem = " ";
-  while (!machine_.channels.atEnd(channel::forwardFile) &&
-         !(skipItem.size() == 3 && upperCase(skipItem) == "/EX")) {
-    skipItem = readItem(machine_.channels, channel::forwardFile);
-  }
+  const Place endTest = Place::current();
+  const Place itemRead = Place::current();
+  skipItemsThrough(machine_.channels, channel::forwardFile, kTerminator, endTest, itemRead);
 }
 
 }  // namespace vorn

@@ -22,6 +22,8 @@ struct Cell {
 };
 
 struct CellPosition {
+  constexpr CellPosition() = default;
+  constexpr CellPosition(Row row, Column column) : row(row), column(column) {}
   int row = 1;
   int column = 1;
   friend bool operator==(const CellPosition&, const CellPosition&) = default;

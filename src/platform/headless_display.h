@@ -12,7 +12,7 @@ namespace vorn::platform {
 class HeadlessDisplay final : public Display {
  public:
   // A blank grid (spaces, attribute 0x07) with the cursor where a program would find it.
-  explicit HeadlessDisplay(int width = 80, int height = 25, CellPosition cursor = {1, 1},
+  explicit HeadlessDisplay(int width = 80, int height = 25, CellPosition cursor = {},
                            CursorLook look = CursorLook::underline);
 
   int width() const override { return width_; }

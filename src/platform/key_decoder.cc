@@ -54,7 +54,8 @@ Step csiStep(std::string_view seq, std::size_t finalAt, bool reportAwaited) {
     return i < params->size() && (*params)[i] != 0 ? (*params)[i] : fallback;
   };
   if (final == 'R' && reportAwaited && params->size() == 2) {
-    DecodedInput report{DecodedInput::Kind::cursorReport, {}, {param(0, 1), param(1, 1)}};
+    DecodedInput report{
+        DecodedInput::Kind::cursorReport, {}, {Row(param(0, 1)), Column(param(1, 1))}};
     return {length, report};
   }
   if (final == '~') {

@@ -30,8 +30,9 @@ TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys)
   wanted_.assign(cells, Slot{kBlank, false});
   shown_.assign(cells, Slot{kBlank, false});
   const auto at = takeOver();
-  cursor_ = at ? CellPosition{std::clamp(at->row, 1, height_), std::clamp(at->column, 1, width_)}
-               : CellPosition{height_, 1};
+  cursor_ = at ? CellPosition{Row(std::clamp(at->row, 1, height_)),
+                              Column(std::clamp(at->column, 1, width_))}
+               : CellPosition{Row(height_), Column(1)};
   if (at) terminalCursor_ = cursor_;
 }
 
@@ -95,7 +96,8 @@ void TerminalDisplay::blank(Row top, Column left, Row bottom, Column right,
 }
 
 void TerminalDisplay::setCursor(CellPosition position, CursorLook look) {
-  cursor_ = {std::clamp(position.row, 1, height_), std::clamp(position.column, 1, width_)};
+  cursor_ = {Row(std::clamp(position.row, 1, height_)),
+             Column(std::clamp(position.column, 1, width_))};
   look_ = look;
 }
 
@@ -193,10 +195,10 @@ void TerminalDisplay::sendScrolls() {
     ecma48::cursorTo(out_, scroll.bottom, 1);
     for (int i = 0; i < scroll.count; ++i) out_ += ecma48::kIndex;
     if (wholeScreen) {
-      terminalCursor_ = CellPosition{scroll.bottom, 1};
+      terminalCursor_ = CellPosition{Row(scroll.bottom), Column(1)};
     } else {
       out_ += ecma48::kWholeScreenScrolls;
-      terminalCursor_ = CellPosition{1, 1};
+      terminalCursor_ = CellPosition{Row(1), Column(1)};
     }
   }
   scrolls_.clear();
@@ -251,15 +253,15 @@ void TerminalDisplay::sendCell(int row, int column) {
   shown_[at] = wanted_[at];
   // In the last column the cursor stays or waits to wrap, by terminal: it is not counted on.
   if (column < terminalSize_.columns) {
-    terminalCursor_ = CellPosition{row, column + 1};
+    terminalCursor_ = CellPosition{Row(row), Column(column + 1)};
   } else {
     terminalCursor_.reset();
   }
 }
 
 void TerminalDisplay::moveTo(int row, int column) {
-  const CellPosition target{std::min(row, terminalSize_.rows),
-                            std::min(column, terminalSize_.columns)};
+  const CellPosition target{Row(std::min(row, terminalSize_.rows)),
+                            Column(std::min(column, terminalSize_.columns))};
   if (terminalCursor_ == target) return;
   ecma48::cursorTo(out_, target.row, target.column);
   terminalCursor_ = target;
@@ -331,9 +333,9 @@ void TerminalDisplay::retake() {
   for (Slot& slot : wanted_) slot.known = false;
   for (Slot& slot : shown_) slot.known = false;
   if (at) {
-    cursor_ = {std::clamp(at->row, 1, height_), std::clamp(at->column, 1, width_)};
-    terminalCursor_ = CellPosition{std::min(at->row, terminalSize_.rows),
-                                   std::min(at->column, terminalSize_.columns)};
+    cursor_ = {Row(std::clamp(at->row, 1, height_)), Column(std::clamp(at->column, 1, width_))};
+    terminalCursor_ = CellPosition{Row(std::min(at->row, terminalSize_.rows)),
+                                   Column(std::min(at->column, terminalSize_.columns))};
   }
   look_ = CursorLook::hidden;
   out_ += ecma48::kHideCursor;

@@ -10,6 +10,7 @@
 
 #include "base/pc_codes.h"
 #include "base/run_error.h"
+#include "base/stop_bytes.h"
 #include "base/text.h"
 
 namespace vorn {
@@ -43,7 +44,7 @@ struct ChannelRecord {
   std::uint16_t bufferSize = kChannelBufferSize;
   std::uint16_t bufferFill = 0;
   std::uint16_t bufferPos = 0;
-  std::array<std::uint8_t, kChannelBufferSize> buffer{};
+  alignas(64) std::array<std::uint8_t, kChannelBufferSize> buffer{};
   Text fullPath;
   LineEnds lineEnds = LineEnds::undecided;
   bool afterCarriageReturn = false;  // the last raw byte read was a CR
@@ -80,11 +81,10 @@ class ChannelTable {
   // Byte level, for the item, line and output statements.
   int readByte(ChannelRecord& record, Place at);  // a byte 0..255, or kEndOfFile
   void unreadByte(ChannelRecord& record);
-  // The bytes already in the buffer from the read position on, up to the first byte that
-  // `stops` (a table of 256 flags) marks or the first ^Z, taken as readByte would take them
-  // one by one. Empty when the next byte is such a byte or the buffer is spent: readByte goes
-  // on from there.
-  std::string_view takeRun(ChannelRecord& record, const std::array<bool, 256>& stops);
+  // The bytes already in the buffer from the read position on, up to the first byte of
+  // `stops` (which holds ^Z), taken as readByte would take them one by one. Empty when the
+  // next byte is such a byte or the buffer is spent: readByte goes on from there.
+  std::string_view takeRun(ChannelRecord& record, const StopBytes& stops);
   void writeByte(ChannelRecord& record, std::uint8_t byte, Place at);
   void flushBuffer(ChannelRecord& record, Place at);
 
@@ -119,12 +119,10 @@ inline void ChannelTable::unreadByte(ChannelRecord& record) {
   --record.bufferPos;
 }
 
-inline std::string_view ChannelTable::takeRun(ChannelRecord& record,
-                                              const std::array<bool, 256>& stops) {
+inline std::string_view ChannelTable::takeRun(ChannelRecord& record, const StopBytes& stops) {
   const std::uint8_t* const start = record.buffer.data() + record.bufferPos;
-  const std::uint8_t* const end = record.buffer.data() + record.bufferFill;
-  const std::uint8_t* at = start;
-  while (at != end && !stops[*at] && *at != kEndOfText) ++at;
+  const std::uint8_t* const at = stops.find(start, record.buffer.data() + record.bufferFill,
+                                            record.buffer.data() + record.buffer.size());
   record.bufferPos = static_cast<std::uint16_t>(record.bufferPos + (at - start));
   return {reinterpret_cast<const char*>(start), static_cast<std::size_t>(at - start)};
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <new>
 #include <string_view>
 
@@ -10,12 +9,12 @@
 #include "base/pc_codes.h"
 #include "base/run_error.h"
 #include "textfile/channel_table.h"
+#include "textfile/item_rules.h"
 
 namespace vorn {
 namespace {
 
-// The bytes gathered for one item or line may number this many at most.
-constexpr std::size_t kMaxGathered = 32766;
+using namespace item_rules;
 
 // The bytes of one item or line: gathered in a work area, joined to the text when it fills.
 // The area never holds more than the limit leaves room for, so the byte past the limit is
@@ -64,92 +63,12 @@ class Gathered {
   Place at_;
 };
 
-// The bytes that end a run of plain bytes: each needs the rules' attention.
-constexpr std::array<bool, 256> stopsAt(std::initializer_list<int> bytes) {
-  std::array<bool, 256> stops{};
-  for (int byte : bytes) stops[static_cast<std::size_t>(byte)] = true;
-  return stops;
-}
-constexpr auto kUnquotedStops = stopsAt({kComma, kCarriageReturn, kLineFeed, kNul});
-constexpr auto kQuotedStops = stopsAt({kQuote, kNul});
-constexpr auto kLineStops = stopsAt({kCarriageReturn, kLineFeed, kNul});
-
 // The statement in progress reads from this channel.
 ChannelRecord& selectInput(ChannelTable& channels, int channel, Place at) {
   ChannelRecord* record = channels.findChannel(channel);
   if (record == nullptr) raise(ErrorCode::badFileNameOrNumber, at);
   if (record->mode != OpenMode::input) raise(ErrorCode::inputPastEndOfFile, at);
   return *record;
-}
-
-// The next byte that is not NUL: NULs count for nothing wherever they stand.
-int readPastNuls(ChannelTable& channels, ChannelRecord& record, Place at) {
-  int byte;
-  do {
-    byte = channels.readByte(record, at);
-  } while (byte == kNul);
-  return byte;
-}
-
-// After a line-ending CR: an LF is taken too, any other byte left for the next read.
-void passLineFeed(ChannelTable& channels, ChannelRecord& record, Place at) {
-  int byte = readPastNuls(channels, record, at);
-  if (byte != kLineFeed && byte != kEndOfFile) channels.unreadByte(record);
-}
-
-// The raw bytes of one item, into `raw`.
-void collectItem(ChannelTable& channels, ChannelRecord& record, Gathered& raw, Place at) {
-  int byte;
-  do {
-    byte = channels.readByte(record, at);
-  } while (byte == kSpace);
-  if (byte == kEndOfFile) raise(ErrorCode::inputPastEndOfFile, at);
-
-  if (byte == kQuote) {
-    raw.add(kQuote);
-    for (;;) {
-      byte = channels.readByte(record, at);
-      if (byte == kEndOfFile) return;
-      if (byte == kQuote) break;
-      if (byte != kNul) raw.add(byte);
-      raw.add(channels.takeRun(record, kQuotedStops));
-    }
-    do {
-      byte = readPastNuls(channels, record, at);
-    } while (byte == kSpace);
-    if (byte == kCarriageReturn) {
-      passLineFeed(channels, record, at);
-    } else if (byte != kComma && byte != kEndOfFile) {
-      channels.unreadByte(record);
-    }
-    return;
-  }
-
-  // A line feed does not end an unquoted item; neither does a CR right after line feeds.
-  bool afterLineFeed = false;
-  for (;; byte = channels.readByte(record, at)) {
-    switch (byte) {
-      case kEndOfFile:
-      case kComma:
-        return;
-      case kCarriageReturn:
-        if (afterLineFeed) {
-          afterLineFeed = false;
-          continue;
-        }
-        passLineFeed(channels, record, at);
-        return;
-      case kLineFeed:
-        afterLineFeed = true;
-        continue;
-      case kNul:
-        continue;
-      default:
-        afterLineFeed = false;
-        raw.add(byte);
-        raw.add(channels.takeRun(record, kUnquotedStops));
-    }
-  }
 }
 
 // One item: its raw bytes through convertItem.

@@ -66,7 +66,7 @@ TEST_F(RedirectedInputTest, TheEndOfTheInputInsideALineIsInputPastEndOfFile) {
     EXPECT_STREQ(error.what(), "Input past end of file");
   }
   EXPECT_EQ(display.trimmedRow(2), "Archivo a descomprimir: two");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{2, 28}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(2), Column(28)}));
 }
 
 TEST_F(RedirectedInputTest, ReadKeyReturnsEachByteAndEndsNormallyAtTheEnd) {
@@ -121,7 +121,7 @@ TEST_F(RedirectedOutputTest, ThePromptAndTheLineGoToTheOutputAndTheTypingToTheSc
   EXPECT_EQ(output.bytes(), "Archivo a descomprimir: xbc\r\n");
   // The screen shows the echo and its line end, not the prompt.
   EXPECT_EQ(display.trimmedRow(1), "xbc");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{2, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(2), Column(1)}));
   ASSERT_FALSE(flushedAtWait.empty());
   EXPECT_EQ(flushedAtWait.front(), "Archivo a descomprimir: ");
 }
@@ -154,6 +154,21 @@ TEST_F(RedirectedOutputTest, WithInputRedirectedTooTheTypingIsShownNowhere) {
             "Archivo a descomprimir: ax\r\n");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(display.trimmedRow(row), "") << row;
   EXPECT_EQ(display.bells(), 0);
+}
+
+TEST_F(RedirectedOutputTest, TheOutputIsFlushedBeforeASingleKeyWaitThatBlocksOnly) {
+  Keyboard keyboard(screen, keys, true);
+  std::vector<std::string> flushedAtWait;
+  keys.onWait([&] { flushedAtWait.push_back(output.flushed()); });
+  keys.type("n").typeAhead("ns").type("x");
+  for (const char* question : {"one? ", "two? ", "three? ", "four? "}) {
+    screen.putText(question);
+    keyboard.readKey();
+  }
+  // The keys typed ahead are taken without a flush; the last key had to be waited for.
+  EXPECT_EQ(flushedAtWait,
+            (std::vector<std::string>{"one? ", "one? ", "one? ", "one? two? three? four? "}));
+  EXPECT_EQ(output.flushes(), 2);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(KeyboardTest, TypingAbcAndEnterGivesAbcAndALineEnd) {
   keys.type("abc").press(pc::enter);
   EXPECT_EQ(keyboard.promptLine(archivePrompt), std::vector<Text>{"abc"});
   EXPECT_EQ(display.trimmedRow(3), "Archivo a descomprimir: abc");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{4, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(4), Column(1)}));
   EXPECT_EQ(keys.readsPastEnd(), 0);
 }
 
@@ -49,7 +49,7 @@ TEST_F(KeyboardTest, AQuestionPromptAddsAQuestionMarkAndASpace) {
   EXPECT_EQ(keyboard.promptLine(keepQuestion), std::vector<Text>{"s"});
   EXPECT_EQ(display.trimmedRow(3), "Conserva este archivo. (s/n)? s");
   ASSERT_FALSE(waits.empty());
-  EXPECT_EQ(waits.front(), (CellPosition{3, 31}));
+  EXPECT_EQ(waits.front(), (CellPosition{Row(3), Column(31)}));
 }
 
 TEST_F(KeyboardTest, AnEmptyPromptShowsNothing) {
@@ -61,7 +61,7 @@ TEST_F(KeyboardTest, AnEmptyPromptShowsNothing) {
 TEST_F(KeyboardTest, EnterAloneGivesTheEmptyText) {
   keys.press(pc::enter);
   EXPECT_EQ(keyboard.promptLine(archivePrompt), std::vector<Text>{""});
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{4, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(4), Column(1)}));
 }
 
 TEST_F(KeyboardTest, ALineThatDoesNotSplitIsAskedAgainOnTheNextRow) {
@@ -78,7 +78,7 @@ TEST_F(KeyboardTest, ALineThatDoesNotSplitIsAskedAgainOnTheNextRow) {
   EXPECT_EQ(display.trimmedRow(4), "");
   EXPECT_EQ(display.trimmedRow(5), "Redo from start");
   EXPECT_EQ(display.trimmedRow(6), "Nombre para el Archivo Destino CARTA");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{7, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(7), Column(1)}));
 }
 
 TEST_F(KeyboardTest, TextAfterAClosingQuoteIsAskedAgain) {
@@ -142,7 +142,7 @@ TEST_F(KeyboardTest, APromptEndingInColumnEightyStartsTheTypingInColumnOne) {
   EXPECT_EQ(keyboard.promptLine(wide), std::vector<Text>{"abc"});
   EXPECT_EQ(display.trimmedRow(3), std::string(78, '-') + ":");
   EXPECT_EQ(display.trimmedRow(4), "abc");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(5), Column(1)}));
 }
 
 TEST_F(KeyboardTest, CtrlCAfterTypedTextStopsWithTheCursorAfterIt) {
@@ -162,7 +162,7 @@ TEST_F(KeyboardTest, TheLineEndStartsFromTheRowWhereEnterWasPressed) {
   PromptDescription shortPrompt{"> "};
   EXPECT_EQ(keyboard.promptLine(shortPrompt), std::vector<Text>{std::string(85, 'x')});
   // Enter on the first row of a two-row answer: the line end leaves its second row behind.
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{4, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(4), Column(1)}));
   EXPECT_EQ(display.trimmedRow(4), std::string(7, 'x'));
 }
 
@@ -170,7 +170,7 @@ TEST_F(KeyboardTest, NoLineEndAfterLeavesTheCursorOnTheAnswersRow) {
   keys.type("abc").press(pc::enter);
   PromptDescription noLineEnd{"? ", PromptForm::plain, false};
   EXPECT_EQ(keyboard.promptLine(noLineEnd), std::vector<Text>{"abc"});
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{3, 6}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(3), Column(6)}));
 }
 
 TEST_F(KeyboardTest, AnErrorWhileStoringShowsItsMessageAndAsksAgain) {
@@ -208,7 +208,7 @@ TEST_F(KeyboardTest, TheEndOfTheInputWhileALineIsTypedIsInputPastEndOfFile) {
   } catch (const RunError& error) {
     EXPECT_STREQ(error.what(), "Input past end of file");
   }
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{3, 27}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(3), Column(27)}));
 }
 
 // readKey
@@ -268,7 +268,7 @@ TEST_F(KeyboardTest, ReadKeyShowsNothingAndKeepsTheCursorHidden) {
   EXPECT_EQ(looks, (std::vector<platform::CursorLook>(2, platform::CursorLook::hidden)));
   EXPECT_EQ(display.presents(), presentsBefore + 2);
   EXPECT_EQ(display.trimmedRow(4), "");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{4, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(4), Column(1)}));
   EXPECT_EQ(display.bells(), 0);
 }
 

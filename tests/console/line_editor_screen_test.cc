@@ -41,7 +41,7 @@ TEST_F(LineEditorScreenTest, LeftOnlyStepsBackAndHomeWritesFromTheOldCursorOn) {
   keys.press(pc::home);
   editor.step();
   EXPECT_EQ(display.trimmedRow(5), "> Abcdef");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 3}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(5), Column(3)}));
 }
 
 TEST_F(LineEditorScreenTest, ACursorUnderlineInOverwriteModeAndAHalfBlockInInsertModeWhileWaiting) {
@@ -58,13 +58,13 @@ TEST_F(LineEditorScreenTest, ACursorUnderlineInOverwriteModeAndAHalfBlockInInser
   run();
   using platform::CursorLook;
   ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[0].at, (CellPosition{5, 3}));
+  EXPECT_EQ(seen[0].at, (CellPosition{Row(5), Column(3)}));
   EXPECT_EQ(seen[0].look, CursorLook::underline);
-  EXPECT_EQ(seen[1].at, (CellPosition{5, 4}));
+  EXPECT_EQ(seen[1].at, (CellPosition{Row(5), Column(4)}));
   EXPECT_EQ(seen[1].look, CursorLook::underline);
-  EXPECT_EQ(seen[2].at, (CellPosition{5, 4}));
+  EXPECT_EQ(seen[2].at, (CellPosition{Row(5), Column(4)}));
   EXPECT_EQ(seen[2].look, CursorLook::halfBlock);
-  EXPECT_EQ(seen[3].at, (CellPosition{5, 5}));
+  EXPECT_EQ(seen[3].at, (CellPosition{Row(5), Column(5)}));
   EXPECT_EQ(seen[3].look, CursorLook::halfBlock);
   // The display is brought up to date before each wait.
   for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i].presents, seen[i - 1].presents);
@@ -76,7 +76,7 @@ TEST_F(LineEditorScreenTest, APromptEndingInTheLastColumnStartsTheTypingOnTheNex
   run(std::string(80, 'p'));
   EXPECT_EQ(display.trimmedRow(5), std::string(80, 'p'));
   EXPECT_EQ(display.trimmedRow(6), "abc");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{6, 4}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(6), Column(4)}));
 }
 
 TEST_F(LineEditorScreenTest, APromptEndingAtTheEndOfTheTextAreaScrollsIt) {
@@ -94,8 +94,8 @@ TEST_F(LineEditorScreenTest, ATextEndingInTheLastColumnShowsTheCursorOnTheNextRo
   keys.onWait([&] { waits.push_back(display.cursor()); });
   keys.type(std::string(78, 'x')).press(pc::enter);
   run();
-  EXPECT_EQ(waits.back(), (CellPosition{6, 1}));
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{6, 1}));
+  EXPECT_EQ(waits.back(), (CellPosition{Row(6), Column(1)}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(6), Column(1)}));
 }
 
 TEST_F(LineEditorScreenTest, ATextEndingInTheLastColumnOfTheTextAreaScrollsIt) {
@@ -103,7 +103,7 @@ TEST_F(LineEditorScreenTest, ATextEndingInTheLastColumnOfTheTextAreaScrollsIt) {
   run("> ", 24);
   EXPECT_EQ(display.trimmedRow(23), "> " + std::string(78, 'x'));
   EXPECT_EQ(display.trimmedRow(24), "");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{24, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(24), Column(1)}));
 }
 
 TEST_F(LineEditorScreenTest, ARightMoveIntoThePendingWrapWritesTheByteOnTheNextRow) {
@@ -114,10 +114,10 @@ TEST_F(LineEditorScreenTest, ARightMoveIntoThePendingWrapWritesTheByteOnTheNextR
   keys.onWait([&] { waits.push_back(display.cursor()); });
   keys.press(pc::left);
   run();
-  EXPECT_EQ(waits.back(), (CellPosition{6, 1}));
+  EXPECT_EQ(waits.back(), (CellPosition{Row(6), Column(1)}));
   EXPECT_EQ(display.trimmedRow(6), "yz");
   EXPECT_EQ(editor.line().cursor, 77u);
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 80}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(5), Column(80)}));
 }
 
 TEST_F(LineEditorScreenTest, AShortenedTextIsBlankedBehindItAcrossRows) {
@@ -125,7 +125,7 @@ TEST_F(LineEditorScreenTest, AShortenedTextIsBlankedBehindItAcrossRows) {
   run();
   EXPECT_EQ(display.trimmedRow(5), "> " + std::string(76, 'x') + "yz");
   EXPECT_EQ(display.trimmedRow(6), "");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 3}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(5), Column(3)}));
 }
 
 TEST_F(LineEditorScreenTest, InsertingPushesTheTextOntoTheNextRow) {
@@ -133,7 +133,7 @@ TEST_F(LineEditorScreenTest, InsertingPushesTheTextOntoTheNextRow) {
   run();
   EXPECT_EQ(display.trimmedRow(5), "> ab" + std::string(76, 'x'));
   EXPECT_EQ(display.trimmedRow(6), "xx");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 5}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(5), Column(5)}));
 }
 
 TEST_F(LineEditorScreenTest, CtrlTSwitchesTheFunctionKeyLine) {
@@ -142,7 +142,7 @@ TEST_F(LineEditorScreenTest, CtrlTSwitchesTheFunctionKeyLine) {
   EXPECT_TRUE(screen.keyLineOn());
   EXPECT_EQ(display.rowText(25).substr(0, 10), "1       2 ");
   EXPECT_TRUE(editor.line().insertMode);
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{5, 5}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(5), Column(5)}));
   keys.press(pc::ctrl('T'));
   editor.step();
   EXPECT_FALSE(screen.keyLineOn());

@@ -173,7 +173,8 @@ TEST_F(LineEditorTest, EachKeyEditsTheLineAsItsRowSays) {
     EXPECT_EQ(caseEditor.line().insertMode, c.insertMode);
     EXPECT_FALSE(caseEditor.line().done);
     EXPECT_EQ(caseDisplay.trimmedRow(5), trimmed("> " + c.row));
-    EXPECT_EQ(caseScreen.screenCursor(), (CellPosition{5, 3 + static_cast<int>(c.cursor)}));
+    EXPECT_EQ(caseScreen.screenCursor(),
+              (CellPosition{Row(5), Column(3 + static_cast<int>(c.cursor))}));
     EXPECT_EQ(caseDisplay.bells(), c.bells);
   }
 }
@@ -241,7 +242,7 @@ TEST_F(LineEditorTest, EnterTakesTheLineAndPutsTheCursorBackWhereItWas) {
   EXPECT_EQ(line, "abcdef");
   EXPECT_TRUE(editor.line().done);
   EXPECT_FALSE(editor.line().insertMode);
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 2}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(1), Column(2)}));
   EXPECT_EQ(display.trimmedRow(1), "abcdef");
   EXPECT_EQ(keys.remaining(), 10u);
 }
@@ -281,8 +282,8 @@ TEST_F(LineEditorTest, TheEndOfTheInputIsInputPastEndOfFileWithTheCursorAtTheEnd
     EXPECT_EQ(error.code(), ErrorCode::inputPastEndOfFile);
     EXPECT_STREQ(error.what(), "Input past end of file");
   }
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 4}));
-  EXPECT_EQ(display.cursor(), (CellPosition{1, 4}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(1), Column(4)}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(1), Column(4)}));
 }
 
 TEST_F(LineEditorTest, TheEndOfTheInputInsideAGroupTypesTheGroupFirst) {
@@ -310,7 +311,7 @@ TEST_F(LineEditorTest, NoEchoLeavesTheScreenAlone) {
   LineEditor silent(screen, typed, Echo::nowhere, false);
   EXPECT_EQ(silent.readLine(), "abc");
   EXPECT_EQ(display.trimmedRow(1), ">");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 3}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(1), Column(3)}));
 }
 
 }  // namespace

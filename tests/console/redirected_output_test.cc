@@ -9,6 +9,44 @@
 namespace vorn {
 namespace {
 
+// Counts the writes it is given.
+class CountingSink final : public platform::ByteSink {
+ public:
+  void write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    ++writes_;
+  }
+  void flush() override {}
+  std::string bytes_;
+  int writes_ = 0;
+};
+
+TEST(RedirectedOutput, PutTextIsPutByteByByteWithPlainBytesInRuns) {
+  const std::string texts[] = {"Extraigo ? {s/n/Esc=Fin}",          "a\tb\r\nc", "\t\t\x0b\x0c\r",
+                               std::string("x\0\x07\x1b[y\xff", 8), "",          "\n"};
+  for (const std::string& text : texts) {
+    for (int start : {1, 7, 79}) {
+      test::StringSink oneByOne;
+      RedirectedOutput expected(oneByOne);
+      CountingSink runs;
+      RedirectedOutput output(runs);
+      for (int column = 1; column < start; ++column) {
+        expected.put('-');
+        output.put('-');
+      }
+      for (char byte : text) expected.put(static_cast<std::uint8_t>(byte));
+      output.putText(text);
+      EXPECT_EQ(runs.bytes_, oneByOne.bytes()) << testing::PrintToString(text);
+      EXPECT_EQ(output.column(), expected.column()) << testing::PrintToString(text);
+    }
+  }
+  CountingSink sink;
+  RedirectedOutput output(sink);
+  output.putText("Titulo: Mensaje de prueba numero 1");
+  output.putText("\r");
+  EXPECT_EQ(sink.writes_, 2);
+}
+
 TEST(RedirectedOutput, TabColumnsFollowTheCountedColumn) {
   // column before the TAB -> column after it
   const std::pair<int, int> cases[] = {{1, 9}, {7, 9}, {8, 17}, {9, 17}, {16, 25}, {80, 89}};

@@ -19,26 +19,26 @@ using test::markRows;
 using test::rowMark;
 
 TEST(ScreenStart, TakesTheScreenAsFound) {
-  HeadlessDisplay display(80, 25, {12, 7}, CursorLook::halfBlock);
+  HeadlessDisplay display(80, 25, {Row(12), Column(7)}, CursorLook::halfBlock);
   markRows(display);
   Screen screen(display, nullptr);
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{12, 7}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(12), Column(7)}));
   EXPECT_EQ(screen.screenWidth(), 80);
   EXPECT_FALSE(screen.keyLineOn());
   EXPECT_FALSE(screen.outputRedirected());
   EXPECT_EQ(display.trimmedRow(12), rowMark(12));
   EXPECT_EQ(display.cursorLook(), CursorLook::halfBlock);
   screen.putText("X");  // the first operation hides the cursor where it stands
-  EXPECT_EQ(display.cursor(), (CellPosition{12, 7}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(12), Column(7)}));
   EXPECT_EQ(display.cursorLook(), CursorLook::hidden);
   EXPECT_EQ(display.trimmedRow(12), "row 12X");
 }
 
 TEST(ScreenStart, OnTheBottomRowTheFirstOperationScrolls) {
-  HeadlessDisplay display(80, 25, {25, 10});
+  HeadlessDisplay display(80, 25, {Row(25), Column(10)});
   markRows(display);
   Screen screen(display, nullptr);
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{24, 10}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(24), Column(10)}));
   EXPECT_EQ(display.trimmedRow(1), rowMark(1));  // nothing moves before an operation
   screen.putText("X");
   EXPECT_EQ(display.trimmedRow(1), rowMark(2));
@@ -51,7 +51,7 @@ TEST(ScreenStart, OnTheBottomRowTheFirstOperationScrolls) {
 }
 
 TEST(ScreenStart, OnTheBottomRowALineEndScrollsOnceMore) {
-  HeadlessDisplay display(80, 25, {25, 1});
+  HeadlessDisplay display(80, 25, {Row(25), Column(1)});
   markRows(display);
   Screen screen(display, nullptr);
   screen.newRow();
@@ -59,27 +59,27 @@ TEST(ScreenStart, OnTheBottomRowALineEndScrollsOnceMore) {
   EXPECT_EQ(display.trimmedRow(22), rowMark(24));
   EXPECT_EQ(display.trimmedRow(23), "");
   EXPECT_EQ(display.trimmedRow(25), rowMark(25));
-  EXPECT_EQ(display.cursor(), (CellPosition{24, 1}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(24), Column(1)}));
 }
 
 TEST(ScreenDisplayCursor, PrintableCodesLeaveItAndLineEndsBringIt) {
   HeadlessDisplay display;
   Screen screen(display, nullptr);
   screen.clearScreen();
-  EXPECT_EQ(display.cursor(), (CellPosition{1, 1}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(1), Column(1)}));
   screen.putText(std::string(85, 'a'));  // the wrap inside the write does not move it either
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{2, 6}));
-  EXPECT_EQ(display.cursor(), (CellPosition{1, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(2), Column(6)}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(1), Column(1)}));
   screen.putChar('b');
   screen.stepBack();
-  EXPECT_EQ(display.cursor(), (CellPosition{1, 1}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(1), Column(1)}));
   screen.putChar(13);
-  EXPECT_EQ(display.cursor(), (CellPosition{3, 1}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(3), Column(1)}));
   screen.putText("abc");
   screen.newRow();
-  EXPECT_EQ(display.cursor(), (CellPosition{4, 1}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(4), Column(1)}));
   screen.moveCursor(Row(9), Column(33));
-  EXPECT_EQ(display.cursor(), (CellPosition{9, 33}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(9), Column(33)}));
   EXPECT_EQ(display.cursorLook(), CursorLook::hidden);
 }
 
@@ -90,7 +90,8 @@ TEST(ScreenDisplayCursor, EveryActedOnControlCodeBringsIt) {
     screen.moveCursor(Row(5), Column(20));
     screen.putText("abc");
     screen.putChar(code);
-    EXPECT_EQ(display.cursor(), (CellPosition{screen.cursorRow(), screen.cursorColumn()}))
+    EXPECT_EQ(display.cursor(),
+              (CellPosition{Row(screen.cursorRow()), Column(screen.cursorColumn())}))
         << int{code};
   }
 }
@@ -100,8 +101,8 @@ TEST(ScreenDisplayCursor, ThePendingWrapShowsInTheLastColumn) {
   Screen screen(display, nullptr);
   screen.moveCursor(Row(3), Column(75));
   screen.putText("abcdef\x07");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{3, 81}));
-  EXPECT_EQ(display.cursor(), (CellPosition{3, 80}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(3), Column(81)}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(3), Column(80)}));
 }
 
 TEST(ScreenDisplayCursor, SetCursorLookPlacesAndShowsIt) {
@@ -110,12 +111,12 @@ TEST(ScreenDisplayCursor, SetCursorLookPlacesAndShowsIt) {
   screen.moveCursor(Row(4), Column(4));
   screen.putText("abc");
   screen.setCursorLook(CursorLook::halfBlock);
-  EXPECT_EQ(display.cursor(), (CellPosition{4, 7}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(4), Column(7)}));
   EXPECT_EQ(display.cursorLook(), CursorLook::halfBlock);
   screen.putChar('d');  // a shown cursor follows the output
-  EXPECT_EQ(display.cursor(), (CellPosition{4, 8}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(4), Column(8)}));
   screen.stepBack();
-  EXPECT_EQ(display.cursor(), (CellPosition{4, 7}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(4), Column(7)}));
   screen.setCursorLook(CursorLook::hidden);
   EXPECT_EQ(display.cursorLook(), CursorLook::hidden);
 }
@@ -131,14 +132,14 @@ TEST(ScreenKeyLine, ToggleDrawsAndRemovesItWithoutMovingTheCursor) {
   EXPECT_EQ(display.rowText(25), functionKeyLine(80));
   EXPECT_EQ(display.cell(Row(25), Column(73)), (platform::Cell{'1', 0x07}));
   EXPECT_EQ(display.cell(Row(25), Column(74)), (platform::Cell{'0', 0x07}));
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{10, 13}));
-  EXPECT_EQ(display.cursor(), (CellPosition{10, 10}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(10), Column(13)}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(10), Column(10)}));
   screen.putText("d");
   EXPECT_EQ(display.trimmedRow(10), "row 10   abcd");
   screen.toggleKeyLine();
   EXPECT_FALSE(screen.keyLineOn());
   EXPECT_EQ(display.trimmedRow(25), "");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{10, 14}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(10), Column(14)}));
 }
 
 TEST(ScreenKeyLine, EveryClearDrawsItAgain) {
@@ -151,7 +152,7 @@ TEST(ScreenKeyLine, EveryClearDrawsItAgain) {
     display.putCells(Row(25), Column(1), codesOf("a command wrote here"), 7);
     screen.putChar(12);
     EXPECT_EQ(display.rowText(25), functionKeyLine(80)) << clear;
-    EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 1}));
+    EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(1), Column(1)}));
   }
   screen.toggleKeyLine();
   display.putCells(Row(25), Column(1), codesOf("kept"), 7);
@@ -166,12 +167,12 @@ TEST(ScreenHandOver, ReleaseAndRetakeAroundACommand) {
   screen.putText("C:\\>");
   screen.releaseScreen();
   EXPECT_TRUE(display.released());
-  EXPECT_EQ(display.cursor(), (CellPosition{1, 5}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(1), Column(5)}));
   EXPECT_EQ(display.cursorLook(), CursorLook::underline);
   display.writeSystemBytes("unpacked\r\n");  // the command's own output
   screen.retakeScreen();
   EXPECT_FALSE(display.released());
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{2, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(2), Column(1)}));
   EXPECT_EQ(display.cursorLook(), CursorLook::hidden);
   EXPECT_EQ(display.trimmedRow(1), "C:\\>unpacked");
   screen.putText("x");
@@ -184,17 +185,17 @@ TEST(ScreenHandOver, ACommandThatLeavesTheCursorOnTheBottomRow) {
   Screen screen(display, nullptr);
   screen.moveCursor(Row(3), Column(1));
   screen.releaseScreen();
-  display.setCursor({25, 6}, CursorLook::underline);
+  display.setCursor({Row(25), Column(6)}, CursorLook::underline);
   screen.retakeScreen();
   screen.putText("X");
   EXPECT_EQ(display.trimmedRow(25), "row 2X");
   screen.newRow();
   EXPECT_EQ(display.trimmedRow(23), "row 24");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{24, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(24), Column(1)}));
 }
 
 TEST(ScreenHandOver, CloseConsoleBlanksTheBottomRowAndShowsTheStartLook) {
-  HeadlessDisplay display(80, 25, {3, 3}, CursorLook::halfBlock);
+  HeadlessDisplay display(80, 25, {Row(3), Column(3)}, CursorLook::halfBlock);
   markRows(display);
   Screen screen(display, nullptr);
   screen.toggleKeyLine();
@@ -204,7 +205,7 @@ TEST(ScreenHandOver, CloseConsoleBlanksTheBottomRowAndShowsTheStartLook) {
   EXPECT_FALSE(screen.keyLineOn());
   EXPECT_EQ(display.trimmedRow(25), "");
   EXPECT_EQ(display.trimmedRow(24), rowMark(24));
-  EXPECT_EQ(display.cursor(), (CellPosition{20, 8}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(20), Column(8)}));
   EXPECT_EQ(display.cursorLook(), CursorLook::halfBlock);
   EXPECT_TRUE(display.isShutDown());
 }
@@ -226,8 +227,8 @@ TEST(ScreenSystemOutput, StartsAtTheDisplaysCursorAndMovesTheConsolesCursor) {
   screen.writeSystemOutput("\r\nIllegal function call\r\n");
   EXPECT_EQ(display.trimmedRow(2), "abc");
   EXPECT_EQ(display.trimmedRow(3), "Illegal function call");
-  EXPECT_EQ(display.cursor(), (CellPosition{4, 1}));
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{4, 1}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(4), Column(1)}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(4), Column(1)}));
 }
 
 TEST(ScreenSystemOutput, ByteByByteCountsEachLineEndOnce) {
@@ -235,7 +236,7 @@ TEST(ScreenSystemOutput, ByteByByteCountsEachLineEndOnce) {
   Screen screen(display, nullptr);
   screen.moveCursor(Row(5), Column(9));
   for (char byte : std::string("\r\n*Break*\r\r\n\n")) screen.writeSystemOutput({&byte, 1});
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{7, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(7), Column(1)}));
   EXPECT_EQ(display.trimmedRow(6), "*Break*");
 }
 
@@ -245,12 +246,12 @@ TEST(ScreenSystemOutput, NeverScrollsTheConsolesCursorItself) {
   Screen screen(display, nullptr);
   screen.moveCursor(Row(25), Column(1));
   screen.writeSystemOutput("\r\n");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{24, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(24), Column(1)}));
   EXPECT_EQ(display.trimmedRow(1), rowMark(2));  // the display's teletype scrolled all 25 rows
   EXPECT_EQ(display.trimmedRow(24), rowMark(25));
   EXPECT_EQ(display.trimmedRow(25), "");
   screen.writeSystemOutput("Hit any key to return to system\r\n");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{24, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(24), Column(1)}));
   EXPECT_EQ(display.trimmedRow(24), "Hit any key to return to system");
 }
 
@@ -261,8 +262,8 @@ TEST(ScreenPutText, SameResultAsByteByByte) {
   const std::string alphabet =
       std::string("abcdefgh \x01\x08\x1b\xb3\xff\x07\t\n\r\x0b\x1c\x1d\x1e\x1f", 23);
   for (int round = 0; round < 200; ++round) {
-    HeadlessDisplay whole(80, 25, {24, 70});
-    HeadlessDisplay bytewise(80, 25, {24, 70});
+    HeadlessDisplay whole(80, 25, {Row(24), Column(70)});
+    HeadlessDisplay bytewise(80, 25, {Row(24), Column(70)});
     Screen wholeScreen(whole, nullptr);
     Screen bytewiseScreen(bytewise, nullptr);
     if (round % 2 == 1) {

@@ -29,7 +29,7 @@ class RedirectedCases : public ::testing::TestWithParam<RedirectedCase> {};
 
 TEST_P(RedirectedCases, WriteTheBytesAndCountTheColumn) {
   const RedirectedCase& c = GetParam();
-  HeadlessDisplay display(80, 25, {7, 3}, CursorLook::halfBlock);
+  HeadlessDisplay display(80, 25, {Row(7), Column(3)}, CursorLook::halfBlock);
   display.putCells(Row(7), Column(1), {reinterpret_cast<const std::uint8_t*>("seen"), 4}, 7);
   StringSink output;
   Screen screen(display, &output);
@@ -39,9 +39,9 @@ TEST_P(RedirectedCases, WriteTheBytesAndCountTheColumn) {
   EXPECT_EQ(screen.cursorColumn(), c.column);
   // The screen and its cursor are not touched.
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(display.trimmedRow(row), row == 7 ? "seen" : "");
-  EXPECT_EQ(display.cursor(), (CellPosition{7, 3}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(7), Column(3)}));
   EXPECT_EQ(display.cursorLook(), CursorLook::halfBlock);
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{7, 3}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(7), Column(3)}));
   EXPECT_EQ(display.bells(), 0);
 }
 
@@ -81,8 +81,8 @@ TEST(ScreenRedirected, NewRowIsCrLfAndScreenOperationsStillActOnTheScreen) {
   EXPECT_EQ(screen.cursorColumn(), 2);
   screen.clearScreen();
   screen.moveCursor(Row(4), Column(6));
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{4, 6}));
-  EXPECT_EQ(display.cursor(), (CellPosition{4, 6}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(4), Column(6)}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(4), Column(6)}));
   EXPECT_EQ(screen.cursorColumn(), 2);
   EXPECT_EQ(output.bytes(), "abc\r\nd");
 }
@@ -97,12 +97,12 @@ TEST(ScreenRedirected, TheEchoGoesToTheScreen) {
   screen.stepBack();
   screen.setCursorLook(CursorLook::underline);
   EXPECT_EQ(display.trimmedRow(1), "abc");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 3}));
-  EXPECT_EQ(display.cursor(), (CellPosition{1, 3}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(1), Column(3)}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(1), Column(3)}));
   EXPECT_EQ(display.cursorLook(), CursorLook::underline);
   screen.echoChar(13);  // the line end shown on the screen as well
   screen.newRow();
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{2, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(2), Column(1)}));
   EXPECT_EQ(output.bytes(), "Archivo a descomprimir: \r\n");
   EXPECT_EQ(screen.cursorColumn(), 1);
 }
@@ -126,7 +126,7 @@ TEST(ScreenRedirected, SystemOutputGoesToTheOutput) {
   screen.writeSystemOutput("\r\nFile not found in module VORN14  \r\n");
   EXPECT_EQ(output.bytes(), "\r\nFile not found in module VORN14  \r\n");
   EXPECT_EQ(display.trimmedRow(4), "");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{3, 3}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(3), Column(3)}));
 }
 
 TEST(ScreenRedirected, OutputIsFlushedBeforeAWaitACommandAndTheEnd) {

@@ -35,7 +35,7 @@ class ScreenCases : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenCases, LeaveTheCursorAndTheRows) {
   const ScreenCase& c = GetParam();
-  HeadlessDisplay display(80, 25, {1, 1});
+  HeadlessDisplay display(80, 25, {Row(1), Column(1)});
   markRows(display);
   Screen screen(display, nullptr);
   c.act(screen);
@@ -62,56 +62,56 @@ INSTANTIATE_TEST_SUITE_P(
                      s.putText(k80);
                      s.putChar(13);
                    },
-                   {2, 1},
+                   {Row(2), Column(1)},
                    {{1, k80}, {2, ""}}},
         ScreenCase{"FullRowIsAPendingWrap",
                    [](Screen& s) {
                      s.clearScreen();
                      s.putText(k80);
                    },
-                   {1, 81},
+                   {Row(1), Column(81)},
                    {{1, k80}, {2, ""}}},
         ScreenCase{"EightyFirstCharacter",
                    [](Screen& s) {
                      s.clearScreen();
                      s.putText(k80 + "Z");
                    },
-                   {2, 2},
+                   {Row(2), Column(2)},
                    {{1, k80}, {2, "Z"}}},
         ScreenCase{"WrapByteByByte",
                    [](Screen& s) {
                      s.clearScreen();
                      for (char byte : k79 + "xy") s.putChar(static_cast<std::uint8_t>(byte));
                    },
-                   {2, 2},
+                   {Row(2), Column(2)},
                    {{1, k79 + "x"}, {2, "y"}}},
         ScreenCase{"LineEndOnRow24ScrollsTheTextArea",
                    [](Screen& s) {
                      s.moveCursor(Row(24), Column(5));
                      s.newRow();
                    },
-                   {24, 1},
+                   {Row(24), Column(1)},
                    {{1, rowMark(2)}, {23, rowMark(24)}, {24, ""}, {25, rowMark(25)}}},
         ScreenCase{"LineEndOnRow25ScrollsTheTextArea",
                    [](Screen& s) {
                      s.moveCursor(Row(25), Column(1));
                      s.putChar(13);
                    },
-                   {24, 1},
+                   {Row(24), Column(1)},
                    {{1, rowMark(2)}, {23, rowMark(24)}, {24, ""}, {25, rowMark(25)}}},
         ScreenCase{"LineFeedIsALineEnd",
                    [](Screen& s) {
                      s.moveCursor(Row(3), Column(7));
                      s.putChar(10);
                    },
-                   {4, 1},
+                   {Row(4), Column(1)},
                    {{1, rowMark(1)}, {4, rowMark(4)}}},
         ScreenCase{"CharacterAfterRow25Column80",
                    [](Screen& s) {
                      s.moveCursor(Row(25), Column(80));
                      s.putText("XY");
                    },
-                   {24, 2},
+                   {Row(24), Column(2)},
                    {{1, rowMark(2)}, {23, rowMark(24)}, {24, "Y"},
                     {25, rowMark(25) + std::string(73, ' ') + "X"}}},
         ScreenCase{"TabFromColumn1",
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.moveCursor(Row(3), Column(1));
                      s.putText("\t*");
                    },
-                   {3, 10},
+                   {Row(3), Column(10)},
                    {{3, "        *"}}},
         ScreenCase{"TabFromColumn8",
                    [](Screen& s) {
@@ -127,14 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                      s.moveCursor(Row(3), Column(8));
                      s.putText("\t*");
                    },
-                   {3, 10},
+                   {Row(3), Column(10)},
                    {{3, "        *"}}},
         ScreenCase{"TabFromColumn9",
                    [](Screen& s) {
                      s.moveCursor(Row(3), Column(9));
                      s.putChar(9);
                    },
-                   {3, 17},
+                   {Row(3), Column(17)},
                    {{3, rowMark(3)}}},
         ScreenCase{"TabFromColumn80EndsInThePendingWrap",
                    [](Screen& s) {
@@ -142,28 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
                      s.moveCursor(Row(3), Column(80));
                      s.putChar(9);
                    },
-                   {3, 81},
+                   {Row(3), Column(81)},
                    {{3, ""}, {4, ""}}},
         ScreenCase{"TabInThePendingWrapStartsANewRow",
                    [](Screen& s) {
                      s.clearScreen();
                      s.putText(k80 + "\t*");
                    },
-                   {2, 10},
+                   {Row(2), Column(10)},
                    {{1, k80}, {2, "        *"}}},
         ScreenCase{"FormFeedInsideATitleClears",
                    [](Screen& s) {
                      s.moveCursor(Row(10), Column(4));
                      s.putText("abc\x0c" "def");
                    },
-                   {1, 4},
+                   {Row(1), Column(4)},
                    {{1, "def"}, {10, ""}, {24, ""}, {25, ""}}},
         ScreenCase{"BellOnlyBeeps",
                    [](Screen& s) {
                      s.clearScreen();
                      s.putText("a\x07" "b");
                    },
-                   {1, 3},
+                   {Row(1), Column(3)},
                    {{1, "ab"}},
                    1},
         ScreenCase{"BackspaceAndEscapeAreGlyphs",
@@ -172,84 +172,84 @@ INSTANTIATE_TEST_SUITE_P(
                      s.putText("a\x08" "b\x1b" "c");
                      s.putText(std::string("\0\x01\x06\x0e\x1a\x7f\xff", 7));
                    },
-                   {1, 13},
+                   {Row(1), Column(13)},
                    {{1, std::string("a\x08" "b\x1b" "c\0\x01\x06\x0e\x1a\x7f\xff", 12)}}},
         ScreenCase{"HomeCode11GoesToTheTopLeft",
                    [](Screen& s) {
                      s.moveCursor(Row(25), Column(30));
                      s.putText("\x0b" "X");
                    },
-                   {1, 2},
+                   {Row(1), Column(2)},
                    {{1, "Xow 1"}, {25, rowMark(25)}}},
         ScreenCase{"CursorRightWrapsInsideTheTextArea",
                    [](Screen& s) {
                      s.moveCursor(Row(5), Column(79));
                      s.putText("\x1c\x1c");
                    },
-                   {6, 1},
+                   {Row(6), Column(1)},
                    {}},
         ScreenCase{"CursorRightFromThePendingWrap",
                    [](Screen& s) {
                      s.clearScreen();
                      s.putText(k80 + "\x1c");
                    },
-                   {2, 1},
+                   {Row(2), Column(1)},
                    {}},
         ScreenCase{"CursorRightStopsOnRow24",
                    [](Screen& s) {
                      s.moveCursor(Row(24), Column(80));
                      s.putChar(28);
                    },
-                   {24, 80},
+                   {Row(24), Column(80)},
                    {{1, rowMark(1)}}},
         ScreenCase{"CursorRightStopsOnRow25",
                    [](Screen& s) {
                      s.moveCursor(Row(25), Column(79));
                      s.putText("\x1c\x1c\x1c");
                    },
-                   {25, 80},
+                   {Row(25), Column(80)},
                    {}},
         ScreenCase{"CursorLeftWrapsInsideTheTextArea",
                    [](Screen& s) {
                      s.moveCursor(Row(5), Column(2));
                      s.putText("\x1d\x1d");
                    },
-                   {4, 80},
+                   {Row(4), Column(80)},
                    {}},
         ScreenCase{"CursorLeftStopsOnRow1",
                    [](Screen& s) {
                      s.moveCursor(Row(1), Column(1));
                      s.putChar(29);
                    },
-                   {1, 1},
+                   {Row(1), Column(1)},
                    {}},
         ScreenCase{"CursorLeftStopsOnRow25",
                    [](Screen& s) {
                      s.moveCursor(Row(25), Column(1));
                      s.putChar(29);
                    },
-                   {25, 1},
+                   {Row(25), Column(1)},
                    {}},
         ScreenCase{"CursorUpAndDownStayInTheTextArea",
                    [](Screen& s) {
                      s.moveCursor(Row(2), Column(9));
                      s.putText("\x1e\x1e\x1f");
                    },
-                   {2, 9},
+                   {Row(2), Column(9)},
                    {}},
         ScreenCase{"CursorDownStopsOnRow24",
                    [](Screen& s) {
                      s.moveCursor(Row(23), Column(9));
                      s.putText("\x1f\x1f");
                    },
-                   {24, 9},
+                   {Row(24), Column(9)},
                    {{24, rowMark(24)}}},
         ScreenCase{"CursorUpAndDownDoNothingOnRow25",
                    [](Screen& s) {
                      s.moveCursor(Row(25), Column(9));
                      s.putText("\x1e\x1f");
                    },
-                   {25, 9},
+                   {Row(25), Column(9)},
                    {}},
         ScreenCase{"EmptyTextInThePendingWrap",
                    [](Screen& s) {
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.putText(k80);
                      s.putText("");
                    },
-                   {1, 81},
+                   {Row(1), Column(81)},
                    {{1, k80}, {2, ""}}},
         ScreenCase{"StepBackCrossesToTheRowAbove",
                    [](Screen& s) {
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.stepBack();
                      s.stepBack();
                    },
-                   {5, 80},
+                   {Row(5), Column(80)},
                    {}},
         ScreenCase{"StepBackFromThePendingWrap",
                    [](Screen& s) {
@@ -273,14 +273,14 @@ INSTANTIATE_TEST_SUITE_P(
                      s.putText(k80);
                      s.stepBack();
                    },
-                   {1, 80},
+                   {Row(1), Column(80)},
                    {}},
         ScreenCase{"BeepChangesNothing",
                    [](Screen& s) {
                      s.moveCursor(Row(7), Column(7));
                      s.beep();
                    },
-                   {7, 7},
+                   {Row(7), Column(7)},
                    {{7, rowMark(7)}},
                    1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -299,9 +299,9 @@ TEST(Screen, MoveCursorRanges) {
   HeadlessDisplay display;
   Screen screen(display, nullptr);
   screen.moveCursor(Row(10), Column(20));
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{10, 20}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(10), Column(20)}));
   screen.moveCursor(Row(25), Column(1));
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{25, 1}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(25), Column(1)}));
   screen.moveCursor(Row(1), Column(80));
   const std::vector<std::pair<int, int>> refused = {{0, 5},  {26, 1},  {10, 0}, {10, 81},
                                                     {-1, 5}, {256, 1}, {1, -3}, {1, 256}};
@@ -309,7 +309,7 @@ TEST(Screen, MoveCursorRanges) {
     const RunError error = errorOf([&] { screen.moveCursor(Row(row), Column(column)); });
     EXPECT_EQ(error.code(), ErrorCode::illegalFunctionCall) << row << "," << column;
     EXPECT_STREQ(error.what(), "Illegal function call");
-    EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 80}));
+    EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(1), Column(80)}));
   }
 }
 
@@ -321,7 +321,7 @@ TEST(Screen, MoveCursorEndsThePendingWrap) {
   screen.putChar('b');
   EXPECT_EQ(display.trimmedRow(1), std::string(79, 'a') + "b");
   EXPECT_EQ(display.trimmedRow(2), "");
-  EXPECT_EQ(screen.screenCursor(), (CellPosition{1, 81}));
+  EXPECT_EQ(screen.screenCursor(), (CellPosition{Row(1), Column(81)}));
 }
 
 TEST(Screen, MoveCursorErrorReportsTheCallingPlace) {

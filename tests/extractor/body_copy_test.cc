@@ -120,7 +120,7 @@ TEST(BodyCopy, ThreeLinesAndTheTerminatorShowFourDotsUnderTheNamePrompt) {
   const AtViewer& seen = run.atViewer[0];
   EXPECT_EQ(seen.rows[14], "Nombre para el Archivo Destino carta");
   EXPECT_EQ(seen.rows[15], "....");
-  EXPECT_EQ(seen.cursor, (platform::CellPosition{17, 1}));
+  EXPECT_EQ(seen.cursor, (platform::CellPosition{Row(17), Column(1)}));
 }
 
 // After the 80th dot the next one starts a new row; the line end after the last dot never
@@ -141,7 +141,7 @@ TEST(BodyCopy, DotsWrapAfterTheEightiethColumn) {
     }
     EXPECT_EQ(seen.rows[15 + fullRows], std::string(rest, '.')) << lines;
     int cursorRow = 16 + static_cast<int>(fullRows) + (rest > 0 ? 1 : 0);
-    EXPECT_EQ(seen.cursor, (platform::CellPosition{cursorRow, 1})) << lines;
+    EXPECT_EQ(seen.cursor, (platform::CellPosition{Row(cursorRow), Column(1)})) << lines;
   }
 }
 

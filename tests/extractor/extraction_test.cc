@@ -86,13 +86,13 @@ TEST(Extraction, PromptsStandWhereTheOperatorLooks) {
   const ScreenShot& name = screenAtKey(machine, atName);
   EXPECT_EQ(name.row(14), "Extraigo ? {s/n/Esc=Fin}");
   EXPECT_EQ(name.row(15), "Nombre para el Archivo Destino");
-  EXPECT_EQ(name.cursor, (platform::CellPosition{15, 32}));
+  EXPECT_EQ(name.cursor, (platform::CellPosition{Row(15), Column(32)}));
 
   const ScreenShot& keep = screenAtKey(machine, atName + 6);
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(keep.row(row), row == 10 ? "    Conserva este archivo. (s/n)?" : "") << row;
   }
-  EXPECT_EQ(keep.cursor, (platform::CellPosition{10, 35}));
+  EXPECT_EQ(keep.cursor, (platform::CellPosition{Row(10), Column(35)}));
 }
 
 TEST(Extraction, TheViewerSeesTheWholeFileUnderItsCommandLine) {

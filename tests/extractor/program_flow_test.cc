@@ -71,7 +71,7 @@ TEST(ProgramFlow, TheOpeningScreenRowByRow) {
   rows.resize(expected.size() + 1);
   expected.push_back("");
   EXPECT_EQ(rows, expected);
-  EXPECT_EQ(opening.cursor, (platform::CellPosition{10, 25}));
+  EXPECT_EQ(opening.cursor, (platform::CellPosition{Row(10), Column(25)}));
 }
 
 struct SettingsCase {

@@ -9,10 +9,10 @@ namespace vorn::platform {
 namespace {
 
 TEST(HeadlessDisplay, StartsBlankWithTheGivenCursor) {
-  HeadlessDisplay display(80, 25, {7, 12}, CursorLook::halfBlock);
+  HeadlessDisplay display(80, 25, {Row(7), Column(12)}, CursorLook::halfBlock);
   EXPECT_EQ(display.width(), 80);
   EXPECT_EQ(display.height(), 25);
-  EXPECT_EQ(display.cursor(), (CellPosition{7, 12}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(7), Column(12)}));
   EXPECT_EQ(display.cursorLook(), CursorLook::halfBlock);
   EXPECT_EQ(display.cell(Row(25), Column(80)), (Cell{' ', 0x07}));
   EXPECT_EQ(display.rowText(1), std::string(80, ' '));
@@ -27,7 +27,7 @@ TEST(HeadlessDisplay, CellsRunsAndRowText) {
   EXPECT_EQ(display.cell(Row(2), Column(1)), (Cell{0, 0x70}));
   EXPECT_THROW(display.putCells(Row(1), Column(9), codesOf("abc"), 0x07), std::out_of_range);
   EXPECT_THROW(display.cell(Row(4), Column(1)), std::out_of_range);
-  EXPECT_THROW(display.setCursor({1, 11}, CursorLook::hidden), std::out_of_range);
+  EXPECT_THROW(display.setCursor({Row(1), Column(11)}, CursorLook::hidden), std::out_of_range);
 }
 
 TEST(HeadlessDisplay, ScrollsAndBlanksRectangles) {
@@ -45,7 +45,7 @@ TEST(HeadlessDisplay, ScrollsAndBlanksRectangles) {
 }
 
 TEST(HeadlessDisplay, SystemBytesActAsATeletype) {
-  HeadlessDisplay display(5, 3, {1, 4});
+  HeadlessDisplay display(5, 3, {Row(1), Column(4)});
   display.writeSystemBytes("ab\acd");  // b in the last column wraps at once
   EXPECT_EQ(display.rowText(1), "   ab");
   EXPECT_EQ(display.rowText(2), "cd   ");
@@ -53,12 +53,12 @@ TEST(HeadlessDisplay, SystemBytesActAsATeletype) {
   display.writeSystemBytes("\bX\r\nY");
   EXPECT_EQ(display.rowText(2), "cX   ");
   EXPECT_EQ(display.rowText(3), "Y    ");
-  EXPECT_EQ(display.cursor(), (CellPosition{3, 2}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(3), Column(2)}));
   display.writeSystemBytes("\r\n\x0c");  // the whole screen scrolls; other codes are glyphs
   EXPECT_EQ(display.rowText(1), "cX   ");
   EXPECT_EQ(display.rowText(2), "Y    ");
   EXPECT_EQ(display.rowText(3), "\x0c    ");
-  EXPECT_EQ(display.cursor(), (CellPosition{3, 2}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(3), Column(2)}));
 }
 
 TEST(HeadlessDisplay, RecordsPresentReleaseAndShutDown) {

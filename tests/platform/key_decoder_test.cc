@@ -15,7 +15,7 @@ DecodedInput key(std::uint8_t character, std::uint8_t scanCode) {
   return {DecodedInput::Kind::key, {character, scanCode}, {}};
 }
 DecodedInput report(int row, int column) {
-  return {DecodedInput::Kind::cursorReport, {}, {row, column}};
+  return {DecodedInput::Kind::cursorReport, {}, {Row(row), Column(column)}};
 }
 
 // Bytes fed in one read, then the escape timeout.

@@ -41,7 +41,7 @@ TEST_P(Equivalence, TerminalShowsTheGridAfterEveryWait) {
       grid.putCell(Row(row), Column(static_cast<int>(i) + 1),
                    {static_cast<std::uint8_t>(text[i]), 0x07});
   }
-  const CellPosition start{9, 1};
+  const CellPosition start{Row(9), Column(1)};
   terminal.answerCursorQueries(start.row, start.column);
   vt.feed("\x1b[9H");  // where the earlier output left the cursor
   TerminalKeys keys(terminal);
@@ -75,7 +75,7 @@ TEST_P(Equivalence, TerminalShowsTheGridAfterEveryWait) {
       display.blank(Row(top), Column(left), Row(bottom), Column(right), 0x07);
       grid.blank(Row(top), Column(left), Row(bottom), Column(right), 0x07);
     } else if (choice < 80) {
-      const CellPosition at{pick(1, 25), pick(1, 80)};
+      const CellPosition at{Row(pick(1, 25)), Column(pick(1, 80))};
       const auto look = static_cast<CursorLook>(pick(0, 2));
       display.setCursor(at, look);
       grid.setCursor(at, look);

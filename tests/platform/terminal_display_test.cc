@@ -26,7 +26,7 @@ std::size_t occurrences(const std::string& text, std::string_view part) {
 // shows what the display sent.
 class TerminalDisplayTest : public ::testing::Test {
  protected:
-  explicit TerminalDisplayTest(CellPosition start = {5, 1}) {
+  explicit TerminalDisplayTest(CellPosition start = {Row(5), Column(1)}) {
     terminal.answerCursorQueries(start.row, start.column);
     vt.feed("\x1b[" + std::to_string(start.row) + ";" + std::to_string(start.column) + "H");
   }
@@ -59,8 +59,8 @@ TEST_F(TerminalDisplayTest, TakesTheScreenAsItFindsIt) {
   EXPECT_TRUE(terminal.raw());
   EXPECT_EQ(display.width(), 80);
   EXPECT_EQ(display.height(), 25);
-  EXPECT_EQ(display.cursor(), (CellPosition{2, 1}));
-  display.setCursor({2, 1}, CursorLook::hidden);
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(2), Column(1)}));
+  display.setCursor({Row(2), Column(1)}, CursorLook::hidden);
   display.present();
   vt.feed(terminal.takeWritten());
   EXPECT_EQ(vt.row(1), "C:\\> earlier text");
@@ -76,11 +76,11 @@ TEST_F(TerminalDisplayTest, SizeIsTheTerminalsAtStart) {
 TEST_F(TerminalDisplayTest, SilentTerminalPutsTheCursorOnTheBottomRow) {
   terminal.answerCursorQueriesInPieces({});
   TerminalDisplay display(terminal, keys);
-  EXPECT_EQ(display.cursor(), (CellPosition{25, 1}));
+  EXPECT_EQ(display.cursor(), (CellPosition{Row(25), Column(1)}));
 }
 
 TEST_F(TerminalDisplayTest, SendsOnlyTheCellsThatChanged) {
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   display().putCells(Row(3), Column(5), codesOf("Hello"), 0x07);
   display().present();
   const std::string first = sent();
@@ -99,7 +99,7 @@ TEST_F(TerminalDisplayTest, SendsOnlyTheCellsThatChanged) {
 }
 
 TEST_F(TerminalDisplayTest, ShortGapsAreWrittenOverLongOnesJumped) {
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   display().putCells(Row(2), Column(1), codesOf("abcdefghijklmnopqrstuvwxyz"), 0x07);
   display().present();
   sent();
@@ -112,7 +112,7 @@ TEST_F(TerminalDisplayTest, ShortGapsAreWrittenOverLongOnesJumped) {
 }
 
 TEST_F(TerminalDisplayTest, NoCodeReachesTheTerminalAsAControlByte) {
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   for (int code = 0; code < 256; ++code) {
     display().putCell(Row(1 + code / 16), Column(1 + code % 16),
                       {static_cast<std::uint8_t>(code), 0x07});
@@ -139,7 +139,7 @@ TEST_F(TerminalDisplayTest, NoCodeReachesTheTerminalAsAControlByte) {
 }
 
 TEST_F(TerminalDisplayTest, TextAreaScrollsWithTheTerminalsScrollRegion) {
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   for (int row = 1; row <= 25; ++row)
     display().putCells(Row(row), Column(1), codesOf("row " + std::to_string(row)), 0x07);
   display().present();
@@ -160,7 +160,7 @@ TEST_F(TerminalDisplayTest, TextAreaScrollsWithTheTerminalsScrollRegion) {
 }
 
 TEST_F(TerminalDisplayTest, ManyScrollsBetweenTwoWaitsGoOutAsAtMostOneScreenful) {
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   for (int line = 1; line <= 1000; ++line) {
     display().scrollUp(Row(1), Row(24), 0x07);
     display().putCells(Row(24), Column(1), codesOf("line " + std::to_string(line)), 0x07);
@@ -177,7 +177,7 @@ TEST_F(TerminalDisplayTest, ManyScrollsBetweenTwoWaitsGoOutAsAtMostOneScreenful)
 
 TEST_F(TerminalDisplayTest, TheLastCellOfTheLastRowIsWrittenWithoutScrolling) {
   vt.setRow(1, "top");
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   display().putCell(Row(25), Column(80), {'Z', 0x07});
   display().putCell(Row(25), Column(79), {'Y', 0x07});
   display().present();
@@ -189,7 +189,7 @@ TEST_F(TerminalDisplayTest, TheLastCellOfTheLastRowIsWrittenWithoutScrolling) {
 
 TEST_F(TerminalDisplayTest, ClearedScreenIsErasedNotWrittenSpaceBySpace) {
   vt.setRow(3, "old text");
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   display().blank(Row(1), Column(1), Row(25), Column(80), 0x07);
   display().putCells(Row(1), Column(1), codesOf("title"), 0x07);
   display().present();
@@ -202,7 +202,7 @@ TEST_F(TerminalDisplayTest, ClearedScreenIsErasedNotWrittenSpaceBySpace) {
 
 TEST_F(TerminalDisplayTest, BlankRowEndIsErasedToTheEndOfTheRow) {
   vt.setRow(7, "a long row that the program blanks from column 3 on");
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   display().putCells(Row(7), Column(1), codesOf("ab"), 0x07);
   display().blank(Row(7), Column(3), Row(7), Column(80), 0x07);
   display().present();
@@ -211,7 +211,7 @@ TEST_F(TerminalDisplayTest, BlankRowEndIsErasedToTheEndOfTheRow) {
 }
 
 TEST_F(TerminalDisplayTest, CursorLooksAndPositionAtTheWait) {
-  display().setCursor({10, 20}, CursorLook::underline);
+  display().setCursor({Row(10), Column(20)}, CursorLook::underline);
   display().present();
   std::string bytes = sent();
   EXPECT_NE(bytes.find("\x1b[10;20H"), std::string::npos);
@@ -221,19 +221,19 @@ TEST_F(TerminalDisplayTest, CursorLooksAndPositionAtTheWait) {
   EXPECT_EQ(vt.cursorRow(), 10);
   EXPECT_EQ(vt.cursorColumn(), 20);
 
-  display().setCursor({10, 21}, CursorLook::halfBlock);
+  display().setCursor({Row(10), Column(21)}, CursorLook::halfBlock);
   display().present();
   EXPECT_EQ(sent(), "\x1b[10;21H\x1b[1 q");
   EXPECT_EQ(vt.cursorShape(), 1);
 
-  display().setCursor({10, 21}, CursorLook::hidden);
+  display().setCursor({Row(10), Column(21)}, CursorLook::hidden);
   display().present();
   EXPECT_EQ(sent(), "\x1b[?25l");
   EXPECT_FALSE(vt.cursorVisible());
 }
 
 TEST_F(TerminalDisplayTest, VisibleCursorIsHiddenWhileCellsAreDrawn) {
-  display().setCursor({4, 4}, CursorLook::underline);
+  display().setCursor({Row(4), Column(4)}, CursorLook::underline);
   display().present();
   sent();
   display().putCell(Row(9), Column(9), {'x', 0x07});
@@ -250,7 +250,7 @@ TEST_F(TerminalDisplayTest, BellIsBel) {
 }
 
 TEST_F(TerminalDisplayTest, OtherAttributesGetThePcColours) {
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   display().putCell(Row(1), Column(1), {'w', 0x1F});  // bright white on blue
   display().present();
   sent();
@@ -258,9 +258,9 @@ TEST_F(TerminalDisplayTest, OtherAttributesGetThePcColours) {
 }
 
 TEST_F(TerminalDisplayTest, ReleaseHandsTheTerminalBackAndRetakeReadsTheCursor) {
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   display().putCells(Row(3), Column(1), codesOf("before the command"), 0x07);
-  display().setCursor({4, 1}, CursorLook::underline);
+  display().setCursor({Row(4), Column(1)}, CursorLook::underline);
   display().release();
   std::string bytes = sent();
   EXPECT_FALSE(terminal.raw());
@@ -281,7 +281,7 @@ TEST_F(TerminalDisplayTest, ReleaseHandsTheTerminalBackAndRetakeReadsTheCursor) 
   EXPECT_TRUE(terminal.raw());
   EXPECT_NE(bytes.find("\x1b[6n"), std::string::npos);
   EXPECT_FALSE(vt.cursorVisible());
-  EXPECT_EQ(display().cursor(), (CellPosition{6, 1}));
+  EXPECT_EQ(display().cursor(), (CellPosition{Row(6), Column(1)}));
   EXPECT_EQ(display().cursorLook(), CursorLook::hidden);
 
   // What the command wrote stays and moves with the program's scrolling; a cell the program
@@ -299,7 +299,7 @@ TEST_F(TerminalDisplayTest, ReleaseHandsTheTerminalBackAndRetakeReadsTheCursor) 
 
 TEST_F(TerminalDisplayTest, ResizeDrawsTheWholeCopyAgain) {
   vt.setRow(1, "earlier text the terminal has rearranged");
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   display().putCells(Row(2), Column(1), codesOf("kept"), 0x07);
   display().putCells(Row(25), Column(1), codesOf("bottom"), 0x07);
   display().present();
@@ -318,7 +318,7 @@ TEST_F(TerminalDisplayTest, ResizeDrawsTheWholeCopyAgain) {
 }
 
 TEST_F(TerminalDisplayTest, SmallerTerminalGetsNothingOutsideIt) {
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   terminal.resize({10, 40});
   display().putCells(Row(5), Column(30), codesOf("0123456789abcdef"), 0x07);
   display().putCells(Row(20), Column(1), codesOf("below"), 0x07);
@@ -333,9 +333,9 @@ TEST_F(TerminalDisplayTest, SmallerTerminalGetsNothingOutsideIt) {
 }
 
 TEST_F(TerminalDisplayTest, ShutDownLeavesTheScreenAndANormalTerminal) {
-  display().setCursor({1, 1}, CursorLook::hidden);
+  display().setCursor({Row(1), Column(1)}, CursorLook::hidden);
   display().putCells(Row(12), Column(1), codesOf("last words"), 0x07);
-  display().setCursor({13, 1}, CursorLook::halfBlock);
+  display().setCursor({Row(13), Column(1)}, CursorLook::halfBlock);
   display().shutDown();
   const std::string bytes = sent();
   EXPECT_FALSE(terminal.raw());
@@ -352,7 +352,7 @@ TEST_F(TerminalDisplayTest, ShutDownLeavesTheScreenAndANormalTerminal) {
 
 TEST_F(TerminalDisplayTest, SystemBytesAreATeletypeAtTheCursor) {
   vt.setRow(1, "first row");
-  display().setCursor({25, 1}, CursorLook::hidden);
+  display().setCursor({Row(25), Column(1)}, CursorLook::hidden);
   display().writeSystemBytes("\r\nFile not found\a\r\n");
   sent();
   EXPECT_EQ(vt.bells(), 1);
@@ -360,7 +360,7 @@ TEST_F(TerminalDisplayTest, SystemBytesAreATeletypeAtTheCursor) {
   EXPECT_EQ(vt.row(24), "File not found");
   EXPECT_EQ(vt.row(25), "");
   EXPECT_EQ(vt.strays(), std::vector<std::string>{});
-  EXPECT_EQ(display().cursor(), (CellPosition{25, 1}));
+  EXPECT_EQ(display().cursor(), (CellPosition{Row(25), Column(1)}));
   EXPECT_EQ(vt.row(1), "");  // the whole screen scrolled, twice
 }
 

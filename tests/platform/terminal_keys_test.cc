@@ -71,7 +71,7 @@ TEST(TerminalKeys, CursorReportInPiecesAfterTypedKeys) {
   terminal.type("ab");
   terminal.answerCursorQueriesInPieces({"\x1b[1", "2;3", "4R", "c"});
   TerminalKeys keys(terminal);
-  EXPECT_EQ(keys.askCursorPosition(), (CellPosition{12, 34}));
+  EXPECT_EQ(keys.askCursorPosition(), (CellPosition{Row(12), Column(34)}));
   EXPECT_EQ(terminal.written(), "\x1b[6n");
   EXPECT_EQ(drain(keys, 3), (std::vector<Key>{{'a', 0x1E}, {'b', 0x30}, {'c', 0x2E}}));
 }
@@ -81,7 +81,7 @@ TEST(TerminalKeys, EscTypedJustBeforeTheReportStaysEsc) {
   terminal.type("\x1b");
   terminal.answerCursorQueries(3, 7);
   TerminalKeys keys(terminal);
-  EXPECT_EQ(keys.askCursorPosition(), (CellPosition{3, 7}));
+  EXPECT_EQ(keys.askCursorPosition(), (CellPosition{Row(3), Column(7)}));
   terminal.pause();
   EXPECT_EQ(keys.waitKey(), (Key{27, 0x01}));
 }

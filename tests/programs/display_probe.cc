@@ -21,6 +21,7 @@
 #include "platform/headless_display.h"
 #include "platform/posix/host_console.h"
 #include "platform/posix/signals.h"
+#include "platform/unseen_display.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void keepScene(Screen& screen) {
 }
 
 void scrollScene(Screen& screen) {
-  const CellPosition start{screen.cursorRow(), screen.cursorColumn()};
+  const CellPosition start{Row(screen.cursorRow()), Column(screen.cursorColumn())};
   screen.moveCursor(Row(25), Column(1));
   screen.putText("the bottom row stays where it is");
   screen.moveCursor(Row(start.row), Column(start.column));
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
   platform::SignalWatch signals;
   platform::HostConsole console(signals);
   platform::Display& display = console.display();
-  if (dynamic_cast<platform::HeadlessDisplay*>(&display) != nullptr) {
+  if (dynamic_cast<platform::UnseenDisplay*>(&display) != nullptr) {
     std::cerr << "no terminal\n";
     return 1;
   }

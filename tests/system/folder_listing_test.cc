@@ -119,7 +119,7 @@ TEST_P(RowEnds, FollowTheScreenWidth) {
     EXPECT_EQ(machine.row(row++), "");
   }
   EXPECT_EQ(test::maskFreeSpace(machine.row(row)), " N Bytes free");
-  EXPECT_EQ(after, (platform::CellPosition{row + 1, 1}));
+  EXPECT_EQ(after, (platform::CellPosition{Row(row + 1), Column(1)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FolderListing, RowEnds,

@@ -28,7 +28,7 @@ using test::reportRow;
 
 // One run's machine on a temp folder, the display's cursor where the test puts it.
 struct EndFixture {
-  explicit EndFixture(CellPosition start = {1, 1}, bool redirect = false)
+  explicit EndFixture(CellPosition start = {Row(1), Column(1)}, bool redirect = false)
       : display(80, 25, start),
         machine({faulty, display, keys, commands, redirect ? &sink : nullptr, false,
                  std::chrono::milliseconds(0)}) {}
@@ -48,7 +48,7 @@ int failWith(EndFixture& run, ErrorCode code) {
 }
 
 TEST(ErrorStop, ReportFromColumnOneLeavesThatRowEmpty) {
-  EndFixture run({5, 1});
+  EndFixture run({Row(5), Column(1)});
   run.keys.type("x");
   EXPECT_EQ(failWith(run, ErrorCode::fileNotFound), 1);
   HeadlessDisplay& d = run.display;
@@ -57,13 +57,13 @@ TEST(ErrorStop, ReportFromColumnOneLeavesThatRowEmpty) {
   EXPECT_EQ(d.trimmedRow(7), "");
   EXPECT_EQ(d.trimmedRow(8), "Hit any key to return to system");
   EXPECT_EQ(d.trimmedRow(9), "");
-  EXPECT_EQ(d.cursor(), (CellPosition{9, 1}));
+  EXPECT_EQ(d.cursor(), (CellPosition{Row(9), Column(1)}));
   EXPECT_EQ(run.keys.remaining(), 0u);
   EXPECT_TRUE(d.isShutDown());
 }
 
 TEST(ErrorStop, ReportAfterTheMiddleOfARowStartsOnTheNextRow) {
-  EndFixture run({3, 1});
+  EndFixture run({Row(3), Column(1)});
   run.keys.type("x");
   runToEnd(run.machine, [&run] {
     run.machine.output.writeText("Archivo a descomprimir: ");
@@ -84,7 +84,7 @@ TEST(ErrorStop, KeysTypedBeforeThePromptDoNotEndTheWait) {
 }
 
 TEST(ErrorStop, RedirectedOutputGetsTheReportAloneAndNoKeyIsAwaited) {
-  EndFixture run({1, 1}, true);
+  EndFixture run({Row(1), Column(1)}, true);
   run.keys.type("x");
   EXPECT_EQ(failWith(run, ErrorCode::badFileName), 1);
   EXPECT_EQ(maskAddress(run.sink.bytes()), "\r\n" + reportRow("Bad file name") + "\r\n");
@@ -93,7 +93,7 @@ TEST(ErrorStop, RedirectedOutputGetsTheReportAloneAndNoKeyIsAwaited) {
 
 TEST(ErrorStop, TheSamePlaceGivesTheSameAddressAndAnotherPlaceAnother) {
   auto addressOf = [](auto&& failingPlace) {
-    EndFixture run({1, 1}, true);
+    EndFixture run({Row(1), Column(1)}, true);
     runToEnd(run.machine, failingPlace);
     return run.sink.bytes();
   };
@@ -104,13 +104,13 @@ TEST(ErrorStop, TheSamePlaceGivesTheSameAddressAndAnotherPlaceAnother) {
 }
 
 TEST(ErrorStop, ErrorCodeWithoutTextIsUnprintable) {
-  EndFixture run({1, 1}, true);
+  EndFixture run({Row(1), Column(1)}, true);
   runToEnd(run.machine, [] { throw RunError(static_cast<ErrorCode>(1), Place::current()); });
   EXPECT_EQ(maskAddress(run.sink.bytes()), "\r\n" + reportRow("Unprintable error") + "\r\n");
 }
 
 TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
-  EndFixture run({2, 1});
+  EndFixture run({Row(2), Column(1)});
   run.keys.type("x");
   const int code = runToEnd(run.machine, [&run] {
                      run.machine.screen.putText("Nombre para el Archivo Destino carta");
@@ -123,7 +123,7 @@ TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
 }
 
 TEST(BreakStop, AFailureWhileClosingMakesItAnErrorStop) {
-  EndFixture run({1, 1}, true);
+  EndFixture run({Row(1), Column(1)}, true);
   const int code = runToEnd(run.machine, [&run] {
                      run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
                      run.machine.output.selectOutput(3);
@@ -136,7 +136,7 @@ TEST(BreakStop, AFailureWhileClosingMakesItAnErrorStop) {
 }
 
 TEST(EndProgram, WritesNothingWaitsForNothingAndPutsBufferedLinesOnDisk) {
-  EndFixture run({1, 1}, true);
+  EndFixture run({Row(1), Column(1)}, true);
   run.keys.type("x");
   int code = runToEnd(run.machine, [&run] {
                run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
@@ -150,7 +150,7 @@ TEST(EndProgram, WritesNothingWaitsForNothingAndPutsBufferedLinesOnDisk) {
 }
 
 TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows) {
-  EndFixture run({1, 1});
+  EndFixture run({Row(1), Column(1)});
   run.keys.type("x");
   int code = runToEnd(run.machine, [&run] {
                run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
@@ -185,7 +185,7 @@ TEST(ErrorStop, AnyOtherExceptionIsAnErrorStopWithTheChannelsClosed) {
       {[] { throw std::out_of_range("cell 26,1"); }, "Illegal function call"},
   };
   for (const Case& each : cases) {
-    EndFixture run({1, 1});
+    EndFixture run({Row(1), Column(1)});
     run.keys.type("x");
     int code = runToEnd(run.machine, [&run, &each] {
                  run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);

@@ -63,7 +63,7 @@ TEST(RunCommand, LinesUpTo124BytesRunUnchanged) {
 
 TEST(RunCommand, OverLongLinesAreRefusedBeforeAnythingIsHandedOver) {
   for (std::size_t length : {125u, 126u, 200u, 32767u}) {
-    HeadlessDisplay display(80, 25, {5, 7});
+    HeadlessDisplay display(80, 25, {Row(5), Column(7)});
     StringSink output;
     Screen screen(display, &output);
     screen.putText("waiting");
@@ -81,7 +81,7 @@ TEST(RunCommand, OverLongLinesAreRefusedBeforeAnythingIsHandedOver) {
 }
 
 TEST(RunCommand, TheConsoleIsHandedOverForTheCommandAndTakenBackAfter) {
-  HeadlessDisplay display(80, 25, {1, 1});
+  HeadlessDisplay display(80, 25, {Row(1), Column(1)});
   Screen screen(display, nullptr);
   screen.moveCursor(Row(12), Column(30));
   screen.putText("before");
@@ -89,13 +89,14 @@ TEST(RunCommand, TheConsoleIsHandedOverForTheCommandAndTakenBackAfter) {
   HandedOver seen;
   host.setCommand([&](const std::string&) {
     seen = {display.released(), display.cursor(), display.cursorLook(), ""};
-    display.setCursor({25, 4}, CursorLook::underline);  // the command leaves its cursor here
+    display.setCursor({Row(25), Column(4)},
+                      CursorLook::underline);  // the command leaves its cursor here
   });
 
   runCommand(screen, host, "VER");
 
   EXPECT_TRUE(seen.released);
-  EXPECT_EQ(seen.cursor, (CellPosition{12, 36}));
+  EXPECT_EQ(seen.cursor, (CellPosition{Row(12), Column(36)}));
   EXPECT_EQ(seen.look, CursorLook::underline);
   EXPECT_FALSE(display.released());
   EXPECT_EQ(display.cursorLook(), CursorLook::hidden);

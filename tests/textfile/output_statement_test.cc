@@ -74,55 +74,72 @@ TEST_P(WidthCases, StartANewRowOnlyWhenTheTextDoesNotFit) {
 
 const Text kTen = "0123456789";
 
-INSTANTIATE_TEST_SUITE_P(
-    OutputStatement, WidthCases,
-    ::testing::Values(
-        WidthCase{
-            "TenBytesAtColumn75EndTheLineFirst", 75, {kTen}, false, {6, 11}, {{5, ""}, {6, kTen}}},
-        WidthCase{"TenBytesAtColumn71EndInColumn80",
-                  71,
-                  {kTen},
-                  false,
-                  {5, 81},
-                  {{5, std::string(70, ' ') + kTen}, {6, ""}}},
-        WidthCase{"EightThen73StartsTheNextRow",
-                  1,
-                  {Text(8, 'a'), Text(73, 'b')},
-                  true,
-                  {7, 1},
-                  {{5, Text(8, 'a')}, {6, Text(73, 'b')}, {7, ""}}},
-        WidthCase{"EightThen72FollowsOnTheRow",
-                  1,
-                  {Text(8, 'a'), Text(72, 'b')},
-                  true,
-                  {6, 1},
-                  {{5, Text(8, 'a') + Text(72, 'b')}, {6, ""}}},
-        WidthCase{"LongTextAtColumn1IsNotPreceded",
-                  1,
-                  {Text(300, 'c')},
-                  false,
-                  {8, 61},
-                  {{5, Text(80, 'c')}, {8, Text(60, 'c')}}},
-        WidthCase{"EmptyLineOnlyMovesToTheNextRow", 30, {""}, true, {6, 1}, {{5, ""}, {6, ""}}},
-        WidthCase{
-            "EmptyTextInThePendingWrapWritesNothing", 71, {kTen, ""}, false, {5, 81}, {{6, ""}}},
-        WidthCase{"TextAfterThePendingWrap",
-                  71,
-                  {kTen, "x"},
-                  false,
-                  {6, 2},
-                  {{5, std::string(70, ' ') + kTen}, {6, "x"}}},
-        WidthCase{"ControlBytesReachTheScreen", 1, {"ab\tc"}, true, {6, 1}, {{5, "ab      c"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OutputStatement, WidthCases,
+                         ::testing::Values(WidthCase{"TenBytesAtColumn75EndTheLineFirst",
+                                                     75,
+                                                     {kTen},
+                                                     false,
+                                                     {Row(6), Column(11)},
+                                                     {{5, ""}, {6, kTen}}},
+                                           WidthCase{"TenBytesAtColumn71EndInColumn80",
+                                                     71,
+                                                     {kTen},
+                                                     false,
+                                                     {Row(5), Column(81)},
+                                                     {{5, std::string(70, ' ') + kTen}, {6, ""}}},
+                                           WidthCase{
+                                               "EightThen73StartsTheNextRow",
+                                               1,
+                                               {Text(8, 'a'), Text(73, 'b')},
+                                               true,
+                                               {Row(7), Column(1)},
+                                               {{5, Text(8, 'a')}, {6, Text(73, 'b')}, {7, ""}}},
+                                           WidthCase{"EightThen72FollowsOnTheRow",
+                                                     1,
+                                                     {Text(8, 'a'), Text(72, 'b')},
+                                                     true,
+                                                     {Row(6), Column(1)},
+                                                     {{5, Text(8, 'a') + Text(72, 'b')}, {6, ""}}},
+                                           WidthCase{"LongTextAtColumn1IsNotPreceded",
+                                                     1,
+                                                     {Text(300, 'c')},
+                                                     false,
+                                                     {Row(8), Column(61)},
+                                                     {{5, Text(80, 'c')}, {8, Text(60, 'c')}}},
+                                           WidthCase{"EmptyLineOnlyMovesToTheNextRow",
+                                                     30,
+                                                     {""},
+                                                     true,
+                                                     {Row(6), Column(1)},
+                                                     {{5, ""}, {6, ""}}},
+                                           WidthCase{"EmptyTextInThePendingWrapWritesNothing",
+                                                     71,
+                                                     {kTen, ""},
+                                                     false,
+                                                     {Row(5), Column(81)},
+                                                     {{6, ""}}},
+                                           WidthCase{"TextAfterThePendingWrap",
+                                                     71,
+                                                     {kTen, "x"},
+                                                     false,
+                                                     {Row(6), Column(2)},
+                                                     {{5, std::string(70, ' ') + kTen}, {6, "x"}}},
+                                           WidthCase{"ControlBytesReachTheScreen",
+                                                     1,
+                                                     {"ab\tc"},
+                                                     true,
+                                                     {Row(6), Column(1)},
+                                                     {{5, "ab      c"}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutputStatementScreen, ATextOf256BytesAlwaysStartsARow) {
   Machine machine(300);
   machine.screen.moveCursor(Row(5), Column(2));
   machine.output.writeText(Text(255, 'a'));  // fits in the 299 columns left
-  EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{5, 257}));
+  EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{Row(5), Column(257)}));
   machine.screen.moveCursor(Row(5), Column(2));
   machine.output.writeText(Text(256, 'b'));
-  EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{6, 257}));
+  EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{Row(6), Column(257)}));
 }
 
 TEST(OutputStatementScreen, RedirectedOutputCountsItsOwnColumn) {
@@ -163,7 +180,7 @@ TEST_P(ChannelCases, WriteTheBytesUnchangedAndCrLf) {
   EXPECT_EQ(machine.output.currentOutput(), nullptr);
   machine.channels.closeChannel(3);
   EXPECT_EQ(machine.folder.read("FWD.ID"), c.file);
-  EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{5, 75}));
+  EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{Row(5), Column(75)}));
   EXPECT_EQ(machine.display.trimmedRow(5), "");
 }
 

@@ -48,20 +48,15 @@ bool settled(const struct stat& state, const timespec& readFrom) {
   return true;
 }
 
-FolderNames indexed(std::vector<NamedEntry> entries) {
-  FolderNames names{std::move(entries), {}};
-  names.byDosName.reserve(names.entries.size());
-  for (std::size_t i = 0; i < names.entries.size(); ++i) {
-    names.byDosName.emplace(names.entries[i].dosName, i);
-  }
-  return names;
-}
-
 }  // namespace
 
 const NamedEntry* FolderNames::find(const std::string& dosName) const {
-  auto it = byDosName.find(dosName);
-  return it == byDosName.end() ? nullptr : &entries[it->second];
+  if (byDosName_.empty() && !entries.empty()) {
+    byDosName_.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) byDosName_.emplace(entries[i].dosName, i);
+  }
+  auto it = byDosName_.find(dosName);
+  return it == byDosName_.end() ? nullptr : &entries[it->second];
 }
 
 Outcome<const FolderNames*> FolderCache::names(const std::string& hostFolder,
@@ -84,7 +79,7 @@ Outcome<const FolderNames*> FolderCache::names(const std::string& hostFolder,
   ++folderReads_;
   Outcome<std::vector<std::string>> hostNames = readFolder(hostFolder, &reading.state);
   if (!hostNames.ok()) return {.error = hostNames.error};
-  reading.names = indexed(nameEntries(std::move(hostNames.value), dosFolderLength));
+  reading.names.entries = nameEntries(std::move(hostNames.value), dosFolderLength);
   if (!settled(reading.state, readFrom)) {
     unsettled_ = std::move(reading.names);
     return {&unsettled_};

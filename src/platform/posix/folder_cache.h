@@ -18,9 +18,12 @@ namespace vorn::platform {
 // One reading of a folder: its entries in the host's order and where each DOS name is.
 struct FolderNames {
   std::vector<NamedEntry> entries;
-  std::unordered_map<std::string, std::size_t> byDosName;
   // The entry whose DOS name is `dosName`; nullptr when none is.
   const NamedEntry* find(const std::string& dosName) const;
+
+ private:
+  // Made at the first find: a search only walks the entries.
+  mutable std::unordered_map<std::string, std::size_t> byDosName_;
 };
 
 class FolderCache {

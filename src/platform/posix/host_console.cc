@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include "platform/headless_display.h"
 #include "platform/posix/stream_keys.h"
 #include "platform/posix/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
+#include "platform/unseen_display.h"
 
 namespace vorn::platform {
 
@@ -24,7 +24,7 @@ HostConsole::HostConsole(SignalWatch& signals)
     // A resize interrupts the key wait: the screen is drawn again at once.
     terminalKeys_->setInterruptAction([this] { display_->present(); });
   } else {
-    display_ = std::make_unique<HeadlessDisplay>(80, 25);
+    display_ = std::make_unique<UnseenDisplay>(80, 25);
   }
   if (terminalKeys_ && !handles_.inputRedirected) {
     keys_ = terminalKeys_.get();

@@ -2,7 +2,7 @@
 // The console of one run as the host gives it: the display, the keys and the redirected
 // output, chosen by what the standard handles are. The display is the terminal on standard
 // output, else (standard output alone redirected) the controlling terminal, else (a batch
-// run, both redirected, or no terminal) a headless grid of 80x25; keys come from the
+// run, both redirected, or no terminal) an unseen display of 80x25; keys come from the
 // terminal unless standard input is redirected.
 
 #include <memory>

@@ -4,7 +4,7 @@
 
 namespace vorn::platform {
 namespace {
-constexpr std::size_t kFlushAt = 4096;
+constexpr std::size_t kFlushAt = 32 * 1024;
 }
 
 StandardHandles probeStandardHandles() {

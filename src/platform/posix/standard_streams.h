@@ -16,7 +16,7 @@ struct StandardHandles {
 
 StandardHandles probeStandardHandles();
 
-// Bytes to a file descriptor, held until flush() or until a few kilobytes have gathered; the
+// Bytes to a file descriptor, held until flush() or until some kilobytes have gathered; the
 // destructor flushes. A full pipe is waited on, where an ending signal can reach the wait.
 class StandardOutput final : public ByteSink {
  public:

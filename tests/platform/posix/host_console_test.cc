@@ -12,8 +12,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/headless_display.h"
 #include "platform/terminal_display.h"
+#include "platform/unseen_display.h"
 
 namespace vorn::platform {
 namespace {
@@ -73,14 +73,14 @@ std::string readFor(int fd, int ms) {
   return got;
 }
 
-TEST(HostConsole, WithoutATerminalTheGridAndTheStandardHandles) {
+TEST(HostConsole, WithoutATerminalAnUnseenDisplayAndTheStandardHandles) {
   int in[2], out[2];
   ASSERT_EQ(pipe(in), 0);
   ASSERT_EQ(pipe(out), 0);
   const pid_t pid = spawnWith(in[0], out[1], {in[1], out[0]}, [] {
     SignalWatch signals;
     HostConsole console(signals);
-    if (dynamic_cast<HeadlessDisplay*>(&console.display()) == nullptr) return 1;
+    if (dynamic_cast<UnseenDisplay*>(&console.display()) == nullptr) return 1;
     if (console.display().width() != 80 || console.display().height() != 25) return 2;
     if (!console.inputRedirected() || !console.outputRedirected()) return 3;
     if (console.redirectedOutput() == nullptr) return 4;
@@ -107,7 +107,7 @@ TEST(HostConsole, ABatchRunLeavesItsControllingTerminalAlone) {
   const pid_t pid = spawnUnderTerminal(slave, in[0], out[1], {master, in[1], out[0]}, [] {
     SignalWatch signals;
     HostConsole console(signals);
-    if (dynamic_cast<HeadlessDisplay*>(&console.display()) == nullptr) return 1;
+    if (dynamic_cast<UnseenDisplay*>(&console.display()) == nullptr) return 1;
     console.display().present();
     console.endConsole();
     return 0;
@@ -154,7 +154,7 @@ TEST(HostConsole, OnATerminalTheTerminalDisplayAndItsKeys) {
     if (dynamic_cast<TerminalDisplay*>(&console.display()) == nullptr) return 1;
     if (console.inputRedirected() || console.outputRedirected()) return 2;
     if (console.redirectedOutput() != nullptr) return 3;
-    if (console.display().cursor() != CellPosition{3, 1}) return 4;
+    if (console.display().cursor() != CellPosition{Row(3), Column(1)}) return 4;
     if (console.keys().waitKey() != Key{'z', 0x2C}) return 5;
     console.endConsole();
     return 0;

@@ -45,8 +45,8 @@ TEST(StandardOutput, ALongRunGoesOutWithoutWaitingForFlush) {
   ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
   SignalWatch signals;
   StandardOutput output(ends[1], signals);
-  output.write(std::string(5000, '.'));
-  EXPECT_EQ(readAvailable(ends[0]).size(), 5000u);
+  output.write(std::string(40000, '.'));
+  EXPECT_EQ(readAvailable(ends[0]).size(), 40000u);
   ::close(ends[0]);
   ::close(ends[1]);
 }

@@ -129,7 +129,7 @@ TEST_F(PseudoTerminal, CursorQueryThroughARealTerminalKeepsTypedKeys) {
   });
   const auto position = keys.askCursorPosition(2000);
   answering.join();
-  EXPECT_EQ(position, (CellPosition{7, 12}));
+  EXPECT_EQ(position, (CellPosition{Row(7), Column(12)}));
   EXPECT_EQ(keys.waitKey(), (Key{'x', 0x2D}));
   EXPECT_EQ(keys.waitKey(), (Key{'y', 0x15}));
 }

@@ -1,0 +1,104 @@
+#pragma once
+// The rules that split a channel's bytes into items, shared by the readers that keep the
+// bytes and the skip that keeps none.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/pc_codes.h"
+#include "base/run_error.h"
+#include "base/stop_bytes.h"
+#include "textfile/channel_table.h"
+
+namespace vorn::item_rules {
+
+// The bytes gathered for one item or line may number this many at most.
+inline constexpr std::size_t kMaxGathered = 32766;
+
+inline bool isBlank(char c) {
+  return c == kSpace || c == kTab || c == kLineFeed;
+}
+
+// The bytes that end a run of plain bytes: each needs the rules' attention.
+inline constexpr StopBytes kUnquotedStops = {kComma, kCarriageReturn, kLineFeed, kNul, kEndOfText};
+inline constexpr StopBytes kQuotedStops = {kQuote, kNul, kEndOfText};
+inline constexpr StopBytes kLineStops = {kCarriageReturn, kLineFeed, kNul, kEndOfText};
+
+// The next byte that is not NUL: NULs count for nothing wherever they stand.
+inline int readPastNuls(ChannelTable& channels, ChannelRecord& record, Place at) {
+  int byte;
+  do {
+    byte = channels.readByte(record, at);
+  } while (byte == kNul);
+  return byte;
+}
+
+// After a line-ending CR: an LF is taken too, any other byte left for the next read.
+inline void passLineFeed(ChannelTable& channels, ChannelRecord& record, Place at) {
+  int byte = readPastNuls(channels, record, at);
+  if (byte != kLineFeed && byte != kEndOfFile) channels.unreadByte(record);
+}
+
+// The rest of an unquoted item from `byte` on, the raw bytes before it already in `raw`.
+template <typename Raw>
+void collectUnquoted(ChannelTable& channels, ChannelRecord& record, Raw& raw, int byte, Place at) {
+  // A line feed does not end an unquoted item; neither does a CR right after line feeds.
+  bool afterLineFeed = false;
+  for (;; byte = channels.readByte(record, at)) {
+    switch (byte) {
+      case kEndOfFile:
+      case kComma:
+        return;
+      case kCarriageReturn:
+        if (afterLineFeed) {
+          afterLineFeed = false;
+          continue;
+        }
+        passLineFeed(channels, record, at);
+        return;
+      case kLineFeed:
+        afterLineFeed = true;
+        continue;
+      case kNul:
+        continue;
+      default:
+        afterLineFeed = false;
+        raw.add(byte);
+        raw.add(channels.takeRun(record, kUnquotedStops));
+    }
+  }
+}
+
+// The raw bytes of one item, into `raw`.
+template <typename Raw>
+void collectItem(ChannelTable& channels, ChannelRecord& record, Raw& raw, Place at) {
+  int byte;
+  do {
+    byte = channels.readByte(record, at);
+  } while (byte == kSpace);
+  if (byte == kEndOfFile) raise(ErrorCode::inputPastEndOfFile, at);
+
+  if (byte == kQuote) {
+    raw.add(kQuote);
+    for (;;) {
+      byte = channels.readByte(record, at);
+      if (byte == kEndOfFile) return;
+      if (byte == kQuote) break;
+      if (byte != kNul) raw.add(byte);
+      raw.add(channels.takeRun(record, kQuotedStops));
+    }
+    do {
+      byte = readPastNuls(channels, record, at);
+    } while (byte == kSpace);
+    if (byte == kCarriageReturn) {
+      passLineFeed(channels, record, at);
+    } else if (byte != kComma && byte != kEndOfFile) {
+      channels.unreadByte(record);
+    }
+    return;
+  }
+
+  collectUnquoted(channels, record, raw, byte, at);
+}
+
+}  // namespace vorn::item_rules

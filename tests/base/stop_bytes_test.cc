@@ -1,0 +1,50 @@
+#include "base/stop_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+
+namespace vorn {
+namespace {
+
+constexpr StopBytes kStops = {',', '\r', '\n', 0, 0x1A};
+
+const std::uint8_t* firstStop(const std::uint8_t* from, const std::uint8_t* to) {
+  return std::find_if(from, to, [](std::uint8_t b) {
+    return b == ',' || b == '\r' || b == '\n' || b == 0 || b == 0x1A;
+  });
+}
+
+// Every range of a buffer, stops sparse and dense, against a byte-by-byte search.
+TEST(StopBytes, FindsTheFirstStopOfEveryRange) {
+  std::mt19937 random(5);
+  std::array<std::uint8_t, 96> buffer{};
+  const std::uint8_t* const readable = buffer.data() + buffer.size();
+  for (int density : {0, 2, 30, 200}) {
+    std::uniform_int_distribution<int> roll(0, 255);
+    for (auto& byte : buffer) {
+      byte = roll(random) < density
+                 ? std::array<std::uint8_t, 5>{',', '\r', '\n', 0, 0x1A}[byte % 5]
+                 : static_cast<std::uint8_t>('a' + roll(random) % 26);
+    }
+    for (std::size_t from = 0; from <= buffer.size(); ++from) {
+      for (std::size_t to = from; to <= buffer.size(); ++to) {
+        const std::uint8_t* expected = firstStop(buffer.data() + from, buffer.data() + to);
+        EXPECT_EQ(kStops.find(buffer.data() + from, buffer.data() + to), expected);
+        EXPECT_EQ(kStops.find(buffer.data() + from, buffer.data() + to, readable), expected);
+      }
+    }
+  }
+}
+
+TEST(StopBytes, ContainsItsBytesOnly) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    EXPECT_EQ(kStops.contains(b), firstStop(&b, &b + 1) != &b + 1) << byte;
+  }
+}
+
+}  // namespace
+}  // namespace vorn
