@@ -63,37 +63,41 @@ int main(int argc, char** argv) {
 
   using namespace vorn;
   platform::SignalWatch signals;
-  // Built first: the signals ignored now are the invoker's, and stay ignored in commands.
   // A run ended from outside while a command runs passes the signal on to the command first.
-  platform::PosixCommandHost commands(environ, [&signals](pid_t child) {
-    if (const int signal = signals.endingSignal(); signal != 0) {
-      platform::endChild(child, signal, kCommandGraceMs);
-    }
-    signals.endIfSignalled();
-  });
-  platform::PosixFiles files;
+  platform::PosixCommandHost commands(
+      environ,
+      [&signals](pid_t child) {
+        if (const int signal = signals.endingSignal(); signal != 0) {
+          platform::endChild(child, signal, kCommandGraceMs);
+        }
+        signals.endIfSignalled();
+      },
+      &signals.invokerIgnored());
+  platform::PosixFiles files(signals);
   platform::HostConsole console(signals);
   Machine machine({files, console.display(), console.keys(), commands, console.redirectedOutput(),
                    console.inputRedirected()});
 
   // An ending signal: every channel's buffered output reaches its file before the program
   // dies of the signal; a channel that fails is released and the others still closed.
-  signals.addEndingWork([&machine] {
-    for (;;) {
-      try {
-        machine.channels.closeAll();
-        return;
-      } catch (const RunError&) {
-      }
-    }
-  });
+  signals.addEndingWork([&machine] { machine.channels.closeEach([](const RunError&) {}); });
 
   Extractor extractor(machine);
-  RunEnd end = runToEnd(
-      machine, [&extractor] { extractor.run(); },
-      [&extractor](const RunError& error) { return extractor.diagnosis(error); });
+  RunEnd end;
+  try {
+    end = runToEnd(
+        machine, [&extractor] { extractor.run(); },
+        [&extractor](const RunError& error) { return extractor.diagnosis(error); });
+  } catch (...) {
+    // The end itself failed: the terminal still comes back.
+    console.endConsole();
+    std::fputs("vorn: the run could not be ended in order\n", stderr);
+    return exitStatus::errorStop;
+  }
   // Once the console is handed back, so that the screen and the transcript stay as they were.
   console.endConsole();
   for (const Text& line : end.diagnostics) std::fprintf(stderr, "%s\n", line.c_str());
+  // A signal that came after the last wait still ends the run by that signal.
+  signals.endIfSignalled();
   return end.status;
 }

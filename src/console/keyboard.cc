@@ -62,10 +62,13 @@ void Keyboard::redoFromStart() {
   screen_.newRow();
 }
 
-Text Keyboard::readKey() {
+Text Keyboard::readKey(Place at) {
   // Only a wait that would block needs the display and the output brought up to date.
   if (!keys_.keyWaiting()) screen_.present();
   std::optional<platform::Key> key = keys_.waitKey();
+  // Only the end of the input ends the run quietly; an input that fails is reported as the
+  // line editor reports it.
+  if (!key && keys_.readFailed()) raise(ErrorCode::inputPastEndOfFile, at);
   if (!key) throw RunStop(RunStop::Way::normalEnd);
   return Text(1, static_cast<char>(key->character));
 }

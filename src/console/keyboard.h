@@ -41,7 +41,7 @@ class Keyboard {
                   Place at = Place::current());
   // One keystroke as a one-character text, not shown; 0 for a key without a character
   // code. The end of the input throws RunStop(normalEnd).
-  Text readKey();
+  Text readKey(Place at = Place::current());
 
   bool inputRedirected() const { return inputRedirected_; }
 

@@ -43,6 +43,7 @@ void Screen::beginOperation() {
 }
 
 void Screen::syncCursor() {
+  systemLineEndOnBottomRow_ = false;
   display_.setCursor({Row(state_.row), Column(std::min(state_.column, width_))}, state_.cursorLook);
 }
 
@@ -285,11 +286,18 @@ void Screen::retakeScreen() {
 }
 
 void Screen::closeConsole() {
+  const bool onFreshBottomRow = systemLineEndOnBottomRow_;
   beginOperation();
   state_.keyLineOn = false;
   drawBottomRow();
   state_.cursorLook = state_.startLook;
-  syncCursor();
+  // A line end of the system's output that scrolled on the bottom row leaves the cursor on the
+  // fresh row, so that what the shell writes next does not cover the last line.
+  if (onFreshBottomRow) {
+    display_.setCursor({Row(height_), Column(1)}, state_.cursorLook);
+  } else {
+    syncCursor();
+  }
   if (redirected_) redirected_->flush();
   display_.shutDown();
 }
@@ -308,6 +316,8 @@ void Screen::writeSystemOutput(std::string_view bytes) {
     }
     systemOutputAfterCr_ = byte == '\r';
   }
+  systemLineEndOnBottomRow_ = !bytes.empty() && bytes.back() == '\n' &&
+                              display_.cursor() == CellPosition{Row(height_), Column(1)};
 }
 
 void Screen::present() {

@@ -106,6 +106,7 @@ class Screen {
   bool started_ = false;
   bool scrollAtStart_ = false;
   bool systemOutputAfterCr_ = false;
+  bool systemLineEndOnBottomRow_ = false;
   std::optional<RedirectedOutput> redirected_;
 };
 

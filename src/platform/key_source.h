@@ -66,6 +66,8 @@ class KeySource {
   virtual bool keyWaiting() = 0;
   // The next key, waiting for it; nullopt when the input has ended for good.
   virtual std::optional<Key> waitKey() = 0;
+  // Whether the input ended because the host could not read it, not at its end.
+  virtual bool readFailed() const { return false; }
   // Drops every key typed ahead.
   virtual void discardWaiting() = 0;
 };

@@ -20,7 +20,6 @@ constexpr int kEraseFrom = 3;
 
 TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys)
     : terminal_(terminal), keys_(keys) {
-  terminal_.enterRawMode();
   terminal_.takeResized();
   terminalSize_ = terminal_.size();
   width_ = terminalSize_.columns;
@@ -30,7 +29,7 @@ TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys)
   const auto cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   wanted_.assign(cells, Slot{kBlank, false});
   shown_.assign(cells, Slot{kBlank, false});
-  const auto at = keys_.askCursorPosition();
+  const auto at = takeOver();
   cursor_ = at ? CellPosition{Row(std::clamp(at->row, 1, height_)),
                               Column(std::clamp(at->column, 1, width_))}
                : CellPosition{Row(height_), Column(1)};
@@ -296,28 +295,44 @@ void TerminalDisplay::sendCursor() {
   cursorShown_ = true;
 }
 
-void TerminalDisplay::release() {
-  if (released_ || shutDown_) return;
-  present();
+std::optional<CellPosition> TerminalDisplay::takeOver() {
+  terminal_.enterRawMode();
+  return keys_.askCursorPosition();
+}
+
+void TerminalDisplay::handBack(bool forGood) {
+  if (!released_) {
+    present();
+    if (forGood) moveTo(cursor_.row, cursor_.column);
+  }
   useAutoWrap(true);
   useAttribute(kNormalAttribute);
+  if (forGood) {
+    if (shapeSent_) out_ += ecma48::kDefaultCursor;
+    out_ += ecma48::kShowCursor;
+  }
   terminal_.write(out_);
   out_.clear();
   terminal_.flush();
   terminal_.restoreMode();
+}
+
+void TerminalDisplay::release() {
+  if (released_ || shutDown_) return;
+  handBack(false);
   released_ = true;
   forgetTerminalState();
 }
 
 void TerminalDisplay::retake() {
   if (!released_ || shutDown_) return;
-  terminal_.enterRawMode();
+  const auto at = takeOver();
   released_ = false;
   noticeResize();
   // What the command left on the screen is known to nobody: it stays until written over.
   for (Slot& slot : wanted_) slot.known = false;
   for (Slot& slot : shown_) slot.known = false;
-  if (const auto at = keys_.askCursorPosition()) {
+  if (at) {
     cursor_ = {Row(std::clamp(at->row, 1, height_)), Column(std::clamp(at->column, 1, width_))};
     terminalCursor_ = CellPosition{Row(std::min(at->row, terminalSize_.rows)),
                                    Column(std::min(at->column, terminalSize_.columns))};
@@ -332,18 +347,7 @@ void TerminalDisplay::retake() {
 
 void TerminalDisplay::shutDown() {
   if (shutDown_) return;
-  if (!released_) {
-    present();
-    moveTo(cursor_.row, cursor_.column);
-  }
-  useAutoWrap(true);
-  useAttribute(kNormalAttribute);
-  if (shapeSent_) out_ += ecma48::kDefaultCursor;
-  out_ += ecma48::kShowCursor;
-  terminal_.write(out_);
-  out_.clear();
-  terminal_.flush();
-  terminal_.restoreMode();
+  handBack(true);
   shutDown_ = true;
 }
 

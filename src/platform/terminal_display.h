@@ -61,6 +61,12 @@ class TerminalDisplay final : public Display {
     std::uint8_t attribute;
   };
 
+  // The terminal in raw mode and where its cursor is, at the start and after a command.
+  std::optional<CellPosition> takeOver();
+  // Output settled and the terminal's own mode back: for a command, or for good (the cursor
+  // shown where the program left it, in its default shape).
+  void handBack(bool forGood);
+
   std::size_t index(int row, int column) const;
   static void scrollSlots(std::vector<Slot>& slots, int width, int top, int bottom,
                           std::uint8_t attribute);

@@ -33,30 +33,31 @@ void TerminalKeys::resolveHeld() {
   }
 }
 
-bool TerminalKeys::readOnce(int timeoutMs) {
-  if (ended_) return false;
+ReadOutcome TerminalKeys::readOnce(int timeoutMs) {
+  if (ended_) return ReadOutcome::ended;
   std::string bytes;
-  switch (terminal_.read(bytes, timeoutMs)) {
+  const ReadOutcome outcome = terminal_.read(bytes, timeoutMs);
+  switch (outcome) {
     case ReadOutcome::bytes:
       take(bytes);
-      return true;
-    case ReadOutcome::timedOut:
-      return false;
-    case ReadOutcome::interrupted:
-      if (interruptAction_) interruptAction_();
-      return false;
+      break;
     case ReadOutcome::ended:
       ended_ = true;
-      return false;
+      break;
+    case ReadOutcome::interrupted:
+      if (interruptAction_) interruptAction_();
+      break;
+    case ReadOutcome::timedOut:
+      break;
   }
-  return false;
+  return outcome;
 }
 
 bool TerminalKeys::keyWaiting() {
-  while (keys_.empty() && readOnce(0)) {
+  while (keys_.empty() && readOnce(0) == ReadOutcome::bytes) {
   }
   if (keys_.empty() && decoder_.holding()) {
-    if (!readOnce(escapeTimeoutMs_)) resolveHeld();
+    if (readOnce(escapeTimeoutMs_) != ReadOutcome::bytes) resolveHeld();
   }
   return !keys_.empty();
 }
@@ -68,20 +69,9 @@ std::optional<Key> TerminalKeys::waitKey() {
       if (keys_.empty()) return std::nullopt;
       break;
     }
-    if (decoder_.holding()) {
-      std::string bytes;
-      const ReadOutcome outcome = terminal_.read(bytes, escapeTimeoutMs_);
-      if (outcome == ReadOutcome::bytes) {
-        take(bytes);
-      } else if (outcome == ReadOutcome::ended) {
-        ended_ = true;
-      } else if (outcome == ReadOutcome::timedOut) {
-        resolveHeld();
-      } else if (interruptAction_) {
-        interruptAction_();
-      }
-    } else {
-      readOnce(-1);
+    const bool holding = decoder_.holding();
+    if (readOnce(holding ? escapeTimeoutMs_ : -1) == ReadOutcome::timedOut && holding) {
+      resolveHeld();
     }
   }
   const Key key = keys_.front();
@@ -90,7 +80,7 @@ std::optional<Key> TerminalKeys::waitKey() {
 }
 
 void TerminalKeys::discardWaiting() {
-  while (readOnce(0)) {
+  while (readOnce(0) == ReadOutcome::bytes) {
   }
   resolveHeld();
   keys_.clear();
@@ -107,15 +97,7 @@ std::optional<CellPosition> TerminalKeys::askCursorPosition(int timeoutMs) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
-    std::string bytes;
-    const ReadOutcome outcome = terminal_.read(bytes, static_cast<int>(left));
-    if (outcome == ReadOutcome::bytes) {
-      take(bytes);
-    } else if (outcome == ReadOutcome::timedOut) {
-      break;
-    } else if (outcome == ReadOutcome::ended) {
-      ended_ = true;
-    }
+    if (readOnce(static_cast<int>(left)) == ReadOutcome::timedOut) break;
   }
   auto answer = report_;
   report_.reset();

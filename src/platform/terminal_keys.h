@@ -35,8 +35,8 @@ class TerminalKeys final : public KeySource {
  private:
   void take(std::string_view bytes);
   void resolveHeld();
-  // One read of at most `timeoutMs`; false when nothing came.
-  bool readOnce(int timeoutMs);
+  // One read of at most `timeoutMs`, its bytes taken and its outcome acted on.
+  ReadOutcome readOnce(int timeoutMs);
 
   TerminalPort& terminal_;
   int escapeTimeoutMs_;

@@ -1,5 +1,6 @@
 #include "system/program_end.h"
 
+#include <new>
 #include <thread>
 
 #include "base/message_table.h"
@@ -63,17 +64,10 @@ void ProgramEnd::writeReport(std::uint16_t number, const Place& place) {
 }
 
 int ProgramEnd::finishRun() {
-  // A channel that fails while closing is released before its error comes back, so each
-  // retry goes on with the channels that are left and none is closed twice.
-  for (;;) {
-    try {
-      machine_.channels.closeAll();
-      break;
-    } catch (const RunError& error) {
-      machine_.output.abandon();
-      report(error);
-    }
-  }
+  machine_.channels.closeEach([this](const RunError& error) {
+    machine_.output.abandon();
+    report(error);
+  });
   if (stopCode_ != 0 && !machine_.host.inputRedirected && !machine_.screen.outputRedirected()) {
     returnPrompt();
   }
@@ -106,6 +100,11 @@ RunEnd runToEnd(Machine& machine, const std::function<void()>& program, const Di
     status = end.errorStop(error);
   } catch (const RunStop& stop) {
     status = stop.way() == RunStop::Way::breakKey ? end.breakStop() : end.endProgram();
+  } catch (const std::bad_alloc&) {
+    status = end.errorStop(RunError(ErrorCode::outOfMemory, Place::current()));
+  } catch (const std::exception&) {
+    // A fault of the program itself, such as a position past the screen's edge.
+    status = end.errorStop(RunError(ErrorCode::illegalFunctionCall, Place::current()));
   }
   if (!stopped) status = end.endProgram();
   return {status, end.diagnostics()};

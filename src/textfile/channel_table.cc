@@ -116,6 +116,17 @@ void ChannelTable::closeAll(Place at) {
   while (!channels_.empty()) closeChannel(channels_.begin()->first, at);
 }
 
+void ChannelTable::closeEach(const std::function<void(const RunError&)>& failed, Place at) {
+  for (;;) {
+    try {
+      closeAll(at);
+      return;
+    } catch (const RunError& error) {
+      failed(error);
+    }
+  }
+}
+
 bool ChannelTable::atEnd(int channel, Place at) {
   ChannelRecord* record = findChannel(channel);
   if (record == nullptr) raise(ErrorCode::badFileNameOrNumber, at);

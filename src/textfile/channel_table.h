@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
 
 #include "base/pc_codes.h"
+#include "base/run_error.h"
 #include "base/stop_bytes.h"
 #include "base/text.h"
 
@@ -68,6 +70,9 @@ class ChannelTable {
   // Closes every channel; a channel that fails while closing is released first, so a second
   // closeAll after the error never closes it again.
   void closeAll(Place at = Place::current());
+  // Closes every channel, the rest still closed after one fails: each failure is handed to
+  // `failed` in turn, after that channel is released.
+  void closeEach(const std::function<void(const RunError&)>& failed, Place at = Place::current());
   bool atEnd(int channel, Place at = Place::current());
   void deleteFile(const Text& name, Place at = Place::current());
   // Null when the channel is not open.

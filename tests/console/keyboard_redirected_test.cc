@@ -81,6 +81,28 @@ TEST_F(RedirectedInputTest, ReadKeyReturnsEachByteAndEndsNormallyAtTheEnd) {
   }
 }
 
+TEST_F(RedirectedInputTest, AnInputThatFailsIsReportedAtTheQuestionAsAtAPrompt) {
+  bytes.type("s").failAfterLast();
+  EXPECT_EQ(keyboard.readKey(), "s");
+  try {
+    keyboard.readKey();
+    ADD_FAILURE() << "the run went on";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::inputPastEndOfFile);
+  } catch (const RunStop&) {
+    ADD_FAILURE() << "a failed read ended the run as a normal end";
+  }
+  ScriptedKeys failing;
+  failing.type("ab").failAfterLast();
+  Keyboard prompt{screen, failing, true};
+  try {
+    prompt.promptLine(archivePrompt);
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::inputPastEndOfFile);
+  }
+}
+
 // Standard output redirected.
 class RedirectedOutputTest : public ::testing::Test {
  protected:

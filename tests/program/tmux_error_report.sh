@@ -66,4 +66,27 @@ wait_for_end
 expect_equal "exit status after an error stop" 1 "$(cat "$WORK/rc")"
 expect_diagnostic_then_prompt "after File not found" 9 "vorn: no archive (*.zip) in the source folder: "
 expect_terminal_restored "after File not found"
+
+# A report after the screen has filled: the return prompt on the bottom row, and the line
+# end after the key scrolls, so that what follows (the line on standard error, the shell's
+# prompt) starts on a row of its own.
+rm -f "$WORK/rc" "$WORK/stty.after" "$WORK/src/"*
+(cd "$WORK/src" && touch $(seq -f 'a%03g.zip' 1 120))
+printf 'nada\r\n' >"$WORK/other"
+make_archive arch.zip "$WORK/other"
+type_text clear
+press Enter
+poll row_is 1 "${SHELL_PROMPT% }" || fatal "the pane was not cleared"
+start_vorn
+wait_for_text "Archivo a descomprimir:"
+type_text arch.zip
+press Enter
+wait_for_text "Hit any key to return to system"
+expect_row "full screen: return prompt on the bottom row" 25 "Hit any key to return to system"
+press_to_return Enter
+wait_for_end
+kept=$(screen | grep -nxF "Hit any key to return to system" | tail -1 | cut -d: -f1)
+expect_equal "full screen: return prompt kept whole" 1 "$([ -n "$kept" ] && echo 1)"
+expect_diagnostic_then_prompt "full screen" "$((${kept:-24} + 1))" "vorn: "
+expect_terminal_restored "after a report on the bottom row"
 finish

@@ -38,9 +38,16 @@ class ScriptedKeys : public platform::KeySource {
   // Strokes typed one at a time.
   ScriptedKeys& script(const std::vector<Stroke>& strokes);
 
+  // After the last key the input fails instead of ending.
+  ScriptedKeys& failAfterLast() {
+    failAfterLast_ = true;
+    return *this;
+  }
+
   bool keyWaiting() override;
   std::optional<platform::Key> waitKey() override;
   void discardWaiting() override;
+  bool readFailed() const override { return failAfterLast_ && script_.empty(); }
 
   // Called whenever the program takes a key, before it gets it: a test looks at the screen
   // as the operator sees it while the program waits.
@@ -57,6 +64,7 @@ class ScriptedKeys : public platform::KeySource {
   };
   std::deque<Entry> script_;
   int readsPastEnd_ = 0;
+  bool failAfterLast_ = false;
   std::function<void()> onWait_;
 };
 

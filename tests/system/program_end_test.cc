@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <regex>
+#include <stdexcept>
 #include <string>
 
 #include "platform/headless_display.h"
@@ -109,9 +113,9 @@ TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
   EndFixture run({Row(2), Column(1)});
   run.keys.type("x");
   const int code = runToEnd(run.machine, [&run] {
-    run.machine.screen.putText("Nombre para el Archivo Destino carta");
-    throw RunStop(RunStop::Way::breakKey);
-  }).status;
+                     run.machine.screen.putText("Nombre para el Archivo Destino carta");
+                     throw RunStop(RunStop::Way::breakKey);
+                   }).status;
   EXPECT_EQ(code, 130);
   EXPECT_EQ(run.display.trimmedRow(2), "Nombre para el Archivo Destino carta*Break*");
   EXPECT_EQ(run.display.trimmedRow(3), "Hit any key to return to system");
@@ -121,12 +125,12 @@ TEST(BreakStop, BreakFollowsTheTypedTextAndThePromptIsOnTheNextRow) {
 TEST(BreakStop, AFailureWhileClosingMakesItAnErrorStop) {
   EndFixture run({Row(1), Column(1)}, true);
   const int code = runToEnd(run.machine, [&run] {
-    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-    run.machine.output.selectOutput(3);
-    run.machine.output.writeLine("Titulo");
-    run.faulty.limitRoom(0);
-    throw RunStop(RunStop::Way::breakKey);
-  }).status;
+                     run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+                     run.machine.output.selectOutput(3);
+                     run.machine.output.writeLine("Titulo");
+                     run.faulty.limitRoom(0);
+                     throw RunStop(RunStop::Way::breakKey);
+                   }).status;
   EXPECT_EQ(code, 1);
   EXPECT_EQ(maskAddress(run.sink.bytes()), "*Break*\r\n" + reportRow("Disk full") + "\r\n");
 }
@@ -135,10 +139,10 @@ TEST(EndProgram, WritesNothingWaitsForNothingAndPutsBufferedLinesOnDisk) {
   EndFixture run({Row(1), Column(1)}, true);
   run.keys.type("x");
   int code = runToEnd(run.machine, [&run] {
-    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-    run.machine.output.selectOutput(3);
-    run.machine.output.writeLine("Titulo\r");
-  }).status;
+               run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+               run.machine.output.selectOutput(3);
+               run.machine.output.writeLine("Titulo\r");
+             }).status;
   EXPECT_EQ(code, 0);
   EXPECT_EQ(run.sink.bytes(), "");
   EXPECT_EQ(run.keys.remaining(), 1u);
@@ -149,14 +153,14 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
   EndFixture run({Row(1), Column(1)});
   run.keys.type("x");
   int code = runToEnd(run.machine, [&run] {
-    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-    run.machine.channels.openChannel("otro.txt", 2, OpenMode::output);
-    for (int channel : {2, 3}) {
-      run.machine.output.selectOutput(channel);
-      run.machine.output.writeLine("Titulo");
-    }
-    run.faulty.limitRoom(10);  // room for the first channel's line only
-  }).status;
+               run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+               run.machine.channels.openChannel("otro.txt", 2, OpenMode::output);
+               for (int channel : {2, 3}) {
+                 run.machine.output.selectOutput(channel);
+                 run.machine.output.writeLine("Titulo");
+               }
+               run.faulty.limitRoom(10);  // room for the first channel's line only
+             }).status;
   EXPECT_EQ(code, 1);
   HeadlessDisplay& d = run.display;
   EXPECT_EQ(maskAddress(d.trimmedRow(2)), reportRow("Disk full"));
@@ -167,6 +171,34 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
   EXPECT_EQ(run.machine.channels.findChannel(2), nullptr);
   EXPECT_EQ(run.machine.channels.findChannel(3), nullptr);
   EXPECT_EQ(run.folder.read("otro.txt"), "Titulo\r\n");
+}
+
+// A fault of another kind than a run-time error still ends the run in order: the report, the
+// buffered line on disk, the prompt and the console handed back.
+TEST(ErrorStop, AnyOtherExceptionIsAnErrorStopWithTheChannelsClosed) {
+  struct Case {
+    std::function<void()> fault;
+    std::string report;
+  };
+  const Case cases[] = {
+      {[] { throw std::bad_alloc(); }, "Out of memory"},
+      {[] { throw std::out_of_range("cell 26,1"); }, "Illegal function call"},
+  };
+  for (const Case& each : cases) {
+    EndFixture run({Row(1), Column(1)});
+    run.keys.type("x");
+    int code = runToEnd(run.machine, [&run, &each] {
+                 run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+                 run.machine.output.selectOutput(3);
+                 run.machine.output.writeLine("Titulo\r");
+                 each.fault();
+               }).status;
+    EXPECT_EQ(code, exitStatus::errorStop) << each.report;
+    EXPECT_EQ(maskAddress(run.display.trimmedRow(2)), reportRow(each.report));
+    EXPECT_EQ(run.display.trimmedRow(4), "Hit any key to return to system");
+    EXPECT_EQ(run.keys.remaining(), 0u) << each.report;
+    EXPECT_EQ(run.folder.read("fwd.id"), "Titulo\r\r\n") << each.report;
+  }
 }
 
 }  // namespace

@@ -14,9 +14,7 @@ HostConsole::HostConsole(SignalWatch& signals)
     : signals_(signals),
       endingWork_(signals.addEndingWork([this] { endConsole(); })),
       handles_(probeStandardHandles()),
-      output_(std::make_unique<StandardOutput>(STDOUT_FILENO)) {
-  // A signal may come while the terminal is asked for its cursor: the ending then finds a
-  // terminal in raw mode and no display yet.
+      output_(std::make_unique<StandardOutput>(STDOUT_FILENO, signals)) {
   // A batch run (standard input and output both redirected) never draws on the terminal
   // of the shell that started it.
   if (!handles_.inputRedirected || !handles_.outputRedirected) terminal_ = Terminal::open(signals);
@@ -43,7 +41,13 @@ HostConsole::~HostConsole() {
 
 void HostConsole::endConsole() {
   output_->flush();
-  display_->shutDown();
+  if (display_) {
+    display_->shutDown();
+  } else if (terminal_) {
+    // Ended while the display was being set up (its cursor asked): only the mode was taken.
+    terminal_->flush();
+    terminal_->restoreMode();
+  }
 }
 
 }  // namespace vorn::platform

@@ -106,6 +106,21 @@ void collectDescendants(pid_t parent, std::vector<pid_t>& found) {
   }
 }
 
+namespace {
+
+// Whether the process still runs: gone, or a zombie that its parent has not reaped yet, is
+// ended.
+bool stillRuns(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t afterName = line.rfind(')');
+  return afterName != std::string::npos && afterName + 2 < line.size() &&
+         line[afterName + 2] != 'Z';
+}
+
+}  // namespace
+
 void endChild(pid_t child, int signal, int graceMs) {
   // The interpreter may die of the signal before the program it runs does, so that program
   // is told too, not left behind as an orphan.
@@ -113,16 +128,46 @@ void endChild(pid_t child, int signal, int graceMs) {
   collectDescendants(child, descendants);
   if (kill(child, signal) != 0) return;
   for (pid_t descendant : descendants) kill(descendant, signal);
-  int status = 0;
-  for (int waited = 0; waited < graceMs; waited += 10) {
-    if (waitpid(child, &status, WNOHANG) != 0) return;
+  auto anyLeft = [&] {
+    int status = 0;
+    bool left = child != 0;
+    if (left && waitpid(child, &status, WNOHANG) == child) {
+      child = 0;
+      left = false;
+    }
+    for (pid_t descendant : descendants) left = left || stillRuns(descendant);
+    return left;
+  };
+  for (int waited = 0; waited < graceMs && anyLeft(); waited += 10) {
+    timespec tick{0, 10 * 1000000L};
+    nanosleep(&tick, nullptr);
+  }
+  if (!anyLeft()) return;
+  // What would not end in its time is not left holding the terminal either.
+  if (child != 0) kill(child, SIGKILL);
+  for (pid_t descendant : descendants) {
+    if (stillRuns(descendant)) kill(descendant, SIGKILL);
+  }
+  if (child != 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
+    }
+    child = 0;
+  }
+  // A kill takes a moment to land.
+  for (int waited = 0; waited < graceMs && anyLeft(); waited += 10) {
     timespec tick{0, 10 * 1000000L};
     nanosleep(&tick, nullptr);
   }
 }
 
-PosixCommandHost::PosixCommandHost(char* const* environment, InterruptHook onInterrupt)
+PosixCommandHost::PosixCommandHost(char* const* environment, InterruptHook onInterrupt,
+                                   const sigset_t* keepIgnored)
     : environment_(environment), onInterrupt_(std::move(onInterrupt)) {
+  if (keepIgnored != nullptr) {
+    invokerIgnored_ = *keepIgnored;
+    return;
+  }
   sigemptyset(&invokerIgnored_);
   for (int signal = 1; signal < NSIG; ++signal) {
     struct sigaction current {};

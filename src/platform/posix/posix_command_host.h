@@ -21,8 +21,8 @@ std::string interpreterPath(char* const* environment);
 SpawnOutcome spawnOutcomeOf(int spawnError);
 
 // Sends `signal` to a running child and to the processes it started, and waits at most `graceMs`
-// for it to end, so that a run ended from outside does not leave its viewer or unpacker behind on
-// the terminal. A child that outlives the grace is left to itself.
+// for them to end, so that a run ended from outside does not leave its viewer or unpacker behind
+// on the terminal. What outlives the grace is killed; the child is reaped.
 void endChild(pid_t child, int signal, int graceMs);
 
 class PosixCommandHost : public CommandHost {
@@ -34,9 +34,10 @@ class PosixCommandHost : public CommandHost {
 
   // `environment` (kept, not copied: it must outlive the host) is looked in for "COMSPEC"
   // and handed to the interpreter. The signals ignored at construction are taken as the
-  // invoker's (nohup, a background job) and stay ignored in the child; every other signal
-  // starts at its default there.
-  explicit PosixCommandHost(char* const* environment, InterruptHook onInterrupt = {});
+  // invoker's (nohup, a background job) and stay ignored in the child, or those of
+  // `keepIgnored` when given; every other signal starts at its default there.
+  explicit PosixCommandHost(char* const* environment, InterruptHook onInterrupt = {},
+                            const sigset_t* keepIgnored = nullptr);
 
   SpawnOutcome runInterpreter(const std::string& commandLine) override;
   std::string startFailure() const override { return startFailure_; }

@@ -72,6 +72,23 @@ struct PosixFiles::OpenFile {
 
 PosixFiles::PosixFiles(std::string workingFolder) : workingFolder_(std::move(workingFolder)) {}
 
+PosixFiles::PosixFiles(SignalWatch& signals) : signals_(&signals) {}
+
+int PosixFiles::openHost(const std::string& hostPath, int flags) {
+  // A FIFO's open blocks until its other end is opened: an ending signal interrupts it.
+  for (;;) {
+    const int descriptor = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor >= 0 || errno != EINTR) return descriptor;
+    interrupted();
+  }
+}
+
+void PosixFiles::interrupted() {
+  const int saved = errno;
+  if (signals_ != nullptr) signals_->endIfSignalled();
+  errno = saved;
+}
+
 PosixFiles::~PosixFiles() {
   for (auto& [handle, file] : open_) ::close(file->descriptor);
 }
@@ -126,7 +143,7 @@ Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess
   int flags = access == FileAccess::read    ? O_RDONLY
               : access == FileAccess::write ? O_WRONLY
                                             : O_RDWR;
-  int descriptor = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  int descriptor = openHost(hostPath, flags);
   if (descriptor < 0) return refused(failedWith(errno));
   return keep(descriptor);
 }
@@ -145,7 +162,7 @@ Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
     }
     if (!isWritable(hostPath)) return refused(refusedAs(DosError::accessDenied, EACCES));
   }
-  int descriptor = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  int descriptor = openHost(hostPath, O_RDWR | O_CREAT);
   if (descriptor < 0) return refused(failedWith(errno));
   return keep(descriptor);
 }
@@ -175,7 +192,10 @@ Outcome<std::size_t> PosixFiles::readAhead(OpenFile& file, std::span<std::uint8_
     ssize_t got = ::pread(file.descriptor, file.readAhead.data(), file.readAhead.size(),
                           static_cast<off_t>(file.position));
     if (got < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        interrupted();
+        continue;
+      }
       if (done > 0) break;  // the fault comes again with the next read
       return {.error = failedWith(errno)};
     }
@@ -194,6 +214,7 @@ Outcome<std::size_t> PosixFiles::readFile(FileHandle handle, std::span<std::uint
     ssize_t got = ::read(file->descriptor, into.data(), into.size());
     if (got >= 0) return {static_cast<std::size_t>(got)};
     if (errno != EINTR) return {.error = failedWith(errno)};
+    interrupted();
   }
 }
 
@@ -224,7 +245,10 @@ Outcome<std::size_t> PosixFiles::writeFile(FileHandle handle, std::span<const st
                                  static_cast<off_t>(file->position))
                       : ::write(file->descriptor, bytes.data() + done, bytes.size() - done);
     if (put < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        interrupted();
+        continue;
+      }
       if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
         lastErrorNumber_ = errno;
         break;  // a short write

@@ -8,6 +8,7 @@
 
 #include "platform/host_files.h"
 #include "platform/posix/folder_cache.h"
+#include "platform/posix/signals.h"
 
 namespace vorn::platform {
 
@@ -16,6 +17,9 @@ class PosixFiles final : public HostFiles {
   // `workingFolder` is the host folder that stands for the current folder of C:; empty means
   // the process's working directory.
   explicit PosixFiles(std::string workingFolder = {});
+  // In the process's working directory; a call blocked on a FIFO or a slow device is given up
+  // to an ending signal, whose ending runs at once.
+  explicit PosixFiles(SignalWatch& signals);
   ~PosixFiles() override;  // closes what is still open
   PosixFiles(const PosixFiles&) = delete;
   PosixFiles& operator=(const PosixFiles&) = delete;
@@ -41,6 +45,8 @@ class PosixFiles final : public HostFiles {
 
  private:
   struct OpenFile;
+  int openHost(const std::string& hostPath, int flags);
+  void interrupted();
   OpenFile* find(FileHandle handle);
   Outcome<FileHandle> keep(int descriptor);
   Outcome<std::size_t> readAhead(OpenFile& file, std::span<std::uint8_t> into);
@@ -55,6 +61,7 @@ class PosixFiles final : public HostFiles {
   DosError refusedAs(DosError cause, int errorNumber);
 
   std::string workingFolder_;
+  SignalWatch* signals_ = nullptr;
   FolderCache folders_;
   int lastErrorNumber_ = 0;
   std::map<FileHandle, std::unique_ptr<OpenFile>> open_;

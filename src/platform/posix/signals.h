@@ -1,10 +1,15 @@
 #pragma once
-// SIGHUP, SIGTERM and SIGINT end the run. Their handler only records the signal; where the
-// program waits (a key, a command), the ending work that the run registered is done, and the
-// program then dies of that signal, as POSIX tools do. SIGWINCH is recorded for the display.
+// SIGHUP, SIGTERM, SIGINT and SIGPIPE end the run. Their handler only records the signal and
+// interrupts what blocks; where the program waits (a key, a command) or a blocking call comes
+// back interrupted, the ending work that the run registered is done, and the program then
+// dies of that signal, as POSIX tools do. SIGWINCH is recorded for the display; SIGXFSZ is
+// ignored, so that a write past a file-size limit fails instead.
+
+#include <signal.h>
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace vorn::platform {
@@ -29,8 +34,13 @@ class SignalWatch {
   // ending signal, recorded before or during the wait, runs the ending work and never returns;
   // any other signal (a resize) gives `interrupted`.
   Wait waitReadable(int fd, int timeoutMs);
-  // For waits of other kinds, called when they are interrupted: an ending signal that has been
-  // recorded runs the ending work here and never returns.
+  Wait waitWritable(int fd, int timeoutMs);
+  // Writes all of `bytes` to `fd`, waiting for room as waitReadable waits; false when the host
+  // refuses them (a closed pipe, a full disk) or, in the ending, when no room comes soon.
+  bool writeAll(int fd, std::string_view bytes);
+  // For waits and calls of other kinds, called when they are interrupted: an ending signal
+  // that has been recorded runs the ending work here and never returns. Does nothing while
+  // the ending work runs.
   void endIfSignalled();
   // The ending signal recorded so far, or 0.
   int endingSignal() const;
@@ -41,11 +51,17 @@ class SignalWatch {
   // Records `signal` exactly as its handler does; tests use it in place of a real signal.
   void record(int signal);
 
+  // The signals that were ignored when the watch was made: the invoker's (nohup, a
+  // background job), to stay ignored in commands.
+  const sigset_t& invokerIgnored() const { return invokerIgnored_; }
+
  private:
   [[noreturn]] void endRun(int signal);
+  Wait wait(int fd, short events, int timeoutMs);
 
   std::vector<std::function<void()>> endingWork_;
   bool ending_ = false;
+  sigset_t invokerIgnored_;
   struct Saved;
   std::vector<Saved> saved_;
 };

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 namespace vorn::platform {
 namespace {
 constexpr std::size_t kFlushAt = 32 * 1024;
@@ -13,7 +11,7 @@ StandardHandles probeStandardHandles() {
   return {!isatty(STDIN_FILENO), !isatty(STDOUT_FILENO)};
 }
 
-StandardOutput::StandardOutput(int fd) : fd_(fd) {}
+StandardOutput::StandardOutput(int fd, SignalWatch& signals) : fd_(fd), signals_(signals) {}
 
 StandardOutput::~StandardOutput() {
   flush();
@@ -25,17 +23,7 @@ void StandardOutput::write(std::string_view bytes) {
 }
 
 void StandardOutput::flush() {
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
+  signals_.writeAll(fd_, pending_);
   pending_.clear();
 }
 

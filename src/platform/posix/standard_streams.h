@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/byte_sink.h"
+#include "platform/posix/signals.h"
 
 namespace vorn::platform {
 
@@ -15,11 +16,11 @@ struct StandardHandles {
 
 StandardHandles probeStandardHandles();
 
-// Bytes to a file descriptor (standard output by default), held until flush() or until some
-// kilobytes have gathered; the destructor flushes.
+// Bytes to a file descriptor, held until flush() or until some kilobytes have gathered; the
+// destructor flushes. A full pipe is waited on, where an ending signal can reach the wait.
 class StandardOutput final : public ByteSink {
  public:
-  explicit StandardOutput(int fd = 1);
+  StandardOutput(int fd, SignalWatch& signals);
   ~StandardOutput() override;
   StandardOutput(const StandardOutput&) = delete;
   StandardOutput& operator=(const StandardOutput&) = delete;
@@ -31,6 +32,7 @@ class StandardOutput final : public ByteSink {
 
  private:
   int fd_;
+  SignalWatch& signals_;
   std::string pending_;
 };
 

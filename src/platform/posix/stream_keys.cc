@@ -17,8 +17,11 @@ void StreamKeys::fill(int timeoutMs) {
     buffer_.erase(0, next_);
     next_ = 0;
     buffer_.append(bytes, static_cast<std::size_t>(n));
-  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+  } else if (n == 0) {
     ended_ = true;
+  } else if (errno != EINTR && errno != EAGAIN) {
+    ended_ = true;
+    failed_ = true;
   }
 }
 

@@ -14,8 +14,9 @@ class StreamKeys final : public KeySource {
   StreamKeys(int fd, SignalWatch& signals);
 
   bool keyWaiting() override;
-  // nullopt at the end of the input.
+  // nullopt at the end of the input, and after a read the host refused.
   std::optional<Key> waitKey() override;
+  bool readFailed() const override { return failed_; }
   // Bytes of a file or a pipe are not typed ahead: nothing is dropped.
   void discardWaiting() override {}
 
@@ -28,6 +29,7 @@ class StreamKeys final : public KeySource {
   std::string buffer_;
   std::size_t next_ = 0;
   bool ended_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace vorn::platform

@@ -1,7 +1,6 @@
 #include "platform/posix/terminal.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -60,20 +59,8 @@ void Terminal::write(std::string_view bytes) {
 }
 
 void Terminal::flush() {
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t n = ::write(outputFd_, pending_.data() + done, pending_.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd entry{outputFd_, POLLOUT, 0};
-      poll(&entry, 1, 100);
-    } else {
-      break;  // the terminal is gone; what it would have shown is lost with it
-    }
-  }
+  // A terminal that is gone loses what it would have shown.
+  signals_.writeAll(outputFd_, pending_);
   pending_.clear();
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -278,25 +280,30 @@ void waitUntilRunning(pid_t process, const std::string& name) {
   }
 }
 
-TEST(PosixCommandHost, AnEndedChildGoesWithinTheGraceAndAStubbornOneIsLeft) {
+TEST(PosixCommandHost, AnEndedChildGoesWithinTheGraceAndAStubbornOneIsKilledAfterIt) {
   struct Case {
     const char* command;
-    bool ends;
+    bool stubborn;
   };
-  for (Case each : {Case{"exec sleep 30", true}, Case{"trap '' TERM; exec sleep 30", false}}) {
+  for (Case each : {Case{"exec sleep 30", false}, Case{"trap '' TERM; exec sleep 30", true}}) {
     Environment environment({"PATH=/usr/bin:/bin"});
     pid_t ended = 0;
     bool goneAfter = false;
+    std::chrono::milliseconds took{};
     PosixCommandHost host(environment.get(), [&](pid_t child) {
       if (ended != 0) return;
       ended = child;
       waitUntilRunning(child, "sleep");
+      const auto start = std::chrono::steady_clock::now();
       endChild(child, SIGTERM, 300);
-      goneAfter = kill(child, 0) != 0;
-      if (!goneAfter) kill(child, SIGKILL);
+      took = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start);
+      // Reaped by endChild: no such child is left to wait for.
+      goneAfter = waitpid(child, nullptr, WNOHANG) == -1 && errno == ECHILD;
     });
     host.runInterpreter(each.command);
-    EXPECT_EQ(goneAfter, each.ends) << each.command;
+    EXPECT_TRUE(goneAfter) << each.command;
+    if (each.stubborn) EXPECT_GE(took.count(), 300) << each.command;
   }
 }
 
@@ -308,31 +315,31 @@ bool stillRuns(pid_t process) {
 }
 
 TEST(PosixCommandHost, TheProgramsAnEndedChildStartedAreEndedToo) {
-  Environment environment({"PATH=/usr/bin:/bin"});
-  pid_t grandchild = 0;
-  bool grandchildRan = false;
-  PosixCommandHost host(environment.get(), [&](pid_t child) {
-    if (grandchild != 0) return;
-    const std::string list =
-        "/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children";
-    for (int tries = 0; tries < 500 && grandchild == 0; ++tries) {
-      std::ifstream(list) >> grandchild;
-      if (grandchild == 0) usleep(10000);
-    }
-    waitUntilRunning(grandchild, "sleep");
-    grandchildRan = stillRuns(grandchild);
-    endChild(child, SIGTERM, 300);
-  });
-  host.runInterpreter("sleep 30; true");
-  ASSERT_NE(grandchild, 0);
-  EXPECT_TRUE(grandchildRan);
-  bool ended = false;
-  for (int tries = 0; tries < 100 && !ended; ++tries) {
-    ended = !stillRuns(grandchild);
-    if (!ended) usleep(10000);
+  // The second viewer ignores the signal, as its shell does: both are killed after the grace.
+  for (const char* command : {"sleep 30; true", "trap '' TERM; sleep 30; true"}) {
+    Environment environment({"PATH=/usr/bin:/bin"});
+    pid_t grandchild = 0;
+    bool grandchildRan = false;
+    bool endedInTheGrace = false;
+    PosixCommandHost host(environment.get(), [&](pid_t child) {
+      if (grandchild != 0) return;
+      const std::string list =
+          "/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children";
+      for (int tries = 0; tries < 500 && grandchild == 0; ++tries) {
+        std::ifstream(list) >> grandchild;
+        if (grandchild == 0) usleep(10000);
+      }
+      waitUntilRunning(grandchild, "sleep");
+      grandchildRan = stillRuns(grandchild);
+      endChild(child, SIGTERM, 300);
+      endedInTheGrace = !stillRuns(grandchild);
+    });
+    host.runInterpreter(command);
+    ASSERT_NE(grandchild, 0) << command;
+    EXPECT_TRUE(grandchildRan) << command;
+    EXPECT_TRUE(endedInTheGrace) << command;
+    if (!endedInTheGrace) kill(grandchild, SIGKILL);
   }
-  EXPECT_TRUE(ended);
-  if (!ended) kill(grandchild, SIGKILL);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "platform/posix/posix_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -307,6 +312,44 @@ TEST_F(PosixFilesTest, HostPathsAndReasonsForWhatFailed) {
   EXPECT_EQ(files.lastFailure(), "Is a directory");
   EXPECT_EQ(files.createFile(dos("NADA\\X.TXT")).error, DosError::pathNotFound);
   EXPECT_EQ(files.lastFailure(), "No such file or directory");
+}
+
+}  // namespace
+}  // namespace vorn::platform
+
+namespace vorn::platform {
+namespace {
+
+// A forward file that is a FIFO nobody writes to: the open, and then the read of one whose
+// writer says nothing, block until an ending signal ends the run.
+TEST(PosixFilesDeathTest, ABlockingOpenOrReadIsEndedBySignals) {
+  for (bool writerOpen : {false, true}) {
+    EXPECT_EXIT(
+        {
+          test::TempFolder folder;
+          const std::string fifo = folder.hostPath() + "/fwd";
+          if (mkfifo(fifo.c_str(), 0600) != 0) std::abort();
+          SignalWatch signals;
+          signals.addEndingWork([] { std::fputs("ending work done", stderr); });
+          PosixFiles files(signals);
+          const pid_t parent = getpid();
+          if (fork() == 0) {
+            int writer = -1;
+            if (writerOpen) writer = ::open(fifo.c_str(), O_WRONLY);
+            usleep(100 * 1000);
+            kill(parent, SIGTERM);
+            usleep(300 * 1000);
+            if (writer >= 0) ::close(writer);
+            _exit(0);
+          }
+          Outcome<FileHandle> opened = files.openFile(folder.dosPath() + "\\FWD", FileAccess::read);
+          std::uint8_t byte[1];
+          if (opened.ok()) files.readFile(opened.value, byte);
+          std::fputs("the call returned", stderr);
+        },
+        ::testing::KilledBySignal(SIGTERM), "^ending work done$")
+        << (writerOpen ? "read" : "open");
+  }
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "platform/posix/signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace vorn::platform {
 namespace {
@@ -85,6 +89,98 @@ TEST(SignalWatchDeathTest, AFailingPieceOfWorkDoesNotStopTheRest) {
         watch.endIfSignalled();
       },
       ::testing::KilledBySignal(SIGTERM), "^terminal restored$");
+}
+
+// A pipe that takes no more: its reader never reads.
+struct FullPipe : QuietPipe {
+  FullPipe() {
+    const int flags = fcntl(ends[1], F_GETFL);
+    fcntl(ends[1], F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (::write(ends[1], block.data(), block.size()) > 0) {
+    }
+    fcntl(ends[1], F_SETFL, flags);
+  }
+};
+
+TEST(SignalWatchDeathTest, AWriteThatBlocksOnAFullPipeIsEndedBySignals) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          SignalWatch watch;
+          watch.addEndingWork([] { std::fputs("ending work done", stderr); });
+          FullPipe full;
+          signalMeLater(signal, 50);
+          watch.writeAll(full.ends[1], "more");
+          std::fputs("the write returned", stderr);
+        },
+        ::testing::KilledBySignal(signal), "^ending work done$");
+  }
+}
+
+TEST(SignalWatchDeathTest, AReaderGoneEndsTheRunBySigpipeAfterTheEndingWork) {
+  EXPECT_EXIT(
+      {
+        SignalWatch watch;
+        watch.addEndingWork([] { std::fputs("ending work done", stderr); });
+        int ends[2];
+        if (pipe(ends) != 0) std::abort();
+        ::close(ends[0]);
+        watch.writeAll(ends[1], "for nobody");
+        std::fputs("the write returned", stderr);
+      },
+      ::testing::KilledBySignal(SIGPIPE), "^ending work done$");
+}
+
+TEST(SignalWatchDeathTest, InTheEndingAFullPipeCostsAMomentNotTheEnding) {
+  EXPECT_EXIT(
+      {
+        SignalWatch watch;
+        FullPipe full;
+        watch.addEndingWork([&full, &watch] {
+          std::fputs(watch.writeAll(full.ends[1], "last words") ? "written;" : "dropped;", stderr);
+        });
+        watch.addEndingWork([] { std::fputs("terminal restored", stderr); });
+        watch.record(SIGTERM);
+        watch.endIfSignalled();
+      },
+      ::testing::KilledBySignal(SIGTERM), "^dropped;terminal restored$");
+}
+
+TEST(SignalWatchDeathTest, ASignalJustBeforeABlockingCallStillEndsIt) {
+  // The signal is handled before the call blocks, so the call itself never sees it.
+  EXPECT_EXIT(
+      {
+        SignalWatch watch;
+        watch.addEndingWork([] { std::fputs("ending work done", stderr); });
+        FullPipe full;
+        kill(getpid(), SIGHUP);
+        for (;;) {
+          if (::write(full.ends[1], "x", 1) < 0 && errno == EINTR) watch.endIfSignalled();
+        }
+      },
+      ::testing::KilledBySignal(SIGHUP), "^ending work done$");
+}
+
+TEST(SignalWatch, AFileSizeLimitIsIgnoredWhileWatchedAndTheInvokersSignalsAreKept) {
+  struct sigaction before {};
+  sigaction(SIGXFSZ, nullptr, &before);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction savedUser2 {};
+  sigaction(SIGUSR2, &ignore, &savedUser2);
+  {
+    SignalWatch watch;
+    struct sigaction during {};
+    sigaction(SIGXFSZ, nullptr, &during);
+    EXPECT_EQ(during.sa_handler, SIG_IGN);
+    EXPECT_EQ(sigismember(&watch.invokerIgnored(), SIGUSR2), 1);
+    EXPECT_EQ(sigismember(&watch.invokerIgnored(), SIGXFSZ), before.sa_handler == SIG_IGN);
+  }
+  struct sigaction after {};
+  sigaction(SIGXFSZ, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  sigaction(SIGUSR2, &savedUser2, nullptr);
 }
 
 TEST(SignalWatch, NothingRecordedMeansNothingHappens) {

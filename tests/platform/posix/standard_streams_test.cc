@@ -1,11 +1,14 @@
 #include "platform/posix/standard_streams.h"
 
+#include "platform/posix/signals.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace vorn::platform {
 namespace {
@@ -23,7 +26,8 @@ TEST(StandardOutput, HoldsBytesUntilFlushAndFlushesAtTheEnd) {
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
   {
-    StandardOutput output(ends[1]);
+    SignalWatch signals;
+    StandardOutput output(ends[1], signals);
     output.write("Redo from start\r\n");
     EXPECT_EQ(readAvailable(ends[0]), "");
     output.flush();
@@ -39,11 +43,37 @@ TEST(StandardOutput, ALongRunGoesOutWithoutWaitingForFlush) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
-  StandardOutput output(ends[1]);
+  SignalWatch signals;
+  StandardOutput output(ends[1], signals);
   output.write(std::string(40000, '.'));
   EXPECT_EQ(readAvailable(ends[0]).size(), 40000u);
   ::close(ends[0]);
   ::close(ends[1]);
+}
+
+TEST(StandardOutput, AFullPipeThatTakesNothingForAMomentLosesNoByte) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);  // as a shell may leave it
+  std::string drained;
+  std::thread reader([&] {
+    usleep(50 * 1000);
+    char bytes[8192];
+    ssize_t n;
+    while ((n = ::read(ends[0], bytes, sizeof bytes)) > 0) {
+      drained.append(bytes, static_cast<std::size_t>(n));
+    }
+  });
+  {
+    SignalWatch signals;
+    StandardOutput output(ends[1], signals);
+    output.write(std::string(300 * 1024, '.'));
+    output.flush();
+  }
+  ::close(ends[1]);
+  reader.join();
+  EXPECT_EQ(drained.size(), 300u * 1024u);
+  ::close(ends[0]);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/posix/stream_keys.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,24 @@ TEST(StreamKeys, EachByteIsOneKeyThenTheEnd) {
   EXPECT_EQ(keys.waitKey(), std::nullopt);
   EXPECT_EQ(keys.waitKey(), std::nullopt);
   EXPECT_FALSE(keys.keyWaiting());
+  ::close(ends[0]);
+}
+
+TEST(StreamKeys, AReadTheHostRefusesIsAFailureAndTheEndIsNot) {
+  SignalWatch signals;
+  const int folder = ::open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  StreamKeys failing(folder, signals);
+  EXPECT_EQ(failing.waitKey(), std::nullopt);
+  EXPECT_TRUE(failing.readFailed());
+  ::close(folder);
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ::close(ends[1]);
+  StreamKeys ended(ends[0], signals);
+  EXPECT_EQ(ended.waitKey(), std::nullopt);
+  EXPECT_FALSE(ended.readFailed());
   ::close(ends[0]);
 }
 

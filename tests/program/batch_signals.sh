@@ -1,0 +1,279 @@
+#!/usr/bin/env bash
+# Batch runs ended from outside: SIGHUP, SIGTERM and SIGINT at each prompt, while the unpacker
+# and the viewer run, while a full pipe holds the output and while the forward file is a FIFO
+# nobody writes; SIGPIPE when the reader of the output goes; a file-size limit. Keys come from
+# a FIFO the test writes to, so each signal comes at a known moment. Every byte written before
+# the signal is on disk, nothing the run started is left, and the run dies of the signal.
+source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
+
+question=$'Extraigo ? {s/n/Esc=Fin}\r\n'
+name_prompt='Nombre para el Archivo Destino'
+keep_question='Conserva este archivo. (s/n)?'
+
+new_workspace
+printf 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n' >"$WORK/fwd"
+printf 'SB ALL @ WW < N1CALL $1002_N1CALL\r\nSegundo\r\nlinea\r\n/EX\r\n' >>"$WORK/fwd"
+make_archive arch.zip "$WORK/fwd"
+cp "$WORK/fwd" "$WORK/fwd.plain"
+rm "$WORK/fwd"
+mkdir -p "$WORK/tools"
+printf 'Primer mensaje\r\r\n' >"$WORK/expected.log"
+
+# A command the run starts that says it has begun and then waits: it and the sleep it
+# starts note their process ids in WORK/NAME.pids; "stubborn" ignores SIGTERM and SIGHUP.
+# The viewer lists the descriptors it was given first.
+fake_command() { # PATH NAME [stubborn]
+  {
+    echo '#!/bin/sh'
+    [ "${3:-}" = stubborn ] && echo "trap '' TERM HUP"
+    echo "ls -l /proc/self/fd >\"$WORK/$2.fds\""
+    echo "echo \$\$ >\"$WORK/$2.pids\""
+    echo "sleep 30 & echo \$! >>\"$WORK/$2.pids\""
+    echo 'wait'
+  } >"$1"
+  chmod +x "$1"
+}
+
+# Leaves a subshell with the standard handles only, as vorn's own descriptors are what counts.
+close_extra_descriptors() {
+  local fd
+  for fd in /proc/$BASHPID/fd/*; do
+    fd=${fd##*/}
+    [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
+  done
+  return 0
+}
+
+# start_run: vorn in WORK, its keys from the FIFO WORK/keys (held open on descriptor 3), its
+# output to WORK/transcript unless OUTPUT names another file.
+start_run() {
+  rm -f "$WORK/keys" "$WORK/transcript" "$WORK/"*.pids "$WORK/"*.fds "$WORK/out/"*
+  mkfifo "$WORK/keys"
+  if [ -n "${OUTPUT:-}" ]; then
+    (cd "$WORK" && close_extra_descriptors && exec "$VORN_BINARY" <"$WORK/keys" >"$OUTPUT" 2>"$WORK/stderr") &
+  else
+    # Through a pipe, so that no limit on vorn's files cuts its output short.
+    rm -f "$WORK/transcript.pipe"
+    mkfifo "$WORK/transcript.pipe"
+    cat "$WORK/transcript.pipe" >"$WORK/transcript" &
+    (cd "$WORK" && close_extra_descriptors && exec "$VORN_BINARY" <"$WORK/keys" >"$WORK/transcript.pipe" 2>"$WORK/stderr") &
+  fi
+  VPID=$!
+  exec 3>"$WORK/keys"
+}
+
+keys() { printf "$1" >&3; }
+
+poll() {
+  local deadline=$((SECONDS + 10))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+}
+
+transcript_has() { grep -qaF -- "$1" "$WORK/transcript"; }
+# The run's output ends with TEXT: the run waits right after it.
+transcript_ends_with() { tail -c "${#1}" "$WORK/transcript" 2>/dev/null | cmp -s - <(printf '%s' "$1"); }
+wait_for_prompt() { poll transcript_ends_with "$1" || { echo "FAIL no \"$1\" at the end"; cat -A "$WORK/transcript" | tail -5; exit 1; }; }
+file_exists() { [ -s "$1" ]; }
+# A command has noted both its process ids.
+command_started() { [ -f "$WORK/$1.pids" ] && [ "$(wc -l <"$WORK/$1.pids")" -ge 2 ]; }
+# Whether the process runs vorn and is blocked in the kernel at a wait matching PATTERN.
+blocked_in() {
+  [ "$(readlink "/proc/$1/exe")" = "$(readlink -f "$VORN_BINARY")" ] &&
+    grep -qE "$2" "/proc/$1/wchan" 2>/dev/null
+}
+runs() { case $(ps -o stat= -p "$1" 2>/dev/null) in '' | Z*) return 1 ;; *) return 0 ;; esac; }
+ended() { ! runs "$1"; }
+
+# end_by SIGNAL WHAT: sends SIGNAL and checks that the run dies of it within a few seconds.
+end_by() {
+  kill -s "$1" "$VPID"
+  if ! poll ended "$VPID"; then
+    echo "FAIL $2: still running after SIG$1, in $(cat "/proc/$VPID/wchan")"
+    failures=$((failures + 1))
+    kill -KILL "$VPID"
+  fi
+  wait "$VPID"
+  STATUS=$?
+  exec 3>&-
+  expect_equal "$2: died of SIG$1" "$((128 + $(kill -l "$1")))" "$STATUS"
+}
+
+# expect_gone NAME WHAT: the command NAME and what it started no longer run.
+expect_gone() {
+  local pid left=""
+  for pid in $(cat "$WORK/$1.pids"); do
+    poll ended "$pid" || left="$left $pid"
+  done
+  expect_equal "$2: nothing of the $1 left" "" "$left"
+  for pid in $left; do kill -KILL "$pid"; done
+}
+
+# To the second message's question with the first message extracted and kept: the title
+# log's line is in its buffer.
+to_second_question() {
+  keys 'arch.zip\r'
+  wait_for_prompt "$question"
+  keys 'scarta\r'
+  wait_for_prompt "$keep_question "
+  keys 's\r'
+  wait_for_prompt "Titulo: Segundo"$'\r\n\r\n'"$question"
+}
+
+expect_first_extract_kept() {
+  expect_equal "$1: the title log line on disk" "$(cat "$WORK/expected.log")" "$(cat "$WORK/out/fwd.id")"
+  expect_equal "$1: the extract complete" 1 "$(grep -c 'FIN del TXT' "$WORK/out/carta.txt")"
+}
+
+write_settings "$WORK/src/" "$WORK/out/" true "$PKUNZIP_FOLDER"
+
+# --- at each prompt, by each signal
+for signal in HUP TERM INT; do
+  start_run
+  wait_for_prompt "Archivo a descomprimir: "
+  end_by "$signal" "$signal at the archive prompt"
+  expect_equal "$signal at the archive prompt: the opening screen on disk" 1 \
+    "$(grep -c 'Archivo a descomprimir: $' "$WORK/transcript")"
+
+  start_run
+  to_second_question
+  end_by "$signal" "$signal at the question"
+  expect_first_extract_kept "$signal at the question"
+
+  start_run
+  to_second_question
+  keys 's'
+  wait_for_prompt "$name_prompt "
+  keys 'ot'
+  end_by "$signal" "$signal at the name prompt"
+  expect_first_extract_kept "$signal at the name prompt"
+  expect_equal "$signal at the name prompt: no second extract" absent \
+    "$([ -e "$WORK/out/ot.txt" ] && echo present || echo absent)"
+
+  start_run
+  to_second_question
+  keys 'sotra\r'
+  wait_for_prompt "$keep_question "
+  end_by "$signal" "$signal at the keep question"
+  expect_first_extract_kept "$signal at the keep question"
+  expect_equal "$signal at the keep question: second extract complete" 1 \
+    "$(grep -c 'FIN del TXT' "$WORK/out/otra.txt")"
+done
+
+# --- the viewer and the unpacker inherit only the standard handles, and none is left a
+# zombie after it ran
+fake_command "$WORK/tools/viewer" viewer
+printf '#!/bin/sh\nls -l /proc/self/fd >"%s/unpacker.fds"\nexec "%spkunzip" "$@"\n' \
+  "$WORK" "$PKUNZIP_FOLDER" >"$WORK/tools/pkunzip"
+chmod +x "$WORK/tools/pkunzip"
+write_settings "$WORK/src/" "$WORK/out/" "$WORK/tools/viewer" "$WORK/tools/"
+start_run
+keys 'arch.zip\r'
+wait_for_prompt "$question"
+expect_equal "no zombie after the unpacker" "" "$(cat /proc/$VPID/task/*/children)"
+keys 'scarta\r'
+poll command_started viewer || echo "FAIL the viewer did not start"
+kill $(cat "$WORK/viewer.pids")
+wait_for_prompt "$keep_question "
+expect_equal "no zombie after the viewer" "" "$(cat /proc/$VPID/task/*/children)"
+own_descriptors() { grep -- '->' "$1" | grep -v ' -> /proc/' | awk '{print $(NF-2)}' | sort -n | tr '\n' ' '; }
+expect_equal "the unpacker's descriptors" "0 1 2 " "$(own_descriptors "$WORK/unpacker.fds")"
+expect_equal "the viewer's descriptors" "0 1 2 " "$(own_descriptors "$WORK/viewer.fds")"
+end_by TERM "after the commands"
+expect_gone viewer "after the commands"
+
+# --- while the unpacker and the viewer run: each is given the signal and its moment, and
+# one that ignores it is ended all the same
+for kind in plain stubborn; do
+  for signal in HUP TERM; do
+    fake_command "$WORK/tools/pkunzip" unpacker "$kind"
+    write_settings "$WORK/src/" "$WORK/out/" true "$WORK/tools/"
+    start_run
+    keys 'arch.zip\r'
+    poll command_started unpacker || echo "FAIL the unpacker did not start"
+    end_by "$signal" "$signal while a $kind unpacker runs"
+    expect_gone unpacker "$signal while a $kind unpacker runs"
+
+    cp "$PKUNZIP_FOLDER/pkunzip" "$WORK/tools/pkunzip"
+    fake_command "$WORK/tools/viewer" viewer "$kind"
+    write_settings "$WORK/src/" "$WORK/out/" "$WORK/tools/viewer" "$WORK/tools/"
+    start_run
+    keys 'arch.zip\r'
+    wait_for_prompt "$question"
+    keys 'scarta\r'
+    poll command_started viewer || echo "FAIL the viewer did not start"
+    end_by "$signal" "$signal while a $kind viewer runs"
+    expect_gone viewer "$signal while a $kind viewer runs"
+    expect_equal "$signal while a $kind viewer runs: the extract complete" 1 \
+      "$(grep -c 'FIN del TXT' "$WORK/out/carta.txt")"
+  done
+done
+
+# --- the forward file a FIFO: its open, then its read, block until the signal
+printf '#!/bin/sh\nrm -f "%s/src/fwd"; mkfifo "%s/src/fwd"\n' "$WORK" "$WORK" >"$WORK/tools/pkunzip"
+chmod +x "$WORK/tools/pkunzip"
+write_settings "$WORK/src/" "$WORK/out/" true "$WORK/tools/"
+for signal in HUP TERM INT; do
+  start_run
+  wait_for_prompt "Archivo a descomprimir: "
+  keys 'arch.zip\r'
+  poll blocked_in "$VPID" 'fifo|partner' || echo "FAIL not blocked opening the FIFO: $(cat /proc/$VPID/wchan)"
+  end_by "$signal" "$signal while the forward file's open waits"
+
+  start_run
+  wait_for_prompt "Archivo a descomprimir: "
+  keys 'arch.zip\r'
+  poll blocked_in "$VPID" 'fifo|partner' || echo "FAIL not blocked opening the FIFO"
+  exec 4>"$WORK/src/fwd"
+  printf 'SB ALL @ WW < N0' >&4
+  poll blocked_in "$VPID" 'pipe_read' || echo "FAIL not blocked reading the FIFO: $(cat /proc/$VPID/wchan)"
+  end_by "$signal" "$signal while the forward file's read waits"
+  exec 4>&-
+done
+
+# --- the output a full pipe: the listing's writes block until the signal
+write_settings "$WORK/src/" "$WORK/out/" true "$PKUNZIP_FOLDER"
+(cd "$WORK/src" && touch $(seq -f 'a%04g.zip' 1 4000))
+for signal in HUP TERM INT; do
+  rm -f "$WORK/output"
+  mkfifo "$WORK/output"
+  exec 5<>"$WORK/output" # a reader that never reads
+  OUTPUT="$WORK/output" start_run
+  poll blocked_in "$VPID" 'pipe_write|poll' || echo "FAIL not blocked writing: $(cat /proc/$VPID/wchan)"
+  end_by "$signal" "$signal while the listing waits for the output"
+  exec 5>&-
+done
+rm -f "$WORK/src/"a[0-9]*.zip
+
+# --- the reader of the output goes: the run ends by SIGPIPE, the buffered title log on disk
+rm -f "$WORK/output"
+mkfifo "$WORK/output"
+exec 5<>"$WORK/output"
+OUTPUT="$WORK/output" start_run
+drained_to() { timeout 0.2 cat <&5 >>"$WORK/transcript"; transcript_ends_with "$1"; }
+keys 'arch.zip\rscarta\rs\r'
+poll drained_to "Titulo: Segundo"$'\r\n\r\n'"$question" || echo "FAIL no second question"
+exec 5<&-
+keys 's'
+end_by_itself() { # WHAT: the run ends without a signal from outside
+  poll ended "$VPID" || { echo "FAIL $1: still running"; failures=$((failures + 1)); kill -KILL "$VPID"; }
+  wait "$VPID"
+  STATUS=$?
+  exec 3>&-
+}
+end_by_itself "reader gone"
+expect_equal "reader gone: died of SIGPIPE" 141 "$STATUS"
+expect_first_extract_kept "reader gone"
+
+# --- a file-size limit: the extract's write fails as a full disk does, and the run reports it
+start_run
+keys 'arch.zip\r'
+wait_for_prompt "$question"
+prlimit --pid "$VPID" --fsize=40
+keys 'scarta\r'
+end_by_itself "file-size limit"
+expect_equal "file-size limit: not killed by it" exited "$([ "$STATUS" -lt 128 ] && echo exited || echo "killed by $((STATUS - 128))")"
+expect_equal "file-size limit: the report" 1 "$(grep -ac 'Disk full in module VORN14' "$WORK/transcript")"
+finish

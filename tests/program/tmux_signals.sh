@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# In a real 80x25 terminal: SIGHUP, SIGTERM and SIGINT at the archive prompt and at the keep
+# question, and SIGHUP and SIGTERM while an unpacker and a viewer that ignore them run. Each
+# time the run dies of the signal, the title log and the extract written before it are on
+# disk, the terminal has its modes and its cursor back, and nothing the run started is left.
+source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
+start_terminal
+
+forward_archive arch.zip \
+  'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n' \
+  'SB ALL @ WW < N1CALL $1002_N1CALL\r\nSegundo\r\nlinea\r\n/EX\r\n'
+printf 'Primer mensaje\r\r\n' >"$WORK/expected.log"
+mkdir -p "$WORK/tools"
+
+# A command that ignores SIGTERM and SIGHUP, as its sleep does; both note their process ids.
+stubborn_command() { # PATH NAME
+  printf '#!/bin/sh\ntrap "" TERM HUP\necho $$ >"%s/%s.pids"\nsleep 30 & echo $! >>"%s/%s.pids"\nwait\n' \
+    "$WORK" "$2" "$WORK" "$2" >"$1"
+  chmod +x "$1"
+}
+command_started() { [ -f "$WORK/$1.pids" ] && [ "$(wc -l <"$WORK/$1.pids")" -ge 2 ]; }
+runs() { case $(ps -o stat= -p "$1" 2>/dev/null) in '' | Z*) return 1 ;; *) return 0 ;; esac; }
+ended() { ! runs "$1"; }
+
+fresh_run() {
+  rm -f "$WORK/rc" "$WORK/stty.after" "$WORK/out/"* "$WORK/"*.pids
+  type_text clear
+  press Enter
+  poll row_is 1 "${SHELL_PROMPT% }" || fatal "the pane was not cleared"
+  start_vorn
+}
+
+# end_by SIGNAL WHAT
+end_by() {
+  local pid
+  pid=$(vorn_pid) || fatal "$2: no vorn process in the pane"
+  kill -s "$1" "$pid"
+  wait_for_end
+  expect_equal "$2: died of SIG$1" "$((128 + $(kill -l "$1")))" "$(cat "$WORK/rc")"
+  expect_terminal_restored "$2"
+}
+
+expect_gone() { # NAME WHAT
+  local pid left=""
+  for pid in $(cat "$WORK/$1.pids"); do
+    poll ended "$pid" || left="$left $pid"
+  done
+  expect_equal "$2: nothing of the $1 left" "" "$left"
+  for pid in $left; do kill -KILL "$pid"; done
+}
+
+standard_settings true
+for signal in HUP TERM INT; do
+  fresh_run
+  wait_for_text "Archivo a descomprimir:"
+  end_by "$signal" "$signal at the archive prompt"
+
+  fresh_run
+  open_archive arch.zip
+  press s
+  wait_for_text "Nombre para el Archivo Destino"
+  type_text carta
+  press Enter
+  wait_for_text "Conserva este archivo. (s/n)?"
+  press Enter
+  wait_for_text "N1CALL"
+  press s
+  wait_for_text "Nombre para el Archivo Destino"
+  type_text otra
+  press Enter
+  wait_for_text "Conserva este archivo. (s/n)?"
+  end_by "$signal" "$signal at the keep question"
+  expect_bytes "$signal at the keep question: the title log on disk" "$WORK/expected.log" "$WORK/out/fwd.id"
+  expect_equal "$signal at the keep question: both extracts complete" "1 1" \
+    "$(grep -c 'FIN del TXT' "$WORK/out/carta.txt") $(grep -c 'FIN del TXT' "$WORK/out/otra.txt")"
+done
+
+for signal in HUP TERM; do
+  stubborn_command "$WORK/tools/pkunzip" unpacker
+  write_settings "$WORK/src/" "$WORK/out/" true "$WORK/tools/"
+  fresh_run
+  wait_for_text "Archivo a descomprimir:"
+  type_text arch.zip
+  press Enter
+  poll command_started unpacker || fatal "the unpacker did not start"
+  end_by "$signal" "$signal while a stubborn unpacker runs"
+  expect_gone unpacker "$signal while a stubborn unpacker runs"
+
+  stubborn_command "$WORK/tools/viewer" viewer
+  write_settings "$WORK/src/" "$WORK/out/" "$WORK/tools/viewer" "$PKUNZIP_FOLDER"
+  fresh_run
+  open_archive arch.zip
+  press s
+  wait_for_text "Nombre para el Archivo Destino"
+  type_text visto
+  press Enter
+  poll command_started viewer || fatal "the viewer did not start"
+  end_by "$signal" "$signal while a stubborn viewer runs"
+  expect_gone viewer "$signal while a stubborn viewer runs"
+  expect_equal "$signal while a stubborn viewer runs: the extract complete" 1 \
+    "$(grep -c 'FIN del TXT' "$WORK/out/visto.txt")"
+done
+finish
