@@ -150,7 +150,7 @@ spawns() {
 starts() {
   local i
   cd "$work/$1"
-  for ((i = 0; i < startup_batch; i++)); do "$binary" </dev/null >/dev/null || true; done
+  for ((i = 0; i < startup_batch; i++)); do "$binary" </dev/null >/dev/null 2>&1 || true; done
   cd "$work"
 }
 trues() {
@@ -252,7 +252,7 @@ for size in "${sizes[@]}"; do
   fi
 done
 check "first prompt reached" 1 \
-  "$( (env -C "$work/in3000" "$binary" </dev/null || true) | grep -c 'Archivo a descomprimir')"
+  "$( (env -C "$work/in3000" "$binary" </dev/null 2>/dev/null || true) | grep -c 'Archivo a descomprimir')"
 
 echo
 echo "Every message skipped, the forward file in place (unpacker: true), $walk_rounds rounds:"

@@ -224,9 +224,6 @@ bool Screen::needsRowOfItsOwn(std::size_t length) const {
   return length >= kAlwaysOwnRow || static_cast<long long>(length) > width_ - column;
 }
 
-Row Screen::cursorRow() const {
-  return Row(state_.row);
-}
 int Screen::screenWidth() const {
   return width_;
 }

@@ -50,7 +50,6 @@ class Screen {
   // function-key line is off); the cursor then stays.
   void moveCursor(Row row, Column column, Place at = Place::current());
   Column cursorColumn() const;  // 1..W+1; on redirected output the column counted on it
-  Row cursorRow() const;        // always the screen's row
   int screenWidth() const;
   // The width check of screen output: a text this long that does not fit the rest of the row,
   // or is 256 bytes or more, starts on the next one, unless the cursor is already in column 1.

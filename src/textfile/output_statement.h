@@ -24,9 +24,6 @@ class OutputStatement {
   // The error stop abandons the statement in progress.
   void abandon();
 
-  // Null while the statement goes to the screen.
-  const ChannelRecord* currentOutput() const { return currentOutput_; }
-
  private:
   void writeBytes(const Text& text, Place at);
   void lineEnd(Place at);

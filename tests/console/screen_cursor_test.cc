@@ -91,7 +91,7 @@ TEST(ScreenDisplayCursor, EveryActedOnControlCodeBringsIt) {
     screen.putText("abc");
     screen.putChar(code);
     EXPECT_EQ(display.cursor(),
-              (CellPosition{Row(screen.cursorRow()), Column(screen.cursorColumn())}))
+              (CellPosition{Row(screen.screenCursor().row), Column(screen.cursorColumn())}))
         << int{code};
   }
 }

@@ -342,7 +342,7 @@ TEST(Screen, TheBottomRowIsRefusedWhileTheKeyLineIsOn) {
   screen.moveCursor(Row(24), Column(1));
   screen.toggleKeyLine();
   screen.moveCursor(Row(25), Column(1));
-  EXPECT_EQ(screen.cursorRow(), 25);
+  EXPECT_EQ(screen.screenCursor().row, 25);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ void keepScene(Screen& screen) {
 }
 
 void scrollScene(Screen& screen) {
-  const CellPosition start{Row(screen.cursorRow()), Column(screen.cursorColumn())};
+  const CellPosition start{Row(screen.screenCursor().row), Column(screen.cursorColumn())};
   screen.moveCursor(Row(25), Column(1));
   screen.putText("the bottom row stays where it is");
   screen.moveCursor(Row(start.row), Column(start.column));

@@ -105,7 +105,7 @@ TEST_P(RowEnds, FollowTheScreenWidth) {
 
   EXPECT_EQ(machine.run([&](Machine& m) {
     listFiles(m.screen, m.host.files, "src\\*.zip");
-    after = {m.screen.cursorRow(), m.screen.cursorColumn()};
+    after = {Row(m.screen.screenCursor().row), m.screen.cursorColumn()};
   }),
             0);
 

@@ -100,7 +100,7 @@ TEST(RunCommand, TheConsoleIsHandedOverForTheCommandAndTakenBackAfter) {
   EXPECT_EQ(seen.look, CursorLook::underline);
   EXPECT_FALSE(display.released());
   EXPECT_EQ(display.cursorLook(), CursorLook::hidden);
-  EXPECT_EQ(screen.cursorRow(), 25);
+  EXPECT_EQ(screen.screenCursor().row, 25);
   EXPECT_EQ(screen.cursorColumn(), 4);
 }
 

@@ -177,11 +177,13 @@ TEST_P(ChannelCases, WriteTheBytesUnchangedAndCrLf) {
   machine.output.selectOutput(3);
   for (std::size_t i = 0; i + 1 < c.texts.size(); ++i) machine.output.writeText(c.texts[i]);
   machine.output.writeLine(c.texts.back());
-  EXPECT_EQ(machine.output.currentOutput(), nullptr);
-  machine.channels.closeChannel(3);
-  EXPECT_EQ(machine.folder.read("FWD.ID"), c.file);
   EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{Row(5), Column(75)}));
   EXPECT_EQ(machine.display.trimmedRow(5), "");
+  // The line end ended the statement: the next one goes to the screen.
+  machine.output.writeText("z");
+  EXPECT_EQ(machine.display.trimmedRow(5), std::string(74, ' ') + "z");
+  machine.channels.closeChannel(3);
+  EXPECT_EQ(machine.folder.read("FWD.ID"), c.file);
 }
 
 const Text kTitle = "SP EA4ZZZ @ EALNET < EB7AAA $12345_EB7AAA  Reunion del lunes";
@@ -243,9 +245,14 @@ TEST(OutputStatementChannel, SelectOutputErrors) {
     EXPECT_EQ(errorText([&] { machine.output.selectOutput(channel); }), "Bad file name or number")
         << channel;
   }
-  EXPECT_EQ(machine.output.currentOutput(), nullptr);
+  // None of the refused channels was taken: the statement still goes to the screen.
+  machine.output.writeText("s");
+  EXPECT_EQ(machine.display.trimmedRow(1), "s");
   machine.output.selectOutput(3);
-  EXPECT_EQ(machine.output.currentOutput(), machine.channels.findChannel(3));
+  machine.output.writeText("f");
+  machine.channels.closeChannel(3);
+  EXPECT_EQ(machine.folder.read("FWD.ID"), "f");
+  EXPECT_EQ(machine.display.trimmedRow(1), "s");
 }
 
 TEST(OutputStatementChannel, WriteErrorsPassThrough) {
@@ -262,7 +269,6 @@ TEST(OutputStatementChannel, AbandonGivesOutputBackToTheScreen) {
   machine.output.selectOutput(3);
   machine.output.writeText("medio");
   machine.output.abandon();
-  EXPECT_EQ(machine.output.currentOutput(), nullptr);
   machine.output.writeText("x");
   machine.channels.closeChannel(3);
   EXPECT_EQ(machine.folder.read("FWD.ID"), "medio");
