@@ -55,7 +55,8 @@ struct Session {
   std::map<std::string, std::string> outputFiles;
   std::vector<std::string> viewed;  // each viewer run: the file's name and content
   std::size_t commandLines = 0;
-  int status = -1;  // the exit status
+  int status = -1;              // the exit status
+  std::size_t diagnostics = 0;  // lines for standard error
 };
 
 bool isReport(const std::string& row) {
@@ -110,6 +111,7 @@ Session runSession(const std::function<void(TestMachine&)>& inject,
   machine.viewer = noteViewed(machine.folder, session.viewed);
   if (inject) inject(machine);
   session.status = machine.run();
+  session.diagnostics = machine.diagnostics().size();
   for (const std::string& row : machine.rows()) {
     if (isReport(row)) session.report = row;
   }
@@ -154,7 +156,9 @@ Session runOnTerminal(int lostFlush, int* flushes = nullptr) {
   HostServices services{posix, display, keys, commands};
   services.returnPause = std::chrono::milliseconds(0);
   Machine machine(services);
-  session.status = runToEnd(machine, [&] { Extractor(machine).run(); }).status;
+  const RunEnd end = runToEnd(machine, [&] { Extractor(machine).run(); });
+  session.status = end.status;
+  session.diagnostics = end.diagnostics.size();
   for (int row = 1; row <= display.height(); ++row) {
     std::string text;
     for (int column = 1; column <= display.width(); ++column) {
@@ -194,12 +198,14 @@ void expectSoundEnd(const Session& faulted, const Session& clean, const std::str
   if (faulted.report.empty()) {
     // Absorbed: nothing may differ from the run without faults.
     EXPECT_EQ(faulted.status, exitStatus::normalEnd);
+    EXPECT_EQ(faulted.diagnostics, 0u);
     EXPECT_EQ(faulted.outputFiles, clean.outputFiles);
     EXPECT_EQ(faulted.viewed.size(), clean.viewed.size());
     EXPECT_EQ(faulted.commandLines, clean.commandLines);
     return;
   }
   EXPECT_EQ(faulted.status, exitStatus::errorStop);
+  EXPECT_EQ(faulted.diagnostics, 1u);
   // The keys ran out because the fault changed the dialogue: that is not the fault's report.
   EXPECT_EQ(faulted.report.find("Input past end of file"), std::string::npos) << faulted.report;
   if (!onTitleLog && faulted.viewed.size() > 1) {
