@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::FakeTerminal terminal;
   test::VtScreen vt;
   HeadlessDisplay grid(80, 25);
-  const CellPosition start{input.pick(1, 25), input.pick(1, 80)};
+  const CellPosition start{Row(input.pick(1, 25)), Column(input.pick(1, 80))};
   terminal.answerCursorQueries(start.row, start.column);
   vt.feed("\x1b[" + std::to_string(start.row) + ";" + std::to_string(start.column) + "H");
   TerminalKeys keys(terminal);
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       display.blank(top, left, bottom, right, 0x07);
       grid.blank(top, left, bottom, right, 0x07);
     } else if (choice == 4) {
-      const CellPosition at{input.pick(1, 25), input.pick(1, 80)};
+      const CellPosition at{Row(input.pick(1, 25)), Column(input.pick(1, 80))};
       const auto look = static_cast<CursorLook>(input.pick(0, 2));
       display.setCursor(at, look);
       grid.setCursor(at, look);

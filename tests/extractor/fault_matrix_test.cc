@@ -154,7 +154,7 @@ Session runOnTerminal(int lostFlush, int* flushes = nullptr) {
   HostServices services{posix, display, keys, commands};
   services.returnPause = std::chrono::milliseconds(0);
   Machine machine(services);
-  session.status = runToEnd(machine, [&] { Extractor(machine).run(); });
+  session.status = runToEnd(machine, [&] { Extractor(machine).run(); }).status;
   for (int row = 1; row <= display.height(); ++row) {
     std::string text;
     for (int column = 1; column <= display.width(); ++column) {
