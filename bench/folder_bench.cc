@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder of 3,000 long names sharing their first letters: reading it from the host, naming
 // its entries, and finding a name in it, fresh and kept.
 

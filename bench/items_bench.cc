@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Items and lines read per second from a forward file of about 50 MB, beside a plain read of
 // the same file in 512-byte blocks and a byte-by-byte read through a channel; and the walk
 // that skips every message, in place and item by item.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time of putText per character on the headless grid.
 #include <benchmark/benchmark.h>
 

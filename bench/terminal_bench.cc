@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes the terminal display sends, beside the visible characters the program drew.
 #include <benchmark/benchmark.h>
 

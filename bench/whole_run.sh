@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole runs of vorn in batch mode on generated forward files: walks that skip every message
 # timed against grep -c on the same file, with the peak memory of a 1 GB forward file and of
 # a single 50 MB line; extractions timed against as many bare

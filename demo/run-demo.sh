@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Starts vorn on a sample archive in a scratch folder (demo-run/ beside this folder, or
 # $VORN_DEMO_DIR), with the shipped pkunzip, and vorn-view (less) as the viewer.
 set -eu

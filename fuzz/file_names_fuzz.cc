@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any typed name: the file-name rules refuse it or give a sound full path that they keep
 // unchanged; any host name gets a short alias that is a DOS name of its own; a DOS name
 // matches itself and "*.*".

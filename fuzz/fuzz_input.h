@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bytes of one fuzz input, taken from the front as choices and from the back as data.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any file read by items and lines, in any mix: every read ends with a value or a run-time
 // error, each takes the file further, the reads reach its end, and a line holds no line end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any terminal bytes, cut into reads anywhere: the same keys as from one read, and nothing
 // held once the escape timeout has passed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any terminal bytes, decoded to keys and typed at a prompt: the editor keeps its line within
 // bounds and its cursor on the line, and what the line holds does not depend on the echo.
 

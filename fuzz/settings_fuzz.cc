@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any settings file, read at the start of a whole run that gets no keys: the run comes to its
 // end with an error report (the settings refused, or the input ending at the archive prompt),
 // whatever the four values name.

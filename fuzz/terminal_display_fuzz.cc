@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any run of display operations, then a wait: the terminal shows what the headless grid holds,
 // cell for cell, with the cursor where the grid has it, and nothing stray sent. (Every shorter
 // run is an input of its own, so each wait along the way is looked at too.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorn: builds the machine of one run from the host's services and runs the program on it.
 
 #include <cstdio>

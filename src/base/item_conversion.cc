@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/item_conversion.h"
 
 #include "base/pc_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turning the raw bytes of one item into its value; shared by channel items and typed lines.
 

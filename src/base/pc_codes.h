@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC's control codes, as the screen and text files give them meaning, and its tab stop.
 

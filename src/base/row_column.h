@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Rows and columns of the screen, counted from 1, as two types: a call that takes both cannot
 // be given them the wrong way round. Each reads as its int.

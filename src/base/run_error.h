@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run-time error: raised where a service fails, caught only by the error stop
 // (and by the one retry of keyboard input).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small set of bytes, and the first of them in a run of bytes: the scan that lets the
 // readers pass plain bytes in bulk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text: the program's one value type, a byte string in code page 437.
 

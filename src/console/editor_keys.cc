@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/editor_keys.h"
 
 #include <array>

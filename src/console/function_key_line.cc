@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/function_key_line.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keyboard side of the console: prompted line input and the single keystroke.
 

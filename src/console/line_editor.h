@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The line editor: one line typed and edited on the screen, up to Enter.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's characters on a redirected standard output, and the column counted on it.
 

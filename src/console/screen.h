@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console's screen: cursor, wrapping, scrolling and the active control codes, on top of
 // a Display. When standard output is redirected, characters go to that output instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copy of a chosen message's body into its extract file.
 
 #include "extractor/extractor.h"

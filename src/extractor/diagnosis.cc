@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What failed, for the line on standard error after an error stop: in the operator's terms
 // (vorn.ini, which of its values a path came from) around the error's host-terms detail.
 

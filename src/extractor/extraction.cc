@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extraction and review of one chosen message.
 
 #include "extractor/extractor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program itself: settings, the opening screen, unpacking, and the walk over the
 // forward file with the per-message dialogue.

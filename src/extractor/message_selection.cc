@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One pass of the message loop: show a message's header and title and act on one key.
 
 #include "extractor/extractor.h"

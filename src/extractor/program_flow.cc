@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spine of the run: settings, opening screen, unpacking, the message loop.
 
 #include "extractor/extractor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where redirected standard output goes: raw bytes, buffered until flushed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437 as the terminal shows it: each of the 256 codes has a glyph of its own, sent
 // as UTF-8. The host's conversion tables map 0x01-0x1F and 0x7F to control codes instead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text display: a grid of code-and-attribute cells with one cursor. Rows and columns
 // count from 1. Implementations: a headless grid for tests, and the terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // DOS names: the character rules of one typed path component, the short alias of a host name
 // those rules refuse, and DOS wildcard matching.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The few ECMA-48 (and DEC private) sequences the terminal display sends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A display held in memory only: the grid that tests read, and the display of a run that has
 // no terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The operating system's file services, seen the DOS way: drive letters, full paths such as
 // C:\FBB\FWD (built by the file-name rules), 8.3 names, handles, and the DOS cause of every

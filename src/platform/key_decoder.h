@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Terminal input bytes to PC keystrokes. Driven by tables: the CSI and SS3 forms of the
 // cursor, editing and function keys with the xterm modifier parameter, an ESC prefix for Alt,

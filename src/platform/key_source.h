@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // PC keystrokes: a character code and a key (scan) code, as the PC keyboard service gives
 // them. Keys without a character have character code 0; Ctrl-Break is the all-zero key.

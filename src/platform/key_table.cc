@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/key_table.h"
 
 #include <array>

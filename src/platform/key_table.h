@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The table behind the key decoder: which PC key each terminal key gives, plain and with
 // Shift, Ctrl or Alt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC's teletype output on any display: CR, LF, BS and BEL act, every other byte is shown
 // as its glyph in attribute 0x07. After the last column the cursor goes at once to column 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display on a terminal. It keeps a copy of what the terminal shows and, when the program
 // is about to wait, sends only the cells that changed. It takes the screen as it finds it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keystrokes from the terminal in raw mode, decoded into PC keys. Keys typed ahead are kept
 // in order, also those that arrive while the terminal is asked where its cursor is.

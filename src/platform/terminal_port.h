@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal as the display and the keys use it: bytes out, bytes in, its size, and its
 // mode. The real one is Terminal; tests use a scripted one.

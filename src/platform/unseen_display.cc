@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/unseen_display.h"
 
 #include "platform/teletype.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display of a run that has no terminal: nobody can see it, so it keeps its size and its
 // cursor and no cells at all. Drawing on it costs nothing.

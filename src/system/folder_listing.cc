@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "system/folder_listing.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The listing of the names that match a pattern, in 18-character fields, with the free space.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "system/location_code.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The place of a failing call as the error report shows it: two 16-bit numbers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything one run owns: the host services it was given and the program's own state on
 // top of them. A test builds its own machine from doubles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ways a run ends: the error stop with its report, the break stop, the normal end.
 // Each finishes the run (every channel closed, the return prompt after an error or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Running one command line through the command interpreter, with the console handed back to
 // the system while it runs.

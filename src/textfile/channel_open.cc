@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a channel: name checks, the host's open or create, devices, append positioning.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile/channel_table.h"
 
 #include <algorithm>

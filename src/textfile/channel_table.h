@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbered file channels on host files, each with its 512-byte buffer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile/file_errors.h"
 
 #include <cstddef>

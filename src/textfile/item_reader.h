@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The statements that read: items (comma or line-end separated, optionally quoted) and lines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rules that split a channel's bytes into items, shared by the readers that keep the
 // bytes and the skip that keeps none.

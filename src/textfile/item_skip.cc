@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile/item_skip.h"
 
 #include <algorithm>

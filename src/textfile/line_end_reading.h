@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Unix text files: an input file whose first line end is a bare LF reads each bare LF as
 // CR LF, so the item and line rules meet the line ends they expect. A file whose first line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile/output_statement.h"
 
 #include "base/run_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The output statement: texts to the screen or to a channel, with or without a line end.
 

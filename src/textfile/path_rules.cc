@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile/path_rules.h"
 
 #include <cstdint>

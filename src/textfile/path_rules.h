@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The file-name rules: a typed name becomes a full path of drive, folders and DOS names.
 

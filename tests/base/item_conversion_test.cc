@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/item_conversion.h"
 
 #include <gtest/gtest.h>

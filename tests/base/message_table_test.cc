@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/message_table.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prompts and keys when standard input, standard output or both are not the console.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A line editor on a headless 80 by 25 screen, fed by scripted keys.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the line editor's text and cursor land on the screen: what is written again after an
 // edit, the cursor's look while waiting, the wrap at the right edge and the scrolling.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the display's own cursor stands, the bottom row at start, the function-key line and
 // the handing over of the display.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output redirected: bytes go to the output, the screen is left alone, and the line
 // editor's echo still reaches the screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The width check of screen output, as the output statement and the listing use it.
 #include <gtest/gtest.h>
 

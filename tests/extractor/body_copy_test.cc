@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copy of a chosen message into its extract file: where the copy stops, what it writes,
 // and the row of dots on the screen.
 

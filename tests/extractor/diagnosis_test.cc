@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line for standard error after an error stop: what failed, where the path came from,
 // and the host's reason; the screen keeps its report.
 

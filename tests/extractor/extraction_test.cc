@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extraction and review: the name prompt, the append, the viewer's command line, the keep
 // question, the delete and the title log line.
 

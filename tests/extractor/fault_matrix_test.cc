@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fault at every host call of a whole session: settings, listing, unpacking, four
 // extractions with keep and delete, the end. Each run fails one call of one service with one
 // host error. A run ends with that fault's report, or absorbs the fault and leaves exactly what

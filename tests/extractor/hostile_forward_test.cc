@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forward files made of the bytes that trouble a reader (line ends of every kind, quotes,
 // commas, NUL, ^Z, escape sequences, bytes above 0x7F, long lines), walked with every message
 // extracted and then deleted: whatever the file holds, the run ends by itself, with exit code

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message walk on small forward files: where a skipped message ends, what the header and
 // title items hold, what each key does, and the message screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spine of the run: the settings file in its forms, the opening screen, the unpacking
 // command line, and the failures before the first message.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The package as a distribution builds it: a configure with BUILD_TESTING=OFF while
 # GoogleTest and Google Benchmark are disabled (and never looked for), a build of only what
 # is installed, a stripped install into a staging folder, and the installed tree at work:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every #include "folder/..." under a source tree points at the file's own folder or at one
 # below it. Prints each one that does not and fails; the tree defaults to src/.
 #

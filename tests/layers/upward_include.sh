@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The include-order check fails on a tree that holds one upward include, and names that one.
 set -u
 check=${VORN_SOURCE_DIR:?}/tests/layers/include_order.sh

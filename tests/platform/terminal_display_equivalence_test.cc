@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal display against the headless grid: the same operations, in random order, must
 // leave a terminal that shows the grid's glyphs, cell for cell, after every wait.
 

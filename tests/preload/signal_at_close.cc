@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into a run: the Nth close (VORN_SIGNAL_AT_CLOSE_NTH, 1 unless given) of the file
 // named by VORN_SIGNAL_AT_CLOSE (the end of its path) sends the process SIGTERM, at a moment
 // no wait of the program's own is near.

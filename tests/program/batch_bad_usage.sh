@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # An argument the program does not take: exit status 2, a complaint on standard error, no run.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 new_workspace

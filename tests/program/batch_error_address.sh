@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The address in an error report follows the place of the error: the same place gives the same
 # address run after run, another place another address.
 source "$VORN_SOURCE_DIR/tests/support/program_case.bash"

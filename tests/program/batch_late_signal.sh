@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A signal that comes after the last wait, while the normal end closes the title log, still
 # ends the run by that signal; everything written before it is on disk and in the transcript.
 source "$VORN_SOURCE_DIR/tests/support/program_case.bash"

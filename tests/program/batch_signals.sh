@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Batch runs ended from outside: SIGHUP, SIGTERM and SIGINT at each prompt, while the unpacker
 # and the viewer run, while a full pipe holds the output and while the forward file is a FIFO
 # nobody writes; SIGPIPE when the reader of the output goes; a file-size limit. Keys come from

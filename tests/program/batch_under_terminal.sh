@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A batch run started from an interactive shell: with standard input and output redirected it
 # writes nothing to the terminal it was started from, and its transcript is the one it gives
 # without a terminal.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Files written on a Unix host: a forward file and a vorn.ini with LF-only line ends read
 # exactly as their CR LF twins.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The error address follows the source tree, not the folder it was built in: a copy of the tree
 # built in another folder gives the same report address for the same failure, and its binary
 # names neither folder.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The terminal display in a real tmux pane of 80x25: what the pane shows must equal the
 # headless grid's rows for the same drawing, with the text that stood there before kept; at
 # the end, and when a signal ends the run, the terminal is handed back in its normal mode.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `vorn --init` in an empty folder: the settings file naming ./in/, ./out/, vorn-view and the
 # installed unpacker's folder, both folders made, and a run started there reaches the archive
 # prompt with the archive put in ./in/ listed; a second --init leaves the file alone.

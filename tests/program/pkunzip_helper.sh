@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The shipped pkunzip: every member into the folder, replacing, and plain complaints.
 set -u
 for tool in zip unzip; do

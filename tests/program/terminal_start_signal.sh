@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # SIGHUP, SIGTERM and SIGINT while the program asks a terminal that never answers where its
 # cursor is, at start-up: the run dies of the signal, the terminal's modes are put back and
 # the cursor is not left hidden.

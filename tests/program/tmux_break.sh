@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # In a real 80x25 terminal: C-c while a name is typed ends the run with "*Break*" right
 # after the typed text and the return prompt on the next row; keys typed along with the
 # break do not end the wait, the next key does; the terminal is back in its normal modes

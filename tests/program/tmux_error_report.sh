@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # In a real 80x25 terminal: the error report on the row after the cursor's, one empty row,
 # the return prompt, and a key ending the run with the terminal restored. Twice: an output
 # folder that does not exist (the title log's open, after the unpacking) and a source

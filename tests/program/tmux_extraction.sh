@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # In a real 80x25 terminal: one extraction typed with real keys and shown with less, the
 # keep question at row 10 column 5 with the answer typed after it, then Esc ending the run
 # with its last screen left standing and the shell prompt under it; the extract file and

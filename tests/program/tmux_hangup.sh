@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # In a real 80x25 terminal: SIGHUP from outside while the program waits, with the title
 # log's first line still in its buffer: the line reaches the disk, the terminal gets its
 # normal modes and its cursor back, and the process dies of the signal. Once while the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # In a real 80x25 terminal, the line editor with real keys: Escape, Home, BSpace at the start
 # and after the cursor, End, Left, Right at the end, Del, C-End, Ins and the keys that switch
 # insert mode off, C-Left, C-Right, Tab, Up (a beep) and C-t (the function-key line on the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # In a real 80x25 terminal: the message screen with its header at row 10 column 20, the
 # title row and the question, the cursor hidden while the key is awaited; a header too long
 # for its row starting on the next one and wrapping, accented titles as their glyphs, escape

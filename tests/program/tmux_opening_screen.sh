@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # In a real 80x25 terminal: the opening screen row by row over a screen that held text
 # before, the listing of five archives in host order, the glyphs of the accented letters,
 # plain attributes, and the cursor waiting after the archive prompt; then a listing of ninety

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # In a real 80x25 terminal: SIGHUP, SIGTERM and SIGINT at the archive prompt and at the keep
 # question, and SIGHUP and SIGTERM while an unpacker and a viewer that ignore them run. Each
 # time the run dies of the signal, the title log and the extract written before it are on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vorn-view as the viewer in a real terminal with a UTF-8 locale: an extract with accented
 # letters shows them as themselves, with no ^M; a quoted viewer value holding a comma reaches
 # the pager whole (less with tab stops at 4 and 8); the extract stays code page 437, CR LF.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vorn-view without a terminal: code page 437 to the locale's character set with the CRs of
 # the line ends dropped, through the pager PAGER names (options and all); the file itself
 # unchanged; plain complaints and exit status for a missing file or a wrong call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a fixed scene through the screen on the real terminal and, the same way, on a headless
 // grid, then writes the grid's rows (as the terminal should show them) to a file.
 //

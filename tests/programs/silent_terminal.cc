@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program on a pseudo-terminal of 80x25 that never answers, and sends it a signal as
 // soon as it asks the terminal where its cursor is. Then says how the program ended, whether
 // the terminal's modes are those it had before and whether the cursor was left shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A channel table on a fresh temporary folder, which is the current folder of C:, through
 // the fault-injecting file services.

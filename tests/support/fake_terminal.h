@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A scripted terminal: reads give what the test typed, in order; writes are recorded.
 

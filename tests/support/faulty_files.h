@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // File services that pass every call to the real ones, except the refusals and faults a test
 // asks for: a full disk, a full folder, refused reads and writes, read-only files, sharing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A terminal whose output can be lost: each flush passes what was written to the terminal
 // behind it, except the one a test chose, whose bytes never arrive (a write to the terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A display whose every row shows "row N" before the program starts, so that a test sees
 // which rows the program kept, moved or blanked.

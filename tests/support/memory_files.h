@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // File services held in memory, for runs that must be many and fast: one folder level of files
 // named by their DOS full paths (upper case), no devices, nothing ever failing but what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // PC keystrokes by name, as the keyboard service gives them.
 

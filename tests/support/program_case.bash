@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One whole-program batch case, read from its folder under tests/program/cases/.
 #
 #   about       one line: what the case shows

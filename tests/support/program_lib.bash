@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared helpers for the whole-program tests: real binary, real files, real unzip.
 set -u
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/recording_command_host.h"
 
 namespace vorn::test {

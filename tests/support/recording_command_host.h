@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A command host that starts nothing: it records each command line and gives a chosen outcome.
 

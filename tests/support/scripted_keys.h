@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A key source that plays a script of keys. A key is either typed while the program waits
 // for it, or typed ahead: already waiting when the key before it is taken (or at the start).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/string_sink.h"
 
 namespace vorn::test {

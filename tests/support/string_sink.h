@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A redirected standard output that keeps every byte written to it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh folder under /tmp for one test, removed with all it holds at the end. Its name
 // (VT and six letters or digits) is its own DOS name.

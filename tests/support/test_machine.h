@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A whole machine on a fresh temporary folder that is the current folder of C:: the screen a
 // headless grid, the keys scripted, every command line recorded, and "pkunzip" acting as the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for the whole-program tests in a real terminal: the binary runs in a tmux pane of
 # 80 by 25 on a server of its own, keys come from send-keys, the screen from capture-pane.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small terminal for tests: it acts on the sequences the terminal display sends (UTF-8
 // text, CR, LF, BS, BEL, IND, CUP, DECSTBM, EL, ED, SGR, DECAWM, DECTCEM, DECSCUSR, DSR) the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Channels on files whose services refuse or fail, through the test double.
 
 #include <gtest/gtest.h>

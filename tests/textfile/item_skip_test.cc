@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Skipping items up to a word, against reading them one by one with readItem and atEnd on
 // the same bytes: the same stops, the same errors at the same places, the same position.
 

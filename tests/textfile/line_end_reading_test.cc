@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile/line_end_reading.h"
 
 #include <gtest/gtest.h>

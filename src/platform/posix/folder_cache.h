@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The DOS names of host folders, each folder read once and kept while its change times show
 // that no entry was added, removed or renamed since.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console of one run as the host gives it: the display, the keys and the redirected
 // output, chosen by what the standard handles are. The display is the terminal on standard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/init_settings.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `vorn --init`: a settings file to start from, with the two folders it names.
 

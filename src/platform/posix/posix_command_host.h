@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command interpreter on a POSIX host: "COMSPEC" from the given environment or /bin/sh,
 // spawned and waited for the way system(3) does it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The file services on a POSIX host: drive C: is "/", every host name reachable by its DOS
 // name or short alias, reads going ahead in larger host reads, writes reaching the host at once.

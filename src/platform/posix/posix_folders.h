@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The DOS view of host folders: every host entry named by a DOS name or a short alias, and
 // DOS full paths on drive C: resolved to host paths from "/".

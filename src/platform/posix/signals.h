@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SIGHUP, SIGTERM, SIGINT and SIGPIPE end the run. Their handler only records the signal and
 // interrupts what blocks; where the program waits (a key, a command) or a blocking call comes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The process's standard handles: whether each is the terminal, and standard output as a
 // byte sink for when it is redirected.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/stream_keys.h"
 
 #include <unistd.h>

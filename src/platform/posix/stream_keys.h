@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys from a redirected standard input: each byte is one key with that character code.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controlling terminal of the run: standard output when that is a terminal, otherwise
 // /dev/tty when it can be opened.

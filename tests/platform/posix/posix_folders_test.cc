@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quick ways of naming and finding entries against the plain ones: every alias numbered
 // one by one from 1, every lookup a scan of a fresh listing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/standard_streams.h"
 
 #include "platform/posix/signals.h"
