@@ -1,8 +1,10 @@
 #include "textfile/item_skip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/run_error.h"
@@ -113,20 +115,22 @@ struct PlainLines {
 
 // One chunk's CR, LF and breaker positions as bit masks, `width` bits wide; false when the
 // lines stop in it, with `lines` then final.
-inline bool takeChunk(const std::uint8_t* chunk, unsigned width, std::uint32_t cr, std::uint32_t lf,
-                      std::uint32_t breakers, std::uint32_t& carry, PlainLines& lines) {
-  const std::uint32_t all = width == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << width) - 1;
+template <typename Mask>
+inline bool takeChunk(const std::uint8_t* chunk, unsigned width, Mask cr, Mask lf, Mask breakers,
+                      Mask& carry, PlainLines& lines) {
+  constexpr unsigned kBits = sizeof(Mask) * 8;
+  const Mask all = width == kBits ? ~Mask{0} : (Mask{1} << width) - 1;
   cr &= all;
   lf &= all;
-  const std::uint32_t bad = (breakers | (lf ^ ((cr << 1) | carry))) & all;
+  const Mask bad = (breakers | (lf ^ ((cr << 1) | carry))) & all;
   if (bad != 0) {
-    const auto first = static_cast<unsigned>(__builtin_ctz(bad));
-    const std::uint32_t before = lf & ((std::uint32_t{1} << first) - 1);
-    if (before != 0) lines.passed = chunk + (31 - __builtin_clz(before)) + 1;
+    const auto first = static_cast<unsigned>(std::countr_zero(bad));
+    const Mask before = lf & ((Mask{1} << first) - 1);
+    if (before != 0) lines.passed = chunk + (kBits - std::countl_zero(before));
     lines.blocked = chunk + first;
     return false;
   }
-  if (lf != 0) lines.passed = chunk + (31 - __builtin_clz(lf)) + 1;
+  if (lf != 0) lines.passed = chunk + (kBits - std::countl_zero(lf));
   carry = cr >> (width - 1);
   return true;
 }
@@ -207,6 +211,19 @@ __attribute__((target("avx2"))) PlainLines passPlainLinesAvx2(const std::uint8_t
   PlainLines lines{at, at};
   std::uint32_t carry = 0;
   const std::uint8_t* chunk = at;
+  std::uint64_t wideCarry = 0;
+  for (; end - chunk >= 64; chunk += 64) {
+    const ChunkMasks low = masksAvx2(chunk, wanted);
+    const ChunkMasks high = masksAvx2(chunk + 32, wanted);
+    const auto join = [](std::uint32_t a, std::uint32_t b) {
+      return std::uint64_t{a} | std::uint64_t{b} << 32;
+    };
+    if (!takeChunk(chunk, 64, join(low.cr, high.cr), join(low.lf, high.lf),
+                   join(low.breakers, high.breakers), wideCarry, lines)) {
+      return lines;
+    }
+  }
+  carry = static_cast<std::uint32_t>(wideCarry);
   for (; end - chunk >= 32; chunk += 32) {
     const ChunkMasks m = masksAvx2(chunk, wanted);
     if (!takeChunk(chunk, 32, m.cr, m.lf, m.breakers, carry, lines)) return lines;
@@ -260,11 +277,8 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
       const std::uint8_t* next = lines.passed;
       // Up to the end of the buffer only plain items: those a comma ends are passed too.
       if (lines.cleanToEnd) {
-        for (const std::uint8_t* back = end; back != next; --back) {
-          if (back[-1] == kComma) {
-            next = back;
-            break;
-          }
+        if (const void* comma = memrchr(next, kComma, static_cast<std::size_t>(end - next))) {
+          next = static_cast<const std::uint8_t*>(comma) + 1;
         }
       }
       if (next != at) {

@@ -144,6 +144,37 @@ TEST_F(ItemSkipTest, RandomForwardFilesOfTroublesomeBytesSkipAsItemByItem) {
   EXPECT_GT(stops, 4000);
 }
 
+// Message bodies: lines of plain items, long enough to be passed many at a time, with now and
+// then one of the pieces above anywhere in a line.
+std::string randomBodies(std::mt19937& random, std::size_t lineCount) {
+  const auto& choices = pieces();
+  std::uniform_int_distribution<std::size_t> pick(0, choices.size() - 1);
+  std::uniform_int_distribution<int> roll(0, 99);
+  std::uniform_int_distribution<std::size_t> length(0, 150);
+  static const std::string filler = "000123.45 texto de relleno, con una coma, para la prueba ";
+  std::string content;
+  for (std::size_t i = 0; i < lineCount; ++i) {
+    std::string line;
+    while (line.size() < length(random)) line += filler;
+    line.resize(length(random) % (line.size() + 1));
+    if (roll(random) < 15) {
+      const std::size_t at = line.empty() ? 0 : length(random) % line.size();
+      line.insert(at, choices[pick(random)]);
+    }
+    content += line + (roll(random) < 6 ? "\r\n/EX\r\n" : "\r\n");
+  }
+  return content;
+}
+
+TEST_F(ItemSkipTest, RandomMessageBodiesSkipAsItemByItem) {
+  std::mt19937 random(4711);
+  int stops = 0;
+  for (int file = 0; file < 60; ++file) {
+    stops += compareWalks(randomBodies(random, 40 + static_cast<std::size_t>(file) * 8));
+  }
+  EXPECT_GT(stops, 600);
+}
+
 TEST_F(ItemSkipTest, ReadFaultsComeAtTheSamePlaceAsItemByItem) {
   std::mt19937 random(7);
   for (int fault = 0; fault < 12; ++fault) {
