@@ -247,7 +247,8 @@ __attribute__((target("avx2"))) PlainLines passPlainLinesAvx2(const std::uint8_t
 PlainLines passPlainLines(const std::uint8_t* at, const std::uint8_t* end,
                           const std::uint8_t* readable, const SkipWord& word) {
 #if defined(VORN_SKIP_AVX2)
-  if (__builtin_cpu_supports("avx2")) return passPlainLinesAvx2(at, end, readable, word);
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  if (hasAvx2) return passPlainLinesAvx2(at, end, readable, word);
 #endif
 #if defined(__SSE2__)
   return passPlainLinesSse2(at, end, readable, word);

@@ -184,6 +184,14 @@ DosError PosixFiles::closeFile(FileHandle handle) {
 
 Outcome<std::size_t> PosixFiles::readAhead(OpenFile& file, std::span<std::uint8_t> into) {
   if (!file.readAhead) file.readAhead.reset(new OpenFile::Block);
+  // Most reads lie whole in what was read ahead.
+  if (file.position >= file.readAheadStart &&
+      file.position - file.readAheadStart + into.size() <= file.readAheadLength) {
+    std::memcpy(into.data(), file.readAhead->bytes.data() + (file.position - file.readAheadStart),
+                into.size());
+    file.position += into.size();
+    return {into.size()};
+  }
   std::size_t done = 0;
   while (done < into.size()) {
     std::uint64_t start = file.readAheadStart;
