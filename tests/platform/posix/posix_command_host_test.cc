@@ -303,7 +303,9 @@ TEST(PosixCommandHost, AnEndedChildGoesWithinTheGraceAndAStubbornOneIsKilledAfte
     });
     host.runInterpreter(each.command);
     EXPECT_TRUE(goneAfter) << each.command;
-    if (each.stubborn) EXPECT_GE(took.count(), 300) << each.command;
+    if (each.stubborn) {
+      EXPECT_GE(took.count(), 300) << each.command;
+    }
   }
 }
 
