@@ -173,25 +173,26 @@ PlainLines passPlainLinesSse2(const std::uint8_t* at, const std::uint8_t* end,
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VORN_SKIP_AVX2 1
-__attribute__((target("avx2"))) inline __m256i spread32(std::uint8_t byte) {
-  return _mm256_set1_epi8(static_cast<char>(byte));
-}
-
-// The CR, LF and breaker positions of the 32 bytes at `load`.
+// The CR, LF and breaker positions of the 32 bytes at `load`, each byte classed by a table
+// lookup of its two halves.
 struct ChunkMasks {
   std::uint32_t cr, lf, breakers;
 };
+struct ByteClasses {
+  __m256i low, high, nibble, breakerBits, belowTopBit;
+};
 __attribute__((target("avx2"), always_inline)) inline ChunkMasks masksAvx2(
-    const std::uint8_t* load, const __m256i (&wanted)[8]) {
+    const std::uint8_t* load, const ByteClasses& classes) {
   const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(load));
-  const __m256i breakers = _mm256_or_si256(
-      _mm256_or_si256(
-          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, wanted[2]), _mm256_cmpeq_epi8(bytes, wanted[3])),
-          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, wanted[4]),
-                          _mm256_cmpeq_epi8(bytes, wanted[5]))),
-      _mm256_or_si256(_mm256_cmpeq_epi8(bytes, wanted[6]), _mm256_cmpeq_epi8(bytes, wanted[7])));
-  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted[0]))),
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted[1]))),
+  const __m256i low = _mm256_shuffle_epi8(classes.low, _mm256_and_si256(bytes, classes.nibble));
+  const __m256i high = _mm256_shuffle_epi8(
+      classes.high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), classes.nibble));
+  const __m256i found = _mm256_and_si256(low, high);
+  // Any breaker bit carries the sum into the top bit.
+  const __m256i breakers =
+      _mm256_adds_epu8(_mm256_and_si256(found, classes.breakerBits), classes.belowTopBit);
+  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(found)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_add_epi8(found, found))),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(breakers))};
 }
 
@@ -199,15 +200,13 @@ __attribute__((target("avx2"))) PlainLines passPlainLinesAvx2(const std::uint8_t
                                                               const std::uint8_t* end,
                                                               const std::uint8_t* readable,
                                                               const SkipWord& word) {
-  const auto& b = word.lineBreakers();
-  const __m256i wanted[8] = {spread32(kCarriageReturn),
-                             spread32(kLineFeed),
-                             spread32(b[0]),
-                             spread32(b[1]),
-                             spread32(b[2]),
-                             spread32(b[3]),
-                             spread32(b[4]),
-                             spread32(b[5])};
+  const ByteClasses wanted{
+      _mm256_broadcastsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.lowHalfClasses().data()))),
+      _mm256_broadcastsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.highHalfClasses().data()))),
+      _mm256_set1_epi8(0x0F), _mm256_set1_epi8(static_cast<char>(SkipWord::kBreakerBits)),
+      _mm256_set1_epi8(0x7F)};
   PlainLines lines{at, at};
   std::uint32_t carry = 0;
   const std::uint8_t* chunk = at;

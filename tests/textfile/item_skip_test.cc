@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -228,6 +229,22 @@ TEST_F(ItemSkipTest, ItemsAtTheLengthLimit) {
     const Standing after = step(channels, files, skip);
     EXPECT_EQ(after.error, c.error) << c.content.size();
     channels.closeAll();
+  }
+}
+
+// Every byte's class from the two half tables: CR, LF and the line breakers, nothing else.
+TEST(SkipWordTest, ByteClassesAreExact) {
+  for (const SkipWord& word :
+       {SkipWord("/EX"), SkipWord("*Z"), SkipWord("NNNN"), SkipWord("\x8d")}) {
+    const auto& breakers = word.lineBreakers();
+    for (int byte = 0; byte < 256; ++byte) {
+      const auto b = static_cast<std::uint8_t>(byte);
+      const std::uint8_t found = word.lowHalfClasses()[b & 0x0F] & word.highHalfClasses()[b >> 4];
+      const bool breaker = std::find(breakers.begin(), breakers.end(), b) != breakers.end();
+      EXPECT_EQ((found & 0x80) != 0, b == 0x0D) << word.text() << " " << byte;
+      EXPECT_EQ((found & 0x40) != 0, b == 0x0A) << word.text() << " " << byte;
+      EXPECT_EQ((found & SkipWord::kBreakerBits) != 0, breaker) << word.text() << " " << byte;
+    }
   }
 }
 
