@@ -2,8 +2,10 @@
 #include "textfile/item_skip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/run_error.h"
@@ -114,20 +116,22 @@ struct PlainLines {
 
 // One chunk's CR, LF and breaker positions as bit masks, `width` bits wide; false when the
 // lines stop in it, with `lines` then final.
-inline bool takeChunk(const std::uint8_t* chunk, unsigned width, std::uint32_t cr, std::uint32_t lf,
-                      std::uint32_t breakers, std::uint32_t& carry, PlainLines& lines) {
-  const std::uint32_t all = width == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << width) - 1;
+template <typename Mask>
+inline bool takeChunk(const std::uint8_t* chunk, unsigned width, Mask cr, Mask lf, Mask breakers,
+                      Mask& carry, PlainLines& lines) {
+  constexpr unsigned kBits = sizeof(Mask) * 8;
+  const Mask all = width == kBits ? ~Mask{0} : (Mask{1} << width) - 1;
   cr &= all;
   lf &= all;
-  const std::uint32_t bad = (breakers | (lf ^ ((cr << 1) | carry))) & all;
+  const Mask bad = (breakers | (lf ^ ((cr << 1) | carry))) & all;
   if (bad != 0) {
-    const auto first = static_cast<unsigned>(__builtin_ctz(bad));
-    const std::uint32_t before = lf & ((std::uint32_t{1} << first) - 1);
-    if (before != 0) lines.passed = chunk + (31 - __builtin_clz(before)) + 1;
+    const auto first = static_cast<unsigned>(std::countr_zero(bad));
+    const Mask before = lf & ((Mask{1} << first) - 1);
+    if (before != 0) lines.passed = chunk + (kBits - std::countl_zero(before));
     lines.blocked = chunk + first;
     return false;
   }
-  if (lf != 0) lines.passed = chunk + (31 - __builtin_clz(lf)) + 1;
+  if (lf != 0) lines.passed = chunk + (kBits - std::countl_zero(lf));
   carry = cr >> (width - 1);
   return true;
 }
@@ -170,25 +174,26 @@ PlainLines passPlainLinesSse2(const std::uint8_t* at, const std::uint8_t* end,
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VORN_SKIP_AVX2 1
-__attribute__((target("avx2"))) inline __m256i spread32(std::uint8_t byte) {
-  return _mm256_set1_epi8(static_cast<char>(byte));
-}
-
-// The CR, LF and breaker positions of the 32 bytes at `load`.
+// The CR, LF and breaker positions of the 32 bytes at `load`, each byte classed by a table
+// lookup of its two halves.
 struct ChunkMasks {
   std::uint32_t cr, lf, breakers;
 };
+struct ByteClasses {
+  __m256i low, high, nibble, breakerBits, belowTopBit;
+};
 __attribute__((target("avx2"), always_inline)) inline ChunkMasks masksAvx2(
-    const std::uint8_t* load, const __m256i (&wanted)[8]) {
+    const std::uint8_t* load, const ByteClasses& classes) {
   const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(load));
-  const __m256i breakers = _mm256_or_si256(
-      _mm256_or_si256(
-          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, wanted[2]), _mm256_cmpeq_epi8(bytes, wanted[3])),
-          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, wanted[4]),
-                          _mm256_cmpeq_epi8(bytes, wanted[5]))),
-      _mm256_or_si256(_mm256_cmpeq_epi8(bytes, wanted[6]), _mm256_cmpeq_epi8(bytes, wanted[7])));
-  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted[0]))),
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted[1]))),
+  const __m256i low = _mm256_shuffle_epi8(classes.low, _mm256_and_si256(bytes, classes.nibble));
+  const __m256i high = _mm256_shuffle_epi8(
+      classes.high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), classes.nibble));
+  const __m256i found = _mm256_and_si256(low, high);
+  // Any breaker bit carries the sum into the top bit.
+  const __m256i breakers =
+      _mm256_adds_epu8(_mm256_and_si256(found, classes.breakerBits), classes.belowTopBit);
+  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(found)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_add_epi8(found, found))),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(breakers))};
 }
 
@@ -196,18 +201,29 @@ __attribute__((target("avx2"))) PlainLines passPlainLinesAvx2(const std::uint8_t
                                                               const std::uint8_t* end,
                                                               const std::uint8_t* readable,
                                                               const SkipWord& word) {
-  const auto& b = word.lineBreakers();
-  const __m256i wanted[8] = {spread32(kCarriageReturn),
-                             spread32(kLineFeed),
-                             spread32(b[0]),
-                             spread32(b[1]),
-                             spread32(b[2]),
-                             spread32(b[3]),
-                             spread32(b[4]),
-                             spread32(b[5])};
+  const ByteClasses wanted{
+      _mm256_broadcastsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.lowHalfClasses().data()))),
+      _mm256_broadcastsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.highHalfClasses().data()))),
+      _mm256_set1_epi8(0x0F), _mm256_set1_epi8(static_cast<char>(SkipWord::kBreakerBits)),
+      _mm256_set1_epi8(0x7F)};
   PlainLines lines{at, at};
   std::uint32_t carry = 0;
   const std::uint8_t* chunk = at;
+  std::uint64_t wideCarry = 0;
+  for (; end - chunk >= 64; chunk += 64) {
+    const ChunkMasks low = masksAvx2(chunk, wanted);
+    const ChunkMasks high = masksAvx2(chunk + 32, wanted);
+    const auto join = [](std::uint32_t a, std::uint32_t b) {
+      return std::uint64_t{a} | std::uint64_t{b} << 32;
+    };
+    if (!takeChunk(chunk, 64, join(low.cr, high.cr), join(low.lf, high.lf),
+                   join(low.breakers, high.breakers), wideCarry, lines)) {
+      return lines;
+    }
+  }
+  carry = static_cast<std::uint32_t>(wideCarry);
   for (; end - chunk >= 32; chunk += 32) {
     const ChunkMasks m = masksAvx2(chunk, wanted);
     if (!takeChunk(chunk, 32, m.cr, m.lf, m.breakers, carry, lines)) return lines;
@@ -231,7 +247,8 @@ __attribute__((target("avx2"))) PlainLines passPlainLinesAvx2(const std::uint8_t
 PlainLines passPlainLines(const std::uint8_t* at, const std::uint8_t* end,
                           const std::uint8_t* readable, const SkipWord& word) {
 #if defined(VORN_SKIP_AVX2)
-  if (__builtin_cpu_supports("avx2")) return passPlainLinesAvx2(at, end, readable, word);
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  if (hasAvx2) return passPlainLinesAvx2(at, end, readable, word);
 #endif
 #if defined(__SSE2__)
   return passPlainLinesSse2(at, end, readable, word);
@@ -261,11 +278,8 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
       const std::uint8_t* next = lines.passed;
       // Up to the end of the buffer only plain items: those a comma ends are passed too.
       if (lines.cleanToEnd) {
-        for (const std::uint8_t* back = end; back != next; --back) {
-          if (back[-1] == kComma) {
-            next = back;
-            break;
-          }
+        if (const void* comma = memrchr(next, kComma, static_cast<std::size_t>(end - next))) {
+          next = static_cast<const std::uint8_t*>(comma) + 1;
         }
       }
       if (next != at) {

@@ -17,7 +17,7 @@ void OutputStatement::selectOutput(int channel, Place at) {
   currentOutput_ = record;
 }
 
-void OutputStatement::writeBytes(const Text& text, Place at) {
+void OutputStatement::writeBytes(std::string_view text, Place at) {
   if (currentOutput_ == nullptr) {
     screen_.putText(text);
     return;
@@ -40,14 +40,14 @@ void OutputStatement::endOutput(Place at) {
   if (record != nullptr && record->isDevice) channels_.flushBuffer(*record, at);
 }
 
-void OutputStatement::writeText(const Text& text, Place at) {
+void OutputStatement::writeText(std::string_view text, Place at) {
   if (text.empty()) return;
   // A channel's width is unlimited: only the screen breaks lines.
   if (currentOutput_ == nullptr && screen_.needsRowOfItsOwn(text.size())) lineEnd(at);
   writeBytes(text, at);
 }
 
-void OutputStatement::writeLine(const Text& text, Place at) {
+void OutputStatement::writeLine(std::string_view text, Place at) {
   writeText(text, at);
   lineEnd(at);
   endOutput(at);

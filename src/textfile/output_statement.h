@@ -2,6 +2,8 @@
 #pragma once
 // The output statement: texts to the screen or to a channel, with or without a line end.
 
+#include <string_view>
+
 #include "base/text.h"
 
 namespace vorn {
@@ -19,14 +21,14 @@ class OutputStatement {
   void selectOutput(int channel, Place at = Place::current());
   // Writes the text, on the screen first ending the line when the text would not fit on it;
   // the statement stays open.
-  void writeText(const Text& text, Place at = Place::current());
+  void writeText(std::string_view text, Place at = Place::current());
   // Writes the text and a line end, then ends the statement: the next one goes to the screen.
-  void writeLine(const Text& text, Place at = Place::current());
+  void writeLine(std::string_view text, Place at = Place::current());
   // The error stop abandons the statement in progress.
   void abandon();
 
  private:
-  void writeBytes(const Text& text, Place at);
+  void writeBytes(std::string_view text, Place at);
   void lineEnd(Place at);
   void endOutput(Place at);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/string_sink.h"
 
@@ -23,8 +24,19 @@ class CountingSink final : public platform::ByteSink {
 };
 
 TEST(RedirectedOutput, PutTextIsPutByteByByteWithPlainBytesInRuns) {
-  const std::string texts[] = {"Extraigo ? {s/n/Esc=Fin}",          "a\tb\r\nc", "\t\t\x0b\x0c\r",
-                               std::string("x\0\x07\x1b[y\xff", 8), "",          "\n"};
+  std::vector<std::string> texts = {
+      "Extraigo ? {s/n/Esc=Fin}",          "a\tb\r\nc", "\t\t\x0b\x0c\r",
+      std::string("x\0\x07\x1b[y\xff", 8), "",          "\n"};
+  // One code, or a byte next to the codes, at every place of texts around 16 and 32 bytes.
+  for (std::size_t size : {15, 16, 17, 31, 32, 33, 40}) {
+    for (std::size_t at = 0; at < size; ++at) {
+      for (char code : {'\x08', '\t', '\x0b', '\r', '\x0e', '\x89', '\x8d'}) {
+        std::string text(size, 'a');
+        text[at] = code;
+        texts.push_back(text);
+      }
+    }
+  }
   for (const std::string& text : texts) {
     for (int start : {1, 7, 79}) {
       test::StringSink oneByOne;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -145,6 +146,37 @@ TEST_F(ItemSkipTest, RandomForwardFilesOfTroublesomeBytesSkipAsItemByItem) {
   EXPECT_GT(stops, 4000);
 }
 
+// Message bodies: lines of plain items, long enough to be passed many at a time, with now and
+// then one of the pieces above anywhere in a line.
+std::string randomBodies(std::mt19937& random, std::size_t lineCount) {
+  const auto& choices = pieces();
+  std::uniform_int_distribution<std::size_t> pick(0, choices.size() - 1);
+  std::uniform_int_distribution<int> roll(0, 99);
+  std::uniform_int_distribution<std::size_t> length(0, 150);
+  static const std::string filler = "000123.45 texto de relleno, con una coma, para la prueba ";
+  std::string content;
+  for (std::size_t i = 0; i < lineCount; ++i) {
+    std::string line;
+    while (line.size() < length(random)) line += filler;
+    line.resize(length(random) % (line.size() + 1));
+    if (roll(random) < 15) {
+      const std::size_t at = line.empty() ? 0 : length(random) % line.size();
+      line.insert(at, choices[pick(random)]);
+    }
+    content += line + (roll(random) < 6 ? "\r\n/EX\r\n" : "\r\n");
+  }
+  return content;
+}
+
+TEST_F(ItemSkipTest, RandomMessageBodiesSkipAsItemByItem) {
+  std::mt19937 random(4711);
+  int stops = 0;
+  for (int file = 0; file < 60; ++file) {
+    stops += compareWalks(randomBodies(random, 40 + static_cast<std::size_t>(file) * 8));
+  }
+  EXPECT_GT(stops, 600);
+}
+
 TEST_F(ItemSkipTest, ReadFaultsComeAtTheSamePlaceAsItemByItem) {
   std::mt19937 random(7);
   for (int fault = 0; fault < 12; ++fault) {
@@ -198,6 +230,22 @@ TEST_F(ItemSkipTest, ItemsAtTheLengthLimit) {
     const Standing after = step(channels, files, skip);
     EXPECT_EQ(after.error, c.error) << c.content.size();
     channels.closeAll();
+  }
+}
+
+// Every byte's class from the two half tables: CR, LF and the line breakers, nothing else.
+TEST(SkipWordTest, ByteClassesAreExact) {
+  for (const SkipWord& word :
+       {SkipWord("/EX"), SkipWord("*Z"), SkipWord("NNNN"), SkipWord("\x8d")}) {
+    const auto& breakers = word.lineBreakers();
+    for (int byte = 0; byte < 256; ++byte) {
+      const auto b = static_cast<std::uint8_t>(byte);
+      const std::uint8_t found = word.lowHalfClasses()[b & 0x0F] & word.highHalfClasses()[b >> 4];
+      const bool breaker = std::find(breakers.begin(), breakers.end(), b) != breakers.end();
+      EXPECT_EQ((found & 0x80) != 0, b == 0x0D) << word.text() << " " << byte;
+      EXPECT_EQ((found & 0x40) != 0, b == 0x0A) << word.text() << " " << byte;
+      EXPECT_EQ((found & SkipWord::kBreakerBits) != 0, breaker) << word.text() << " " << byte;
+    }
   }
 }
 

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/text.h"
@@ -66,7 +68,11 @@ struct PosixFiles::OpenFile {
   dev_t device = 0;
   ino_t inode = 0;
   std::uint64_t position = 0;
-  std::vector<std::uint8_t> readAhead;
+  // Aligned for the host's copy into it; allocated at the first read.
+  struct Block {
+    alignas(64) std::array<std::uint8_t, kReadAhead> bytes;
+  };
+  std::unique_ptr<Block> readAhead;
   std::uint64_t readAheadStart = 0;
   std::size_t readAheadLength = 0;
 };
@@ -178,19 +184,27 @@ DosError PosixFiles::closeFile(FileHandle handle) {
 }
 
 Outcome<std::size_t> PosixFiles::readAhead(OpenFile& file, std::span<std::uint8_t> into) {
-  if (file.readAhead.empty()) file.readAhead.resize(kReadAhead);
+  if (!file.readAhead) file.readAhead.reset(new OpenFile::Block);
+  // Most reads lie whole in what was read ahead.
+  if (file.position >= file.readAheadStart &&
+      file.position - file.readAheadStart + into.size() <= file.readAheadLength) {
+    std::memcpy(into.data(), file.readAhead->bytes.data() + (file.position - file.readAheadStart),
+                into.size());
+    file.position += into.size();
+    return {into.size()};
+  }
   std::size_t done = 0;
   while (done < into.size()) {
     std::uint64_t start = file.readAheadStart;
     if (file.position >= start && file.position < start + file.readAheadLength) {
       std::size_t offset = static_cast<std::size_t>(file.position - start);
       std::size_t count = std::min(file.readAheadLength - offset, into.size() - done);
-      std::memcpy(into.data() + done, file.readAhead.data() + offset, count);
+      std::memcpy(into.data() + done, file.readAhead->bytes.data() + offset, count);
       done += count;
       file.position += count;
       continue;
     }
-    ssize_t got = ::pread(file.descriptor, file.readAhead.data(), file.readAhead.size(),
+    ssize_t got = ::pread(file.descriptor, file.readAhead->bytes.data(), kReadAhead,
                           static_cast<off_t>(file.position));
     if (got < 0) {
       if (errno == EINTR) {

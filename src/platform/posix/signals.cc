@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,6 +149,23 @@ SignalWatch::Wait SignalWatch::wait(int fd, short events, int timeoutMs) {
 }
 
 bool SignalWatch::writeAll(int fd, std::string_view bytes) {
+  struct stat info {};
+  if (!bytes.empty() && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    // A regular file always has room: its bytes go in as few writes as it takes.
+    endIfSignalled();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        endIfSignalled();
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
   // At most what a pipe takes at once, after it says it has room: a write never blocks
   // where no signal can reach it, and in the ending a reader that has stopped reading costs
   // a moment, not the rest of the ending.

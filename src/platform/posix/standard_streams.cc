@@ -3,11 +3,9 @@
 
 #include <unistd.h>
 
-namespace vorn::platform {
-namespace {
-constexpr std::size_t kFlushAt = 32 * 1024;
-}
+#include <cstring>
 
+namespace vorn::platform {
 StandardHandles probeStandardHandles() {
   return {!isatty(STDIN_FILENO), !isatty(STDOUT_FILENO)};
 }
@@ -19,13 +17,22 @@ StandardOutput::~StandardOutput() {
 }
 
 void StandardOutput::write(std::string_view bytes) {
-  pending_.append(bytes);
-  if (pending_.size() >= kFlushAt) flush();
+  if (bytes.empty()) return;
+  if (bytes.size() > pending_.size() - used_) {
+    flush();
+    if (bytes.size() >= pending_.size()) {
+      signals_.writeAll(fd_, bytes);
+      return;
+    }
+  }
+  std::memcpy(pending_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
 }
 
 void StandardOutput::flush() {
-  signals_.writeAll(fd_, pending_);
-  pending_.clear();
+  if (used_ == 0) return;
+  signals_.writeAll(fd_, {pending_.data(), used_});
+  used_ = 0;
 }
 
 }  // namespace vorn::platform

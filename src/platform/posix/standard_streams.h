@@ -3,7 +3,9 @@
 // The process's standard handles: whether each is the terminal, and standard output as a
 // byte sink for when it is redirected.
 
-#include <string>
+#include <array>
+#include <cstddef>
+#include <string_view>
 
 #include "platform/byte_sink.h"
 #include "platform/posix/signals.h"
@@ -34,7 +36,8 @@ class StandardOutput final : public ByteSink {
  private:
   int fd_;
   SignalWatch& signals_;
-  std::string pending_;
+  std::array<char, 32 * 1024> pending_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace vorn::platform

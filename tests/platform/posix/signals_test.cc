@@ -80,6 +80,21 @@ TEST(SignalWatchDeathTest, SignalBeforeTheWaitEndsItAtOnce) {
       ::testing::KilledBySignal(SIGTERM), "^recorded;ending work done$");
 }
 
+TEST(SignalWatchDeathTest, ASignalRecordedBeforeAWriteToAFileEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        SignalWatch watch;
+        watch.addEndingWork([] { std::fputs("ending work done", stderr); });
+        char path[] = "/tmp/vorn_signals_XXXXXX";
+        const int fd = mkstemp(path);
+        ::unlink(path);
+        kill(getpid(), SIGTERM);
+        watch.writeAll(fd, "late");
+        std::fputs("the write returned", stderr);
+      },
+      ::testing::KilledBySignal(SIGTERM), "^ending work done$");
+}
+
 TEST(SignalWatchDeathTest, AFailingPieceOfWorkDoesNotStopTheRest) {
   EXPECT_EXIT(
       {
@@ -182,6 +197,28 @@ TEST(SignalWatch, AFileSizeLimitIsIgnoredWhileWatchedAndTheInvokersSignalsAreKep
   sigaction(SIGXFSZ, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
   sigaction(SIGUSR2, &savedUser2, nullptr);
+}
+
+TEST(SignalWatch, AllBytesGoIntoARegularFile) {
+  char path[] = "/tmp/vorn_signals_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  SignalWatch watch;
+  std::string bytes;
+  for (int i = 0; bytes.size() < 100000; ++i) bytes += std::to_string(i) + "\r\n";
+  EXPECT_TRUE(watch.writeAll(fd, bytes));
+  EXPECT_TRUE(watch.writeAll(fd, ""));
+  EXPECT_TRUE(watch.writeAll(fd, "end"));
+  std::string got(bytes.size() + 16, '\0');
+  const ssize_t n = ::pread(fd, got.data(), got.size(), 0);
+  ASSERT_GE(n, 0);
+  got.resize(static_cast<std::size_t>(n));
+  EXPECT_EQ(got, bytes + "end");
+  const int readOnly = ::open(path, O_RDONLY);
+  EXPECT_FALSE(watch.writeAll(readOnly, "refused"));
+  ::close(readOnly);
+  ::close(fd);
+  ::unlink(path);
 }
 
 TEST(SignalWatch, NothingRecordedMeansNothingHappens) {

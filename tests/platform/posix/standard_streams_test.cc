@@ -52,6 +52,29 @@ TEST(StandardOutput, ALongRunGoesOutWithoutWaitingForFlush) {
   ::close(ends[1]);
 }
 
+TEST(StandardOutput, ShortWritesPastWhatItHoldsGoOutInOrder) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+  SignalWatch signals;
+  StandardOutput output(ends[1], signals);
+  std::string sent;
+  for (int i = 0; sent.size() < 50000; ++i) {
+    const std::string piece =
+        std::to_string(i) + std::string(static_cast<std::size_t>(i % 37), 'x');
+    output.write(piece);
+    output.write("");
+    sent += piece;
+  }
+  const std::string early = readAvailable(ends[0]);
+  EXPECT_GE(early.size(), sent.size() - 32 * 1024);
+  EXPECT_EQ(early, sent.substr(0, early.size()));
+  output.flush();
+  EXPECT_EQ(early + readAvailable(ends[0]), sent);
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
 TEST(StandardOutput, AFullPipeThatTakesNothingForAMomentLosesNoByte) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
