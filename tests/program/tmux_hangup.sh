@@ -19,11 +19,7 @@ printf 'Primer mensaje\r\r\n' >"$WORK/expected.log"
 to_second_message() {
   start_vorn
   open_archive arch.zip
-  press s
-  wait_for_text "Nombre para el Archivo Destino"
-  type_text carta
-  press Enter
-  wait_for_text "Conserva este archivo. (s/n)?"
+  extract_as carta
   press Enter
   wait_for_text "N1CALL"
 }

@@ -58,18 +58,10 @@ for signal in HUP TERM INT; do
 
   fresh_run
   open_archive arch.zip
-  press s
-  wait_for_text "Nombre para el Archivo Destino"
-  type_text carta
-  press Enter
-  wait_for_text "Conserva este archivo. (s/n)?"
+  extract_as carta
   press Enter
   wait_for_text "N1CALL"
-  press s
-  wait_for_text "Nombre para el Archivo Destino"
-  type_text otra
-  press Enter
-  wait_for_text "Conserva este archivo. (s/n)?"
+  extract_as otra
   end_by "$signal" "$signal at the keep question"
   expect_bytes "$signal at the keep question: the title log on disk" "$WORK/expected.log" "$WORK/out/fwd.id"
   expect_equal "$signal at the keep question: both extracts complete" "1 1" \

@@ -199,3 +199,12 @@ open_archive() {
   press Enter
   wait_for_text "Extraigo ? {s/n/Esc=Fin}"
 }
+
+# extract_as NAME: at a message's question, extracts it as NAME and waits for the keep question.
+extract_as() {
+  press s
+  wait_for_text "Nombre para el Archivo Destino"
+  type_text "$1"
+  press Enter
+  wait_for_text "Conserva este archivo. (s/n)?"
+}
