@@ -98,6 +98,13 @@ class HostFiles {
 
   // Reads up to into.size() bytes from the file position; 0 bytes read is the end of the file.
   virtual Outcome<std::size_t> readFile(FileHandle handle, std::span<std::uint8_t> into) = 0;
+  // Reads as readFile does, but may hand over the bytes where the host already holds them
+  // instead of copying them into `into`; they stay valid until the next call on the handle.
+  virtual Outcome<std::span<const std::uint8_t>> readInPlace(FileHandle handle,
+                                                             std::span<std::uint8_t> into) {
+    const Outcome<std::size_t> got = readFile(handle, into);
+    return {into.first(got.ok() ? got.value : 0), got.error};
+  }
   // Writes at the file position; a count below bytes.size() is a full disk. Zero bytes cut
   // the file at the position.
   virtual Outcome<std::size_t> writeFile(FileHandle handle,

@@ -42,19 +42,28 @@ void ChannelTable::release(int channel) {
 
 bool ChannelTable::refill(ChannelRecord& record, Place at) {
   std::size_t count = record.heldCount;
+  record.input = record.buffer.data();
   if (count > 0) {
     std::copy_n(record.held.begin(), count, record.buffer.begin());
     record.heldCount = 0;
   } else {
-    platform::Outcome<std::size_t> got =
-        files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
+    const std::span<std::uint8_t> into(record.buffer.data(), record.bufferSize);
+    platform::Outcome<std::span<const std::uint8_t>> got = files_.readInPlace(record.handle, into);
     if (!got.ok())
       raise(hostError(transferOn(record.isDevice), got.error), at, failureDetail(record));
-    if (got.value == 0) {
+    if (got.value.empty()) {
       record.moreData = false;
       return false;
     }
-    count = got.value;
+    count = got.value.size();
+    if (got.value.data() != into.data()) {
+      // Read where it lies only a whole block whose line ends read as stored.
+      if (record.lineEnds == LineEnds::asStored && count == kChannelBufferSize) {
+        record.input = got.value.data();
+      } else {
+        std::copy_n(got.value.data(), count, record.buffer.data());
+      }
+    }
   }
   record.bufferPos = 0;
   if (record.isDevice) {

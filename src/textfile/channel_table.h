@@ -46,6 +46,8 @@ struct ChannelRecord {
   std::uint16_t bufferFill = 0;
   std::uint16_t bufferPos = 0;
   alignas(64) std::array<std::uint8_t, kChannelBufferSize> buffer{};
+  // The bytes being read: the buffer, or a whole block where the host already holds it.
+  const std::uint8_t* input = buffer.data();
   Text fullPath;
   LineEnds lineEnds = LineEnds::undecided;
   bool afterCarriageReturn = false;  // the last raw byte read was a CR
@@ -86,6 +88,8 @@ class ChannelTable {
   // `stops` (which holds ^Z), taken as readByte would take them one by one. Empty when the
   // next byte is such a byte or the buffer is spent: readByte goes on from there.
   std::string_view takeRun(ChannelRecord& record, const StopBytes& stops);
+  // With the buffer spent: the next one, read as readByte would read it; false at the end.
+  bool nextBuffer(ChannelRecord& record, Place at);
   void writeByte(ChannelRecord& record, std::uint8_t byte, Place at);
   void flushBuffer(ChannelRecord& record, Place at);
 
@@ -107,7 +111,7 @@ class ChannelTable {
 inline int ChannelTable::readByte(ChannelRecord& record, Place at) {
   if (!record.moreData) return kEndOfFile;
   if (record.bufferPos == record.bufferFill && !refill(record, at)) return kEndOfFile;
-  std::uint8_t byte = record.buffer[record.bufferPos++];
+  std::uint8_t byte = record.input[record.bufferPos++];
   if (byte == kEndOfText && !record.isDevice) {
     --record.bufferPos;
     record.moreData = false;
@@ -116,14 +120,20 @@ inline int ChannelTable::readByte(ChannelRecord& record, Place at) {
   return byte;
 }
 
+inline bool ChannelTable::nextBuffer(ChannelRecord& record, Place at) {
+  if (!record.moreData) return false;
+  record.bufferPos = record.bufferFill;
+  return refill(record, at);
+}
+
 inline void ChannelTable::unreadByte(ChannelRecord& record) {
   --record.bufferPos;
 }
 
 inline std::string_view ChannelTable::takeRun(ChannelRecord& record, const StopBytes& stops) {
-  const std::uint8_t* const start = record.buffer.data() + record.bufferPos;
-  const std::uint8_t* const at = stops.find(start, record.buffer.data() + record.bufferFill,
-                                            record.buffer.data() + record.buffer.size());
+  const std::uint8_t* const start = record.input + record.bufferPos;
+  const std::uint8_t* const at =
+      stops.find(start, record.input + record.bufferFill, record.input + kChannelBufferSize);
   record.bufferPos = static_cast<std::uint16_t>(record.bufferPos + (at - start));
   return {reinterpret_cast<const char*>(start), static_cast<std::size_t>(at - start)};
 }

@@ -102,6 +102,14 @@ Outcome<std::size_t> FaultyFiles::readFile(FileHandle handle, std::span<std::uin
   return real_.readFile(handle, into);
 }
 
+Outcome<std::span<const std::uint8_t>> FaultyFiles::readInPlace(FileHandle handle,
+                                                                std::span<std::uint8_t> into) {
+  if (DosError cause = enter(FileService::read); cause != DosError::none) {
+    return {{}, cause};
+  }
+  return real_.readInPlace(handle, into);
+}
+
 Outcome<std::size_t> FaultyFiles::writeFile(FileHandle handle,
                                             std::span<const std::uint8_t> bytes) {
   if (DosError cause = enter(FileService::write); cause != DosError::none) {

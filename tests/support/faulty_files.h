@@ -63,6 +63,9 @@ class FaultyFiles final : public platform::HostFiles {
   platform::DosError closeFile(platform::FileHandle handle) override;
   platform::Outcome<std::size_t> readFile(platform::FileHandle handle,
                                           std::span<std::uint8_t> into) override;
+  // Counted, and failed, as a read.
+  platform::Outcome<std::span<const std::uint8_t>> readInPlace(
+      platform::FileHandle handle, std::span<std::uint8_t> into) override;
   platform::Outcome<std::size_t> writeFile(platform::FileHandle handle,
                                            std::span<const std::uint8_t> bytes) override;
   platform::Outcome<std::uint64_t> seekFile(platform::FileHandle handle, std::int64_t offset,

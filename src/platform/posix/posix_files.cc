@@ -233,6 +233,22 @@ Outcome<std::size_t> PosixFiles::readFile(FileHandle handle, std::span<std::uint
   }
 }
 
+Outcome<std::span<const std::uint8_t>> PosixFiles::readInPlace(FileHandle handle,
+                                                               std::span<std::uint8_t> into) {
+  OpenFile* file = find(handle);
+  // A block that lies whole in what was read ahead is handed over where it lies.
+  if (file != nullptr && file->diskFile && file->readAhead &&
+      file->position >= file->readAheadStart &&
+      file->position - file->readAheadStart + into.size() <= file->readAheadLength) {
+    const std::uint8_t* const from =
+        file->readAhead->bytes.data() + (file->position - file->readAheadStart);
+    file->position += into.size();
+    return {std::span<const std::uint8_t>(from, into.size())};
+  }
+  const Outcome<std::size_t> got = readFile(handle, into);
+  return {into.first(got.ok() ? got.value : 0), got.error};
+}
+
 void PosixFiles::dropReadAhead(const OpenFile& written) {
   for (auto& [handle, file] : open_) {
     if (file->diskFile && file->device == written.device && file->inode == written.inode) {

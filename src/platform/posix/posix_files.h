@@ -31,6 +31,8 @@ class PosixFiles final : public HostFiles {
   Outcome<FileHandle> createFile(const std::string& fullPath) override;
   DosError closeFile(FileHandle handle) override;
   Outcome<std::size_t> readFile(FileHandle handle, std::span<std::uint8_t> into) override;
+  Outcome<std::span<const std::uint8_t>> readInPlace(FileHandle handle,
+                                                     std::span<std::uint8_t> into) override;
   Outcome<std::size_t> writeFile(FileHandle handle, std::span<const std::uint8_t> bytes) override;
   Outcome<std::uint64_t> seekFile(FileHandle handle, std::int64_t offset,
                                   SeekOrigin origin) override;

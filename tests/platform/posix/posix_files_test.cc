@@ -26,14 +26,24 @@ class PosixFilesTest : public testing::Test {
  protected:
   std::string dos(const std::string& relative) const { return folder.dosPath() + "\\" + relative; }
 
-  // The whole content of a file, read through the services in blocks of `block` bytes.
-  std::string readThrough(const std::string& fullPath, std::size_t block = 512) {
+  // The whole content of a file, read through the services in blocks of `block` bytes; with
+  // `handedOver`, by reads in place, counting the blocks not copied into the buffer.
+  std::string readThrough(const std::string& fullPath, std::size_t block = 512,
+                          int* handedOver = nullptr) {
     Outcome<FileHandle> opened = files.openFile(fullPath, FileAccess::read);
     EXPECT_TRUE(opened.ok()) << fullPath << " " << static_cast<int>(opened.error);
     if (!opened.ok()) return "(not opened)";
     std::string content;
     std::vector<std::uint8_t> buffer(block);
     for (;;) {
+      if (handedOver != nullptr) {
+        Outcome<std::span<const std::uint8_t>> got = files.readInPlace(opened.value, buffer);
+        EXPECT_TRUE(got.ok());
+        if (!got.ok() || got.value.empty()) break;
+        if (got.value.data() != buffer.data()) ++*handedOver;
+        content.append(got.value.begin(), got.value.end());
+        continue;
+      }
       Outcome<std::size_t> got = files.readFile(opened.value, buffer);
       EXPECT_TRUE(got.ok());
       if (!got.ok() || got.value == 0) break;
@@ -226,6 +236,37 @@ TEST_F(PosixFilesTest, ReadsGoAheadButStayTrueToWritesOfAnyHandle) {
   EXPECT_EQ(files.writeFile(writer.value, changed).value, 5u);
   EXPECT_EQ(files.readFile(reader.value, block).value, 4u);
   EXPECT_EQ(std::string(block, block + 4), "XYZW");
+  EXPECT_EQ(files.closeFile(reader.value), DosError::none);
+  EXPECT_EQ(files.closeFile(writer.value), DosError::none);
+}
+
+TEST_F(PosixFilesTest, ReadsInPlaceHandOverWhatWasReadAheadAndSeeLaterWrites) {
+  std::string content;
+  for (int i = 0; i < 200000; ++i) content += static_cast<char>('a' + i * 7 % 26);
+  folder.write("big", content);
+  for (std::size_t block : {512u, 700u}) {
+    int handedOver = 0;
+    EXPECT_EQ(readThrough(dos("BIG"), block, &handedOver), content) << block;
+    // Only a block that starts a read ahead, and the last one, are copied.
+    const int blocks = static_cast<int>((content.size() + block - 1) / block);
+    EXPECT_GT(handedOver, blocks * 9 / 10) << block;
+    EXPECT_LT(handedOver, blocks) << block;
+  }
+
+  Outcome<FileHandle> reader = files.openFile(dos("BIG"), FileAccess::read);
+  Outcome<FileHandle> writer = files.openFile(dos("BIG"), FileAccess::write);
+  ASSERT_TRUE(reader.ok() && writer.ok());
+  std::uint8_t block[4];
+  ASSERT_EQ(files.readInPlace(reader.value, block).value.size(), 4u);
+  Outcome<std::span<const std::uint8_t>> ahead = files.readInPlace(reader.value, block);
+  EXPECT_NE(ahead.value.data(), block);
+  EXPECT_EQ(std::string(ahead.value.begin(), ahead.value.end()), content.substr(4, 4));
+  const std::uint8_t changed[] = {'X', 'Y', 'Z', 'W', 'V'};
+  EXPECT_EQ(files.seekFile(writer.value, 8, SeekOrigin::start).value, 8u);
+  EXPECT_EQ(files.writeFile(writer.value, changed).value, 5u);
+  Outcome<std::span<const std::uint8_t>> fresh = files.readInPlace(reader.value, block);
+  EXPECT_EQ(std::string(fresh.value.begin(), fresh.value.end()), "XYZW");
+  EXPECT_EQ(files.seekFile(reader.value, 0, SeekOrigin::current).value, 12u);
   EXPECT_EQ(files.closeFile(reader.value), DosError::none);
   EXPECT_EQ(files.closeFile(writer.value), DosError::none);
 }

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: MIT
+#include "textfile/plain_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+
+#include "base/pc_codes.h"
+
+#if defined(__SSE2__) || defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace vorn {
+namespace {
+
+// A byte at a time: the measure the vector scans are held to, and the scan where they are
+// missing.
+PlainLines passPlainLinesPortable(const std::uint8_t* at, const std::uint8_t* end,
+                                  const SkipWord& word) {
+  PlainLines lines{at, at};
+  bool afterCarriageReturn = false;
+  for (const std::uint8_t* byte = at; byte < end; ++byte) {
+    const std::uint8_t found =
+        word.lowHalfClasses()[*byte & 0x0F] & word.highHalfClasses()[*byte >> 4];
+    const bool lineFeed = (found & 0x40) != 0;
+    if ((found & SkipWord::kBreakerBits) != 0 || lineFeed != afterCarriageReturn) {
+      lines.blocked = byte;
+      return lines;
+    }
+    if (lineFeed) lines.passed = byte + 1;
+    afterCarriageReturn = (found & 0x80) != 0;
+  }
+  lines.blocked = end;
+  lines.cleanToEnd = true;
+  return lines;
+}
+
+// One chunk's CR, LF and breaker positions as bit masks, `width` bits wide; false when the
+// lines stop in it, with `lines` then final.
+template <typename Mask>
+inline bool takeChunk(const std::uint8_t* chunk, unsigned width, Mask cr, Mask lf, Mask breakers,
+                      Mask& carry, PlainLines& lines) {
+  constexpr unsigned kBits = sizeof(Mask) * 8;
+  const Mask all = width == kBits ? ~Mask{0} : (Mask{1} << width) - 1;
+  cr &= all;
+  lf &= all;
+  const Mask bad = (breakers | (lf ^ ((cr << 1) | carry))) & all;
+  if (bad != 0) {
+    const auto first = static_cast<unsigned>(std::countr_zero(bad));
+    const Mask before = lf & ((Mask{1} << first) - 1);
+    if (before != 0) lines.passed = chunk + (kBits - std::countl_zero(before));
+    lines.blocked = chunk + first;
+    return false;
+  }
+  if (lf != 0) lines.passed = chunk + (kBits - std::countl_zero(lf));
+  carry = cr >> (width - 1);
+  return true;
+}
+
+#if defined(__SSE2__)
+PlainLines passPlainLinesSse2(const std::uint8_t* at, const std::uint8_t* end,
+                              const std::uint8_t* readable, const SkipWord& word) {
+  const auto& b = word.lineBreakers();
+  const auto spread = [](std::uint8_t byte) { return _mm_set1_epi8(static_cast<char>(byte)); };
+  const __m128i cr = spread(kCarriageReturn), lf = spread(kLineFeed);
+  const __m128i b0 = spread(b[0]), b1 = spread(b[1]), b2 = spread(b[2]), b3 = spread(b[3]),
+                b4 = spread(b[4]), b5 = spread(b[5]);
+  PlainLines lines{at, at};
+  std::uint32_t carry = 0;
+  const std::uint8_t* chunk = at;
+  for (; chunk < end; chunk += 16) {
+    // Near the end of the buffer the last 16 bytes of it are looked at instead.
+    const std::uint8_t* load = chunk;
+    if (readable - chunk < 16) load = readable - 16;
+    const auto skipped = static_cast<unsigned>(chunk - load);
+    const auto width = static_cast<unsigned>(std::min<std::ptrdiff_t>(16, end - chunk));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(load));
+    const __m128i breakers = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, b0), _mm_cmpeq_epi8(bytes, b1)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, b2), _mm_cmpeq_epi8(bytes, b3))),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, b4), _mm_cmpeq_epi8(bytes, b5)));
+    if (!takeChunk(
+            chunk, width,
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr))) >> skipped,
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))) >> skipped,
+            static_cast<std::uint32_t>(_mm_movemask_epi8(breakers)) >> skipped, carry, lines)) {
+      return lines;
+    }
+  }
+  lines.blocked = end;
+  lines.cleanToEnd = true;
+  return lines;
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VORN_SKIP_AVX2 1
+// The CR, LF and breaker positions of the 32 bytes at `load`, each byte classed by a table
+// lookup of its two halves.
+struct ChunkMasks {
+  std::uint32_t cr, lf, breakers;
+};
+struct ByteClasses {
+  __m256i low, high, nibble, breakerBits, belowTopBit;
+};
+__attribute__((target("avx2"), always_inline)) inline ChunkMasks masksAvx2(
+    const std::uint8_t* load, const ByteClasses& classes) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(load));
+  const __m256i low = _mm256_shuffle_epi8(classes.low, _mm256_and_si256(bytes, classes.nibble));
+  const __m256i high = _mm256_shuffle_epi8(
+      classes.high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), classes.nibble));
+  const __m256i found = _mm256_and_si256(low, high);
+  // Any breaker bit carries the sum into the top bit.
+  const __m256i breakers =
+      _mm256_adds_epu8(_mm256_and_si256(found, classes.breakerBits), classes.belowTopBit);
+  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(found)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_add_epi8(found, found))),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(breakers))};
+}
+
+__attribute__((target("avx2"))) PlainLines passPlainLinesAvx2(const std::uint8_t* at,
+                                                              const std::uint8_t* end,
+                                                              const std::uint8_t* readable,
+                                                              const SkipWord& word) {
+  const ByteClasses wanted{
+      _mm256_broadcastsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.lowHalfClasses().data()))),
+      _mm256_broadcastsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.highHalfClasses().data()))),
+      _mm256_set1_epi8(0x0F), _mm256_set1_epi8(static_cast<char>(SkipWord::kBreakerBits)),
+      _mm256_set1_epi8(0x7F)};
+  PlainLines lines{at, at};
+  std::uint32_t carry = 0;
+  const std::uint8_t* chunk = at;
+  std::uint64_t wideCarry = 0;
+  for (; end - chunk >= 64; chunk += 64) {
+    const ChunkMasks low = masksAvx2(chunk, wanted);
+    const ChunkMasks high = masksAvx2(chunk + 32, wanted);
+    const auto join = [](std::uint32_t a, std::uint32_t b) {
+      return std::uint64_t{a} | std::uint64_t{b} << 32;
+    };
+    if (!takeChunk(chunk, 64, join(low.cr, high.cr), join(low.lf, high.lf),
+                   join(low.breakers, high.breakers), wideCarry, lines)) {
+      return lines;
+    }
+  }
+  carry = static_cast<std::uint32_t>(wideCarry);
+  for (; end - chunk >= 32; chunk += 32) {
+    const ChunkMasks m = masksAvx2(chunk, wanted);
+    if (!takeChunk(chunk, 32, m.cr, m.lf, m.breakers, carry, lines)) return lines;
+  }
+  if (chunk < end) {
+    // The last 32 bytes of the buffer are looked at, the ones before the chunk ignored.
+    const std::uint8_t* const load = std::min(chunk, readable - 32);
+    const auto skipped = static_cast<unsigned>(chunk - load);
+    const ChunkMasks m = masksAvx2(load, wanted);
+    if (!takeChunk(chunk, static_cast<unsigned>(end - chunk), m.cr >> skipped, m.lf >> skipped,
+                   m.breakers >> skipped, carry, lines)) {
+      return lines;
+    }
+  }
+  lines.blocked = end;
+  lines.cleanToEnd = true;
+  return lines;
+}
+#endif
+
+#if defined(VORN_SKIP_AVX2)
+#define VORN_SKIP_AVX512 1
+__attribute__((target("avx512bw,bmi2"))) PlainLines passPlainLinesAvx512(const std::uint8_t* at,
+                                                                         const std::uint8_t* end,
+                                                                         const SkipWord& word) {
+  const __m512i low = _mm512_maskz_broadcast_i32x4(
+      0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.lowHalfClasses().data())));
+  const __m512i high = _mm512_maskz_broadcast_i32x4(
+      0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.highHalfClasses().data())));
+  const __m512i nibble = _mm512_set1_epi8(0x0F);
+  const __m512i crBit = _mm512_set1_epi8(static_cast<char>(0x80));
+  const __m512i lfBit = _mm512_set1_epi8(0x40);
+  const __m512i breakerBits = _mm512_set1_epi8(static_cast<char>(SkipWord::kBreakerBits));
+  PlainLines lines{at, at};
+  std::uint64_t carry = 0;
+  for (const std::uint8_t* chunk = at; chunk < end; chunk += 64) {
+    const auto width = static_cast<unsigned>(std::min<std::ptrdiff_t>(64, end - chunk));
+    // A masked load reads nothing past the end.
+    const __mmask64 inside = width == 64 ? ~__mmask64{0} : _bzhi_u64(~std::uint64_t{0}, width);
+    const __m512i bytes = _mm512_maskz_loadu_epi8(inside, chunk);
+    const __m512i found = _mm512_and_si512(
+        _mm512_shuffle_epi8(low, _mm512_and_si512(bytes, nibble)),
+        _mm512_shuffle_epi8(high, _mm512_and_si512(_mm512_srli_epi16(bytes, 4), nibble)));
+    if (!takeChunk(chunk, width, std::uint64_t{_mm512_test_epi8_mask(found, crBit)},
+                   std::uint64_t{_mm512_test_epi8_mask(found, lfBit)},
+                   std::uint64_t{_mm512_test_epi8_mask(found, breakerBits)}, carry, lines)) {
+      return lines;
+    }
+  }
+  lines.blocked = end;
+  lines.cleanToEnd = true;
+  return lines;
+}
+#endif
+
+}  // namespace
+
+bool runsHere(LineScanner scanner) {
+  switch (scanner) {
+    case LineScanner::portable:
+      return true;
+    case LineScanner::sse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case LineScanner::avx2:
+#if defined(VORN_SKIP_AVX2)
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+    case LineScanner::avx512:
+#if defined(VORN_SKIP_AVX512)
+      return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+LineScanner fastestLineScanner() {
+  for (LineScanner scanner : {LineScanner::avx512, LineScanner::avx2, LineScanner::sse2}) {
+    if (runsHere(scanner)) return scanner;
+  }
+  return LineScanner::portable;
+}
+
+PlainLines passPlainLines(const std::uint8_t* at, const std::uint8_t* end,
+                          const std::uint8_t* readable, const SkipWord& word, LineScanner scanner) {
+  switch (scanner) {
+#if defined(VORN_SKIP_AVX512)
+    case LineScanner::avx512:
+      return passPlainLinesAvx512(at, end, word);
+#endif
+#if defined(VORN_SKIP_AVX2)
+    case LineScanner::avx2:
+      return passPlainLinesAvx2(at, end, readable, word);
+#endif
+#if defined(__SSE2__)
+    case LineScanner::sse2:
+      return passPlainLinesSse2(at, end, readable, word);
+#endif
+    default:
+      return passPlainLinesPortable(at, end, word);
+  }
+}
+
+}  // namespace vorn

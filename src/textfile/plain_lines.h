@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The scan that finds how many whole lines of plain items lie ahead in a channel's buffer,
+// in the widest vector steps the machine has.
+
+#include <cstdint>
+
+#include "textfile/item_skip.h"
+
+namespace vorn {
+
+// From an item start, whole lines of plain items: every CR followed by an LF, every LF after a
+// CR, and none of the word's line breakers. `passed` is just past the last such line (the start
+// when there is none); no line is passed at or after `blocked`. The bytes up to `readable`, and
+// the 32 before it, may be read.
+struct PlainLines {
+  const std::uint8_t* passed;
+  const std::uint8_t* blocked;
+  bool cleanToEnd = false;  // nothing but plain bytes and commas from `passed` to the end
+};
+
+enum class LineScanner : std::uint8_t { portable, sse2, avx2, avx512 };
+
+bool runsHere(LineScanner scanner);
+LineScanner fastestLineScanner();
+
+// Every scanner that runs here gives the same lines.
+PlainLines passPlainLines(const std::uint8_t* at, const std::uint8_t* end,
+                          const std::uint8_t* readable, const SkipWord& word, LineScanner scanner);
+
+}  // namespace vorn
