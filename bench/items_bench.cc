@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "textfile/channel_table.h"
 #include "textfile/item_reader.h"
 #include "textfile/item_skip.h"
+#include "textfile/plain_lines.h"
 
 namespace vorn {
 namespace {
@@ -59,6 +61,8 @@ const GeneratedForwardFile& forwardFile() {
   static GeneratedForwardFile file;
   return file;
 }
+
+constexpr SkipWord kTerminator("/EX");
 
 void plainBlocks(benchmark::State& state) {
   platform::PosixFiles files(forwardFile().folder());
@@ -125,8 +129,6 @@ void channelItems(benchmark::State& state) {
   });
 }
 
-constexpr SkipWord kTerminator("/EX");
-
 // Every message passed over in place, up to its terminator; items counted are messages.
 void skipInPlace(benchmark::State& state) {
   onChannel(state, [](ChannelTable& channels) {
@@ -154,7 +156,29 @@ void skipItemByItem(benchmark::State& state) {
   });
 }
 
+// One scanner over a buffer of body lines, from a start inside its first line: the vector
+// step alone, with the buffer in the first-level cache.
+void plainLines(benchmark::State& state) {
+  const auto scanner = static_cast<LineScanner>(state.range(0));
+  if (!runsHere(scanner)) {
+    state.SkipWithError("this processor lacks the instructions");
+    return;
+  }
+  alignas(64) std::array<std::uint8_t, kChannelBufferSize> buffer{};
+  const std::string body =
+      "Buenas tardes a todos los colegas de la red, aqui va el boletin semanal\r\n";
+  for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = body[(i + 50) % body.size()];
+  const std::uint8_t* const end = buffer.data() + buffer.size();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(buffer.data());
+    const PlainLines lines = passPlainLines(buffer.data() + 17, end, end, kTerminator, scanner);
+    benchmark::DoNotOptimize(lines.passed);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(buffer.size() - 17));
+}
+
 BENCHMARK(plainBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainLines)->DenseRange(0, 3)->ArgName("scanner");
 BENCHMARK(skipInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(skipItemByItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(channelBytes)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "base/run_error.h"
 #include "textfile/channel_table.h"
@@ -119,24 +120,28 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
   const std::uint8_t* end = record.input + record.bufferFill;
   const std::uint8_t* at = record.input + record.bufferPos;
   const std::uint8_t* linesBlocked = at;
+  // After lines passed clean to the end: no byte up to the end stops an item, but a last CR.
+  bool restIsClean = false;
+  // Whole lines of plain items from `at` on; true when some were passed.
+  const auto passLines = [&] {
+    const PlainLines lines = passPlainLines(at, end, readableEnd(record), word, scanner);
+    const std::uint8_t* next = lines.passed;
+    // Up to the end of the buffer only plain items: those a comma ends are passed too.
+    if (lines.cleanToEnd) {
+      if (const void* comma = memrchr(next, kComma, static_cast<std::size_t>(end - next))) {
+        next = static_cast<const std::uint8_t*>(comma) + 1;
+      }
+    }
+    linesBlocked = lines.blocked;
+    if (next == at) return false;
+    restIsClean = lines.cleanToEnd;
+    at = next;
+    return true;
+  };
   for (;;) {
     // The end test of the item: a byte in the buffer, and not ^Z.
     if (at == end || *at == kEndOfText) break;
-    if (at >= linesBlocked) {
-      const PlainLines lines = passPlainLines(at, end, readableEnd(record), word, scanner);
-      linesBlocked = lines.blocked;
-      const std::uint8_t* next = lines.passed;
-      // Up to the end of the buffer only plain items: those a comma ends are passed too.
-      if (lines.cleanToEnd) {
-        if (const void* comma = memrchr(next, kComma, static_cast<std::size_t>(end - next))) {
-          next = static_cast<const std::uint8_t*>(comma) + 1;
-        }
-      }
-      if (next != at) {
-        at = next;
-        continue;
-      }
-    }
+    if (at >= linesBlocked && passLines()) continue;
     const std::uint8_t* const itemStart = at;
     while (at != end && *at == kSpace) ++at;
     const Left left = at == itemStart ? Left::atItemStart : Left::inItem;
@@ -151,15 +156,26 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
       record.bufferPos = static_cast<std::uint16_t>(at - record.input);
       return left;
     }
-    const std::uint8_t* stop = kUnquotedStops.find(at + 1, end, readableEnd(record));
+    const std::uint8_t* stop;
+    if (std::exchange(restIsClean, false)) {
+      stop = end[-1] == kCarriageReturn && end - 1 > at ? end - 1 : end;
+    } else {
+      stop = kUnquotedStops.find(at + 1, end, readableEnd(record));
+    }
     if (stop == end) {
       // The item goes on past the buffer: its plain bytes are counted buffer after buffer, as
       // the item rules would gather them, up to the first byte that needs those rules.
       std::size_t gathered = static_cast<std::size_t>(end - at);
-      do {
-        if (!channels.nextBuffer(record, readAt)) break;
-        at = record.input;
-        end = at + record.bufferFill;
+      if (!channels.nextBuffer(record, readAt)) {
+        at = end;
+        break;
+      }
+      at = record.input;
+      end = at + record.bufferFill;
+      // Where the item cannot grow too long, whole lines may pass it and the items after it:
+      // all its bytes up to its comma or CR are then plain.
+      if (gathered + record.bufferFill <= kMaxGathered && passLines()) continue;
+      for (;;) {
         stop = kUnquotedStops.find(at, end, readableEnd(record));
         if (stop != at && gathered + static_cast<std::size_t>(stop - at) > kMaxGathered) {
           // Where the item rules stand when they refuse: past the byte that went over.
@@ -168,7 +184,10 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
           raise(ErrorCode::illegalFunctionCall, readAt);
         }
         gathered += static_cast<std::size_t>(stop - at);
-      } while (stop == end);
+        if (stop != end || !channels.nextBuffer(record, readAt)) break;
+        at = record.input;
+        end = at + record.bufferFill;
+      }
       if (!record.moreData) {
         at = end;
         break;

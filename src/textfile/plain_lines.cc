@@ -169,32 +169,56 @@ __attribute__((target("avx2"))) PlainLines passPlainLinesAvx2(const std::uint8_t
 
 #if defined(VORN_SKIP_AVX2)
 #define VORN_SKIP_AVX512 1
+struct WideMasks {
+  std::uint64_t cr, lf, breakers;
+};
+struct WideClasses {
+  __m512i low, high, nibble, crBit, lfBit, breakerBits;
+};
+__attribute__((target("avx512bw"), always_inline)) inline WideMasks masksAvx512(
+    __m512i bytes, const WideClasses& classes) {
+  const __m512i found = _mm512_and_si512(
+      _mm512_shuffle_epi8(classes.low, _mm512_and_si512(bytes, classes.nibble)),
+      _mm512_shuffle_epi8(classes.high,
+                          _mm512_and_si512(_mm512_srli_epi16(bytes, 4), classes.nibble)));
+  return {_mm512_test_epi8_mask(found, classes.crBit), _mm512_test_epi8_mask(found, classes.lfBit),
+          _mm512_test_epi8_mask(found, classes.breakerBits)};
+}
+
 __attribute__((target("avx512bw,bmi2"))) PlainLines passPlainLinesAvx512(const std::uint8_t* at,
                                                                          const std::uint8_t* end,
                                                                          const SkipWord& word) {
-  const __m512i low = _mm512_maskz_broadcast_i32x4(
-      0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.lowHalfClasses().data())));
-  const __m512i high = _mm512_maskz_broadcast_i32x4(
-      0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.highHalfClasses().data())));
-  const __m512i nibble = _mm512_set1_epi8(0x0F);
-  const __m512i crBit = _mm512_set1_epi8(static_cast<char>(0x80));
-  const __m512i lfBit = _mm512_set1_epi8(0x40);
-  const __m512i breakerBits = _mm512_set1_epi8(static_cast<char>(SkipWord::kBreakerBits));
+  const WideClasses classes{
+      _mm512_maskz_broadcast_i32x4(
+          0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.lowHalfClasses().data()))),
+      _mm512_maskz_broadcast_i32x4(
+          0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.highHalfClasses().data()))),
+      _mm512_set1_epi8(0x0F),
+      _mm512_set1_epi8(static_cast<char>(0x80)),
+      _mm512_set1_epi8(0x40),
+      _mm512_set1_epi8(static_cast<char>(SkipWord::kBreakerBits))};
   PlainLines lines{at, at};
   std::uint64_t carry = 0;
-  for (const std::uint8_t* chunk = at; chunk < end; chunk += 64) {
+  // The last LF passed so far: the chunk it is in and that chunk's LFs.
+  const std::uint8_t* lastLineFeeds = nullptr;
+  std::uint64_t lineFeeds = 0;
+  const std::uint8_t* chunk = at;
+  for (; end - chunk >= 64; chunk += 64) {
+    const WideMasks m = masksAvx512(_mm512_loadu_si512(chunk), classes);
+    if ((m.breakers | (m.lf ^ ((m.cr << 1) | carry))) != 0) break;
+    if (m.lf != 0) {
+      lastLineFeeds = chunk;
+      lineFeeds = m.lf;
+    }
+    carry = m.cr >> 63;
+  }
+  if (lastLineFeeds != nullptr) lines.passed = lastLineFeeds + 64 - std::countl_zero(lineFeeds);
+  if (chunk < end) {
     const auto width = static_cast<unsigned>(std::min<std::ptrdiff_t>(64, end - chunk));
     // A masked load reads nothing past the end.
     const __mmask64 inside = width == 64 ? ~__mmask64{0} : _bzhi_u64(~std::uint64_t{0}, width);
-    const __m512i bytes = _mm512_maskz_loadu_epi8(inside, chunk);
-    const __m512i found = _mm512_and_si512(
-        _mm512_shuffle_epi8(low, _mm512_and_si512(bytes, nibble)),
-        _mm512_shuffle_epi8(high, _mm512_and_si512(_mm512_srli_epi16(bytes, 4), nibble)));
-    if (!takeChunk(chunk, width, std::uint64_t{_mm512_test_epi8_mask(found, crBit)},
-                   std::uint64_t{_mm512_test_epi8_mask(found, lfBit)},
-                   std::uint64_t{_mm512_test_epi8_mask(found, breakerBits)}, carry, lines)) {
-      return lines;
-    }
+    const WideMasks m = masksAvx512(_mm512_maskz_loadu_epi8(inside, chunk), classes);
+    if (!takeChunk(chunk, width, m.cr, m.lf, m.breakers, carry, lines)) return lines;
   }
   lines.blocked = end;
   lines.cleanToEnd = true;
