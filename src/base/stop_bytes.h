@@ -12,6 +12,10 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VORN_STOP_BYTES_WIDE 1
+#endif
+
 namespace vorn {
 
 class StopBytes {
@@ -27,6 +31,10 @@ class StopBytes {
     // Unused places repeat the first byte, so the scan always compares all of them.
     for (std::size_t i = count_; i < kMaxBytes; ++i) bytes_[i] = bytes_[0];
     for (std::size_t i = 0; i < spread_.size(); ++i) spread_[i] = bytes_[i / 16];
+    for (std::size_t i = 0; i < count_; ++i) {
+      lowHalves_[bytes_[i] & 0x0F] |= static_cast<std::uint8_t>(1u << i);
+      highHalves_[bytes_[i] >> 4] |= static_cast<std::uint8_t>(1u << i);
+    }
   }
 
   constexpr bool contains(std::uint8_t byte) const { return table_[byte]; }
@@ -36,6 +44,15 @@ class StopBytes {
   // at a time and ignores those outside the range.
   const std::uint8_t* find(const std::uint8_t* from, const std::uint8_t* to,
                            const std::uint8_t* readableEnd) const {
+#if defined(VORN_STOP_BYTES_WIDE)
+    if (wideScanRunsHere()) return findWide(from, to);
+#endif
+    return findNarrow(from, to, readableEnd);
+  }
+
+  // The same 16 bytes a step, as find does where the 64-byte step is missing.
+  const std::uint8_t* findNarrow(const std::uint8_t* from, const std::uint8_t* to,
+                                 const std::uint8_t* readableEnd) const {
 #if defined(__SSE2__)
     const auto wanted = [this](std::size_t i) {
       return _mm_load_si128(reinterpret_cast<const __m128i*>(spread_.data() + 16 * i));
@@ -72,19 +89,34 @@ class StopBytes {
 
   // The same reading nothing outside [from, to).
   const std::uint8_t* find(const std::uint8_t* from, const std::uint8_t* to) const {
+#if defined(VORN_STOP_BYTES_WIDE)
+    if (wideScanRunsHere()) return findWide(from, to);
+#endif
     const std::uint8_t* const wholeChunks = from + ((to - from) & ~std::ptrdiff_t{15});
-    const std::uint8_t* at = find(from, wholeChunks, wholeChunks);
+    const std::uint8_t* at = findNarrow(from, wholeChunks, wholeChunks);
     if (at != wholeChunks) return at;
     while (at != to && !table_[*at]) ++at;
     return at;
   }
 
  private:
+#if defined(VORN_STOP_BYTES_WIDE)
+  static bool wideScanRunsHere() {
+    static const bool runs = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+    return runs;
+  }
+  // 64 bytes a step, each byte classed by its two halves, reading nothing outside the range.
+  const std::uint8_t* findWide(const std::uint8_t* from, const std::uint8_t* to) const;
+#endif
+
   std::array<std::uint8_t, kMaxBytes> bytes_{};
   std::size_t count_ = 0;
   std::array<bool, 256> table_{};
   // Each byte 16 times over, as the scan compares it.
   alignas(16) std::array<std::uint8_t, 16 * kMaxBytes> spread_{};
+  // Bit i set where the low, or the high, half of byte i is that index.
+  std::array<std::uint8_t, 16> lowHalves_{};
+  std::array<std::uint8_t, 16> highHalves_{};
 };
 
 }  // namespace vorn

@@ -21,7 +21,7 @@ const std::uint8_t* firstStop(const std::uint8_t* from, const std::uint8_t* to) 
 // Every range of a buffer, stops sparse and dense, against a byte-by-byte search.
 TEST(StopBytes, FindsTheFirstStopOfEveryRange) {
   std::mt19937 random(5);
-  std::array<std::uint8_t, 96> buffer{};
+  std::array<std::uint8_t, 160> buffer{};
   const std::uint8_t* const readable = buffer.data() + buffer.size();
   for (int density : {0, 2, 30, 200}) {
     std::uniform_int_distribution<int> roll(0, 255);
@@ -35,6 +35,7 @@ TEST(StopBytes, FindsTheFirstStopOfEveryRange) {
         const std::uint8_t* expected = firstStop(buffer.data() + from, buffer.data() + to);
         EXPECT_EQ(kStops.find(buffer.data() + from, buffer.data() + to), expected);
         EXPECT_EQ(kStops.find(buffer.data() + from, buffer.data() + to, readable), expected);
+        EXPECT_EQ(kStops.findNarrow(buffer.data() + from, buffer.data() + to, readable), expected);
       }
     }
   }
