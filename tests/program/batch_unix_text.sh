@@ -27,7 +27,7 @@ run_twin() {
 
 # Folder names within eight characters, as the DOS names of the paths ask.
 TWINS=$(mktemp -d /tmp/vorntw.XXXXXX)
-trap 'rm -rf "$TWINS"' EXIT
+remove_at_exit "$TWINS"
 sed 's/$/\r/' "$sample" >"$TWINS/crlf.fwd"
 printf '%s\n' @WORK@/src/ @WORK@/out/ true "$PKUNZIP_FOLDER" >"$TWINS/lf.ini"
 sed 's/$/\r/' "$TWINS/lf.ini" >"$TWINS/crlf.ini"

@@ -6,7 +6,7 @@
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 : "${VORN_UNPACKER_FOLDER:?VORN_UNPACKER_FOLDER must name the installed unpacker folder}"
 WORK=$(mktemp -d /tmp/vornprog.XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+remove_at_exit "$WORK"
 
 (cd "$WORK" && "$VORN_BINARY" --init >"$WORK/said" 2>"$WORK/stderr")
 expect_equal "exit code" 0 "$?"

@@ -43,7 +43,7 @@ set_up_case() {
   NAME=$(basename "$CASE")
   WORK=$(mktemp -d /tmp/vornprog.XXXXXX)
   RUN=$(mktemp -d /tmp/vorncase.XXXXXX)
-  trap 'rm -rf "$WORK" "$RUN"' EXIT
+  remove_at_exit "$WORK" "$RUN"
   if [ -d "$CASE/tree" ]; then
     cp -R "$CASE/tree/." "$WORK/"
     find "$WORK" -name .keep -type f -delete

@@ -20,11 +20,19 @@ require_tools() {
 # Archives are made with zip and unpacked by the shipped pkunzip, which runs unzip.
 require_tools zip unzip
 
+# Scratch paths, removed when the script ends however it ends; AT_EXIT runs first.
+SCRATCH=()
+AT_EXIT=:
+trap 'eval "$AT_EXIT"; rm -rf "${SCRATCH[@]}"' EXIT
+remove_at_exit() {
+  SCRATCH+=("$@")
+}
+
 # A fresh scratch folder with src/ and out/ beside each other; sets WORK.
 new_workspace() {
   WORK=$(mktemp -d /tmp/vornprog.XXXXXX)
+  remove_at_exit "$WORK"
   mkdir -p "$WORK/src" "$WORK/out"
-  trap 'rm -rf "$WORK"' EXIT
 }
 
 # write_settings SOURCE OUTPUT VIEWER UNZIPFOLDER: one value a line, CR LF ends.

@@ -25,7 +25,7 @@ fatal() {
 # shell has no line editing of its own, so it leaves the terminal's modes as it finds them.
 start_terminal() {
   [ -n "${WORK:-}" ] || new_workspace
-  trap 'tx kill-server >/dev/null 2>&1; rm -rf "$WORK"' EXIT
+  AT_EXIT='tx kill-server >/dev/null 2>&1'
   tmux -L "$TMUX_SOCKET" -f /dev/null new-session -d -x 80 -y 25 -s vorn -c "$WORK" \
     env -i PATH="$PATH" HOME="$WORK" TERM=tmux-256color LESSHISTFILE=- HISTFILE=/dev/null V="$VORN_BINARY" \
     "$@" PS1="$SHELL_PROMPT" bash --norc --noprofile --noediting ||

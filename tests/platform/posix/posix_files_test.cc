@@ -366,10 +366,11 @@ namespace {
 // writer says nothing, block until an ending signal ends the run.
 TEST(PosixFilesDeathTest, ABlockingOpenOrReadIsEndedBySignals) {
   for (bool writerOpen : {false, true}) {
+    // Made out here: the run that dies by the signal removes nothing.
+    test::TempFolder folder;
+    const std::string fifo = folder.hostPath() + "/fwd";
     EXPECT_EXIT(
         {
-          test::TempFolder folder;
-          const std::string fifo = folder.hostPath() + "/fwd";
           if (mkfifo(fifo.c_str(), 0600) != 0) std::abort();
           SignalWatch signals;
           signals.addEndingWork([] { std::fputs("ending work done", stderr); });
