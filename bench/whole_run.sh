@@ -264,6 +264,8 @@ walk_folder() {
   mkdir -p "$folder/in" "$folder/out"
   : >"$folder/in/$1.zip"
   for ((i = 0; i < $2; i++)); do cat "$work/walk.fwd"; done >"$folder/in/fwd"
+  # On disk before the rounds, so that no writeback of it runs while they are timed.
+  sync "$folder/in/fwd"
   printf '%s\r\n' "$folder/in/" "$folder/out/" true "$work/still/" >"$folder/vorn.ini"
   {
     printf '%s.zip\r' "$1"
@@ -287,6 +289,7 @@ for size in "${walk_sizes[@]}"; do
   walk_folder "$name" "$size"
   vorn_times=() anchor_times=()
   for ((round = 0; round < walk_rounds; round++)); do
+    rm -f "$work/$name/transcript"
     timed run_walk "$name"
     vorn_times+=("$elapsed")
     timed grep_count "$name"
