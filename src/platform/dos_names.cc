@@ -101,8 +101,7 @@ bool holdsWildcard(std::string_view component) {
   return component.find_first_of("*?") != std::string_view::npos;
 }
 
-std::string shortAlias(std::string_view hostName, int number) {
-  std::string digits = std::to_string(number);
+AliasParts::AliasParts(std::string_view hostName) {
   std::size_t lastDot = hostName.rfind('.');
   std::string_view base = hostName;
   std::string_view extension;
@@ -110,14 +109,30 @@ std::string shortAlias(std::string_view hostName, int number) {
     base = hostName.substr(0, lastDot);
     extension = hostName.substr(lastDot + 1);
   }
-  std::size_t baseLimit = digits.size() < 7 ? 7 - digits.size() : 1;
-  std::string alias = aliasCharacters(base, baseLimit);
-  if (alias.empty()) alias.push_back('_');
+  // A longer number leaves room for fewer of these, always a prefix of them.
+  base_ = aliasCharacters(base, 6);
+  extension_ = aliasCharacters(extension, 3);
+  if (!extension_.empty()) extension_.insert(extension_.begin(), '.');
+}
+
+std::string AliasParts::alias(int number) const {
+  const std::string digits = std::to_string(number);
+  const std::size_t baseLimit = digits.size() < 7 ? 7 - digits.size() : 1;
+  std::string alias;
+  alias.reserve(8 + extension_.size());
+  if (base_.empty()) {
+    alias.push_back('_');
+  } else {
+    alias.append(base_, 0, baseLimit);
+  }
   alias += '~';
   alias += digits;
-  std::string aliasExtension = aliasCharacters(extension, 3);
-  if (!aliasExtension.empty()) alias += '.' + aliasExtension;
+  alias += extension_;
   return alias;
+}
+
+std::string shortAlias(std::string_view hostName, int number) {
+  return AliasParts(hostName).alias(number);
 }
 
 bool matchesPattern(std::string_view pattern, std::string_view dosName) {

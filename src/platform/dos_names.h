@@ -35,6 +35,17 @@ bool holdsWildcard(std::string_view component);
 // `number`, and up to three characters of its extension, e.g. JOS~1 or MYLONG~2.TXT.
 std::string shortAlias(std::string_view hostName, int number);
 
+// What the short aliases of one host name share, worked out once for all their numbers.
+class AliasParts {
+ public:
+  explicit AliasParts(std::string_view hostName);
+  std::string alias(int number) const;  // shortAlias(hostName, number)
+
+ private:
+  std::string base_;       // the most characters of the name an alias keeps
+  std::string extension_;  // with its dot, or empty
+};
+
 // Whether a DOS name matches a pattern as DOS matches names: name part and extension each
 // compared position by position, "?" taking any character or none, "*" the rest of its part.
 bool matchesPattern(std::string_view pattern, std::string_view dosName);

@@ -95,10 +95,11 @@ std::vector<NamedEntry> nameEntries(std::vector<std::string> hostNames,
   std::unordered_map<std::string, int> nextNumber;
   for (NamedEntry& entry : entries) {
     if (!entry.dosName.empty()) continue;
-    std::string first = shortAlias(entry.hostName, 1);
+    const AliasParts parts(entry.hostName);
+    std::string first = parts.alias(1);
     int& number = nextNumber.try_emplace(first, 1).first->second;
     for (; entry.dosName.empty(); ++number) {
-      std::string alias = number == 1 ? first : shortAlias(entry.hostName, number);
+      std::string alias = number == 1 ? first : parts.alias(number);
       if (taken.insert(alias).second) entry.dosName = std::move(alias);
     }
   }
