@@ -178,7 +178,7 @@ void plainLines(benchmark::State& state) {
 }
 
 BENCHMARK(plainBlocks)->Unit(benchmark::kMillisecond);
-BENCHMARK(plainLines)->DenseRange(0, 3)->ArgName("scanner");
+BENCHMARK(plainLines)->DenseRange(0, 4)->ArgName("scanner");
 BENCHMARK(skipInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(skipItemByItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(channelBytes)->Unit(benchmark::kMillisecond);

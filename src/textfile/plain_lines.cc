@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "base/pc_codes.h"
 
@@ -226,6 +227,65 @@ __attribute__((target("avx512bw,bmi2"))) PlainLines passPlainLinesAvx512(const s
 }
 #endif
 
+#if defined(VORN_SKIP_AVX512)
+struct PairedClasses {
+  __m512i low, high, nibble, lineFeedBit, stopBits, byteBefore;
+};
+// The bytes that stop the lines, each byte's class set beside the class of the byte before
+// it (the last of `previous` before the first): a breaker, an LF where the byte before is
+// no CR, or a CR followed by something else.
+__attribute__((target("avx512bw,avx512vbmi"), always_inline)) inline std::uint64_t pairedStops(
+    __m512i bytes, __m512i& previous, const PairedClasses& c) {
+  const __m512i found = _mm512_and_si512(
+      _mm512_shuffle_epi8(c.low, _mm512_and_si512(bytes, c.nibble)),
+      _mm512_shuffle_epi8(c.high, _mm512_and_si512(_mm512_srli_epi16(bytes, 4), c.nibble)));
+  const __m512i before = _mm512_permutex2var_epi8(previous, c.byteBefore, found);
+  previous = found;
+  // The LF bit, flipped where the byte before is a CR (its bit 7 moved down one).
+  const __m512i paired =
+      _mm512_ternarylogic_epi32(found, _mm512_srli_epi16(before, 1), c.lineFeedBit, 0x78);
+  return _mm512_test_epi8_mask(paired, c.stopBits);
+}
+
+__attribute__((target("avx512bw,avx512vbmi,bmi2"))) PlainLines passPlainLinesAvx512Vbmi(
+    const std::uint8_t* at, const std::uint8_t* end, const SkipWord& word) {
+  // From the previous chunk and this one, byte i - 1 for each byte i.
+  alignas(64) static constexpr std::array<std::uint8_t, 64> kByteBefore = [] {
+    std::array<std::uint8_t, 64> index{};
+    index[0] = 63;
+    for (std::size_t i = 1; i < index.size(); ++i) index[i] = static_cast<std::uint8_t>(63 + i);
+    return index;
+  }();
+  const PairedClasses classes{
+      _mm512_maskz_broadcast_i32x4(
+          0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.lowHalfClasses().data()))),
+      _mm512_maskz_broadcast_i32x4(
+          0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.highHalfClasses().data()))),
+      _mm512_set1_epi8(0x0F),
+      _mm512_set1_epi8(0x40),
+      _mm512_set1_epi8(static_cast<char>(0x40 | SkipWord::kBreakerBits)),
+      _mm512_load_si512(kByteBefore.data())};
+  __m512i previous = _mm512_setzero_si512();
+  const std::uint8_t* chunk = at;
+  std::uint64_t stopped = 0;
+  for (; end - chunk >= 64; chunk += 64) {
+    stopped = pairedStops(_mm512_loadu_si512(chunk), previous, classes);
+    if (stopped != 0) break;
+  }
+  if (stopped == 0 && chunk < end) {
+    const auto width = static_cast<unsigned>(end - chunk);
+    // A masked load reads nothing past the end.
+    const __mmask64 inside = _bzhi_u64(~std::uint64_t{0}, width);
+    stopped = pairedStops(_mm512_maskz_loadu_epi8(inside, chunk), previous, classes) & inside;
+  }
+  PlainLines lines{at, stopped != 0 ? chunk + std::countr_zero(stopped) : end, stopped == 0};
+  if (const void* lineFeed = memrchr(at, kLineFeed, static_cast<std::size_t>(lines.blocked - at))) {
+    lines.passed = static_cast<const std::uint8_t*>(lineFeed) + 1;
+  }
+  return lines;
+}
+#endif
+
 }  // namespace
 
 bool runsHere(LineScanner scanner) {
@@ -250,12 +310,20 @@ bool runsHere(LineScanner scanner) {
 #else
       return false;
 #endif
+    case LineScanner::avx512vbmi:
+#if defined(VORN_SKIP_AVX512)
+      return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
+             __builtin_cpu_supports("bmi2");
+#else
+      return false;
+#endif
   }
   return false;
 }
 
 LineScanner fastestLineScanner() {
-  for (LineScanner scanner : {LineScanner::avx512, LineScanner::avx2, LineScanner::sse2}) {
+  for (LineScanner scanner :
+       {LineScanner::avx512vbmi, LineScanner::avx512, LineScanner::avx2, LineScanner::sse2}) {
     if (runsHere(scanner)) return scanner;
   }
   return LineScanner::portable;
@@ -265,6 +333,8 @@ PlainLines passPlainLines(const std::uint8_t* at, const std::uint8_t* end,
                           const std::uint8_t* readable, const SkipWord& word, LineScanner scanner) {
   switch (scanner) {
 #if defined(VORN_SKIP_AVX512)
+    case LineScanner::avx512vbmi:
+      return passPlainLinesAvx512Vbmi(at, end, word);
     case LineScanner::avx512:
       return passPlainLinesAvx512(at, end, word);
 #endif

@@ -19,7 +19,7 @@ struct PlainLines {
   bool cleanToEnd = false;  // nothing but plain bytes and commas from `passed` to the end
 };
 
-enum class LineScanner : std::uint8_t { portable, sse2, avx2, avx512 };
+enum class LineScanner : std::uint8_t { portable, sse2, avx2, avx512, avx512vbmi };
 
 bool runsHere(LineScanner scanner);
 LineScanner fastestLineScanner();

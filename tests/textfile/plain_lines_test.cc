@@ -86,13 +86,14 @@ TEST_P(PlainLinesTest, PassesWholeLinesOnlyUpToTheFirstStop) {
 }
 
 std::string scannerName(const testing::TestParamInfo<LineScanner>& info) {
-  static const char* const names[] = {"portable", "sse2", "avx2", "avx512"};
+  static const char* const names[] = {"portable", "sse2", "avx2", "avx512", "avx512vbmi"};
   return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScanner, PlainLinesTest,
                          testing::Values(LineScanner::portable, LineScanner::sse2,
-                                         LineScanner::avx2, LineScanner::avx512),
+                                         LineScanner::avx2, LineScanner::avx512,
+                                         LineScanner::avx512vbmi),
                          scannerName);
 
 }  // namespace
