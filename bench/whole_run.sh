@@ -110,7 +110,7 @@ prepare copy "$copy_messages" true
 
 
 # --- Each section below: ratios against an anchor timed in the same run, in interleaved
-# rounds, each side the median of its rounds.
+# rounds: each ratio the median of the rounds' own ratios, each time the median of its rounds.
 
 # timed COMMAND...: runs it, leaving its wall time in microseconds in $elapsed.
 timed() {
@@ -121,7 +121,21 @@ timed() {
 median() {  # microsecond counts, one per argument
   printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# pairwise ROUNDS_A ROUNDS_B: the median of the ratios of rounds taken side by side, each
+# argument a list of microsecond counts in round order.
+pairwise() {
+  awk -v a="$1" -v b="$2" 'BEGIN {
+    n = split(a, x, " ")
+    split(b, y, " ")
+    for (i = 1; i <= n; i++) r[i] = x[i] / y[i]
+    for (i = 2; i <= n; i++) {
+      v = r[i]
+      for (j = i - 1; j > 0 && r[j] > v; j--) r[j + 1] = r[j]
+      r[j + 1] = v
+    }
+    printf "%.2f", (n % 2) ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
+  }'
+}
 row() {  # label, microseconds
   printf '  %-40s %10.1f ms\n' "$1" "$(awk -v u="$2" 'BEGIN { print u / 1000 }')"
 }
@@ -188,7 +202,7 @@ vorn_us=$(median "${vorn_times[@]}")
 anchor_us=$(median "${anchor_times[@]}")
 row "vorn, whole run" "$vorn_us"
 row "$copy_messages x sh -c 'true FILE'" "$anchor_us"
-ratio_row "ratio" "$(ratio "$vorn_us" "$anchor_us")" 1.1
+ratio_row "ratio" "$(pairwise "${vorn_times[*]}" "${anchor_times[*]}")" 1.1
 printf '  %-40s %10.1f us\n' "vorn's own work a message" \
   "$(awk -v a="$vorn_us" -v b="$anchor_us" -v n="$copy_messages" 'BEGIN { print (a - b) / n }')"
 check "forward file unpacked by the run" same "$(unpacked copy)"
@@ -211,13 +225,12 @@ for ((round = 0; round < rounds; round++)); do
     size_times[$size]+=" $elapsed"
   done
 done
-# shellcheck disable=SC2086
-empty_us=$(median ${size_times[0]})
 for size in "${sizes[@]}"; do
   # shellcheck disable=SC2086
   size_us=$(median ${size_times[$size]})
   row "$size files: whole run" "$size_us"
-  [ "$size" = 0 ] || ratio_row "$size files against none" "$(ratio "$size_us" "$empty_us")" 1.2
+  [ "$size" = 0 ] ||
+    ratio_row "$size files against none" "$(pairwise "${size_times[$size]}" "${size_times[0]}")" 1.2
 done
 check "extracts with 3000 files beside them" "$folder_messages" \
   "$(count '^\*\{22\} FIN del TXT \*\{23\}'$'\r''$' "$work/out3000/out/ALL.txt")"
@@ -239,17 +252,15 @@ for ((round = 0; round < rounds; round++)); do
   done
 done
 true_us=$(median "${true_times[@]}")
-# shellcheck disable=SC2086
-empty_us=$(median ${start_times[0]})
 row "/bin/true, one run" "$((true_us / startup_batch))"
 for size in "${sizes[@]}"; do
   # shellcheck disable=SC2086
   size_us=$(median ${start_times[$size]})
   row "vorn, $size files in the source folder" "$((size_us / startup_batch))"
   if [ "$size" = 0 ]; then
-    ratio_row "against /bin/true" "$(ratio "$size_us" "$true_us")" 2.5
+    ratio_row "against /bin/true" "$(pairwise "${start_times[$size]}" "${true_times[*]}")" 2.5
   else
-    ratio_row "against no files" "$(ratio "$size_us" "$empty_us")" 1.2
+    ratio_row "against no files" "$(pairwise "${start_times[$size]}" "${start_times[0]}")" 1.2
   fi
 done
 check "first prompt reached" 1 \
@@ -300,7 +311,7 @@ for size in "${walk_sizes[@]}"; do
   megabytes=$(awk -v b="$(wc -c <"$work/$name/in/fwd")" 'BEGIN { printf "%.0f", b / 1e6 }')
   row "$megabytes MB: vorn, whole run" "$vorn_us"
   row "$megabytes MB: grep -c '^/EX' fwd > count" "$anchor_us"
-  ratio_row "$megabytes MB: ratio" "$(ratio "$vorn_us" "$anchor_us")" 2
+  ratio_row "$megabytes MB: ratio" "$(pairwise "${vorn_times[*]}" "${anchor_times[*]}")" 2
   check "$megabytes MB: questions asked" "$((walk_messages * size))" "$(questions "$name")"
   check "$megabytes MB: terminators counted by grep" "$((walk_messages * size))" \
     "$(cat "$work/$name/count")"
