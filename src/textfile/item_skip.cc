@@ -228,6 +228,24 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
   return Left::atItemStart;
 }
 
+// The word alone on its line, CR LF and all in the buffer: passed as the item rules would
+// pass it, or left to them.
+bool passWordLine(ChannelRecord& record, const SkipWord& word) {
+  const std::string_view text = word.text();
+  if (static_cast<std::size_t>(record.bufferFill - record.bufferPos) < text.size() + 2)
+    return false;
+  const std::uint8_t* const bytes = record.input + record.bufferPos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t byte = bytes[i];
+    const char upper =
+        byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : static_cast<char>(byte);
+    if (upper != text[i]) return false;
+  }
+  if (bytes[text.size()] != kCarriageReturn || bytes[text.size() + 1] != kLineFeed) return false;
+  record.bufferPos = static_cast<std::uint16_t>(record.bufferPos + text.size() + 2);
+  return true;
+}
+
 }  // namespace
 
 void skipItemsThrough(ChannelTable& channels, int channel, const SkipWord& word, Place testAt,
@@ -245,8 +263,9 @@ void skipItemsThrough(ChannelTable& channels, int channel, const SkipWord& word,
   for (bool found = false; !found;) {
     if (atEnd()) return;
     // Plain items are passed where they stand; the item rules take the first other one.
-    if (passPlainItems(channels, record, word, readAt) == Left::atItemStart && atEnd()) {
-      return;
+    if (passPlainItems(channels, record, word, readAt) == Left::atItemStart) {
+      if (atEnd()) return;
+      if (passWordLine(record, word)) break;
     }
     WordMatch item(word.text(), readAt);
     collectItem(channels, record, item, readAt);
