@@ -272,14 +272,28 @@ __attribute__((target("avx512bw,avx512vbmi,bmi2"))) PlainLines passPlainLinesAvx
     stopped = pairedStops(_mm512_loadu_si512(chunk), previous, classes);
     if (stopped != 0) break;
   }
+  // The chunk whose classes `previous` holds, and how many of its bytes come before the stop.
+  const std::uint8_t* last = chunk;
+  unsigned lastBytes = stopped != 0 ? static_cast<unsigned>(std::countr_zero(stopped)) : 0;
+  if (stopped == 0 && chunk == end && chunk != at) {
+    last = chunk - 64;
+    lastBytes = 64;
+  }
   if (stopped == 0 && chunk < end) {
     const auto width = static_cast<unsigned>(end - chunk);
+    lastBytes = width;
     // A masked load reads nothing past the end.
     const __mmask64 inside = _bzhi_u64(~std::uint64_t{0}, width);
     stopped = pairedStops(_mm512_maskz_loadu_epi8(inside, chunk), previous, classes) & inside;
+    if (stopped != 0) lastBytes = static_cast<unsigned>(std::countr_zero(stopped));
   }
   PlainLines lines{at, stopped != 0 ? chunk + std::countr_zero(stopped) : end, stopped == 0};
-  if (const void* lineFeed = memrchr(at, kLineFeed, static_cast<std::size_t>(lines.blocked - at))) {
+  // The last LF before the stop: in that last chunk, most often, or else before it.
+  const std::uint64_t lineFeeds = _mm512_test_epi8_mask(previous, classes.lineFeedBit) &
+                                  _bzhi_u64(~std::uint64_t{0}, lastBytes);
+  if (lineFeeds != 0) {
+    lines.passed = last + 64 - std::countl_zero(lineFeeds);
+  } else if (const void* lineFeed = memrchr(at, kLineFeed, static_cast<std::size_t>(last - at))) {
     lines.passed = static_cast<const std::uint8_t*>(lineFeed) + 1;
   }
   return lines;
