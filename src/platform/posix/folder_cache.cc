@@ -52,12 +52,13 @@ bool settled(const struct stat& state, const timespec& readFrom) {
 }  // namespace
 
 const NamedEntry* FolderNames::find(const std::string& dosName) const {
-  if (byDosName_.empty() && !entries.empty()) {
-    byDosName_.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) byDosName_.emplace(entries[i].dosName, i);
+  if (!indexed_) {
+    byDosName_ = NameIndex(entries.size());
+    for (std::uint32_t i = 0; i < entries.size(); ++i) byDosName_.add(i, entries);
+    indexed_ = true;
   }
-  auto it = byDosName_.find(dosName);
-  return it == byDosName_.end() ? nullptr : &entries[it->second];
+  const std::uint32_t number = byDosName_.find(dosName, entries);
+  return number == NameIndex::kNone ? nullptr : &entries[number];
 }
 
 Outcome<const FolderNames*> FolderCache::names(const std::string& hostFolder,

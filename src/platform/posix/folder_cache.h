@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/host_files.h"
+#include "platform/posix/name_index.h"
 #include "platform/posix/posix_folders.h"
 
 namespace vorn::platform {
@@ -24,7 +25,8 @@ struct FolderNames {
 
  private:
   // Made at the first find: a search only walks the entries.
-  mutable std::unordered_map<std::string, std::size_t> byDosName_;
+  mutable NameIndex byDosName_;
+  mutable bool indexed_ = false;
 };
 
 class FolderCache {

@@ -7,11 +7,12 @@
 #include <cerrno>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 #include "base/text.h"
 #include "platform/dos_names.h"
 #include "platform/posix/folder_cache.h"
+#include "platform/posix/name_index.h"
 #include "platform/posix/posix_errors.h"
 
 namespace vorn::platform {
@@ -72,35 +73,38 @@ std::vector<NamedEntry> nameEntries(std::vector<std::string> hostNames,
   std::vector<NamedEntry> entries;
   entries.reserve(hostNames.size());
   for (std::string& name : hostNames) entries.push_back({std::move(name), {}});
+  NameIndex taken(entries.size());
+  const auto claim = [&](std::uint32_t number, std::string name) {
+    entries[number].dosName = std::move(name);
+    if (taken.add(number, entries)) return true;
+    entries[number].dosName.clear();
+    return false;
+  };
 
-  std::vector<std::optional<std::string>> natural;
-  natural.reserve(entries.size());
-  for (const NamedEntry& entry : entries) {
-    natural.push_back(naturalName(entry.hostName, dosFolderLength));
-  }
-  std::unordered_set<std::string> taken;
-  taken.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (natural[i] == entries[i].hostName && taken.insert(*natural[i]).second) {
-      entries[i].dosName = *natural[i];
+  // An entry whose own name is its DOS name first, then the others the rules leave a name.
+  std::vector<std::pair<std::uint32_t, std::string>> renamed;
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    std::optional<std::string> natural = naturalName(entries[i].hostName, dosFolderLength);
+    if (!natural) continue;
+    if (*natural == entries[i].hostName) {
+      claim(i, std::move(*natural));
+    } else {
+      renamed.emplace_back(i, std::move(*natural));
     }
   }
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].dosName.empty() && natural[i] && taken.insert(*natural[i]).second) {
-      entries[i].dosName = *natural[i];
-    }
-  }
+  for (auto& [number, name] : renamed) claim(number, std::move(name));
+
   // Names with the same first alias share every alias after it, and the numbers an earlier
   // one tried stay taken: each such group goes on from where the last of it stopped.
   std::unordered_map<std::string, int> nextNumber;
-  for (NamedEntry& entry : entries) {
-    if (!entry.dosName.empty()) continue;
-    const AliasParts parts(entry.hostName);
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].dosName.empty()) continue;
+    const AliasParts parts(entries[i].hostName);
     std::string first = parts.alias(1);
     int& number = nextNumber.try_emplace(first, 1).first->second;
-    for (; entry.dosName.empty(); ++number) {
+    for (bool named = false; !named; ++number) {
       std::string alias = number == 1 ? first : parts.alias(number);
-      if (taken.insert(alias).second) entry.dosName = std::move(alias);
+      named = taken.find(alias, entries) == NameIndex::kNone && claim(i, std::move(alias));
     }
   }
   return entries;
