@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "base/item_conversion.h"
 #include "base/pc_codes.h"
@@ -72,8 +74,35 @@ ChannelRecord& selectInput(ChannelTable& channels, int channel, Place at) {
   return *record;
 }
 
+// An unquoted item that lies whole in the buffer with the comma or CR LF that ends it, and
+// holds nothing the item rules must see: converted where it stands, as they would convert it.
+std::optional<Text> readItemInBuffer(ChannelRecord& record) {
+  if (!record.moreData) return std::nullopt;
+  const std::uint8_t* const end = record.input + record.bufferFill;
+  const std::uint8_t* start = record.input + record.bufferPos;
+  while (start != end && *start == kSpace) ++start;
+  if (start == end || *start == kQuote) return std::nullopt;
+  const std::uint8_t* const stop =
+      kUnquotedStops.find(start, end, record.input + kChannelBufferSize);
+  std::size_t past = 1;
+  if (stop == end) return std::nullopt;
+  if (*stop == kCarriageReturn) {
+    if (stop + 1 == end || stop[1] != kLineFeed) return std::nullopt;
+    past = 2;
+  } else if (*stop != kComma) {
+    return std::nullopt;
+  }
+  std::size_t position = 0;
+  Text value = convertItem(std::string_view(reinterpret_cast<const char*>(start),
+                                            static_cast<std::size_t>(stop - start)),
+                           position);
+  record.bufferPos = static_cast<std::uint16_t>(stop + past - record.input);
+  return value;
+}
+
 // One item: its raw bytes through convertItem.
 Text readItemValue(ChannelTable& channels, ChannelRecord& record, Place at) {
+  if (std::optional<Text> value = readItemInBuffer(record)) return std::move(*value);
   Gathered raw(at);
   collectItem(channels, record, raw, at);
   return raw.convertedItem();

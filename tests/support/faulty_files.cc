@@ -99,7 +99,7 @@ Outcome<std::size_t> FaultyFiles::readFile(FileHandle handle, std::span<std::uin
   if (DosError cause = enter(FileService::read); cause != DosError::none) {
     return {0, cause};
   }
-  return real_.readFile(handle, into);
+  return real_.readFile(handle, into.first(std::min(into.size(), readLimit_)));
 }
 
 Outcome<std::span<const std::uint8_t>> FaultyFiles::readInPlace(FileHandle handle,
@@ -107,7 +107,7 @@ Outcome<std::span<const std::uint8_t>> FaultyFiles::readInPlace(FileHandle handl
   if (DosError cause = enter(FileService::read); cause != DosError::none) {
     return {{}, cause};
   }
-  return real_.readInPlace(handle, into);
+  return real_.readInPlace(handle, into.first(std::min(into.size(), readLimit_)));
 }
 
 Outcome<std::size_t> FaultyFiles::writeFile(FileHandle handle,

@@ -52,6 +52,8 @@ class FaultyFiles final : public platform::HostFiles {
   void limitRoom(std::uint64_t bytes) { room_ = bytes; }
   // The current folder of C: is reported as not obtainable.
   void loseCurrentFolder() { currentFolderLost_ = true; }
+  // Every read gives at most this many bytes, as a slow device would.
+  void trickleReads(std::size_t bytes) { readLimit_ = bytes; }
 
   int calls(FileService service) const { return calls_[static_cast<std::size_t>(service)]; }
 
@@ -104,6 +106,7 @@ class FaultyFiles final : public platform::HostFiles {
   std::set<std::string> readOnly_;
   std::uint64_t room_ = UINT64_MAX;
   bool currentFolderLost_ = false;
+  std::size_t readLimit_ = SIZE_MAX;
   std::string injected_;  // the words for the failure this double made, if it made the last
   int shortenAfter_ = -1;
   bool keepHalf_ = true;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "support/channel_fixture.h"
 #include "support/run_error_matchers.h"
 
@@ -197,6 +201,47 @@ TEST_F(ItemReaderTest, ALineEndOnABlockBoundary) {
   check(first + "\r\nX\r\n", {{"I1", {first}}, {"I1", {"X"}}}, true);
   std::string quoted = "\"" + std::string(509, 'q') + "\"";
   check(quoted + "\rX", {{"I1", {std::string(509, 'q')}}, {"L", {"X"}}}, true);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Every item of a file of the bytes the item rules care about, read from whole blocks and
+// from the same file given a byte a read: the same values, errors and places.
+TEST_F(ItemReaderTest, WholeBlocksReadAsAByteAtATime) {
+  const std::vector<std::string> pieces = {
+      "\"", ",",    "\r",   "\n",     "\r\n", " ",        "\t",      std::string(1, '\0'),
+      "ab", "x y ", "  z,", "\"q,\"", "\x1a", "\r\n\r\n", "texto, ", "SB ALL @ WW\r\n",
+  };
+  std::mt19937 random(7);
+  for (int round = 0; round < 60; ++round) {
+    std::string content;
+    while (content.size() < 1500) {
+      content += pieces[random() % pieces.size()];
+      if (random() % 40 == 0) content += std::string(random() % 700, 'w');
+    }
+    folder.write("fixture", content);
+    test::FaultyFiles trickling{posix};
+    trickling.trickleReads(1);
+    ChannelTable slow{trickling};
+    channels.openChannel("fixture", 1, OpenMode::input);
+    slow.openChannel("fixture", 1, OpenMode::input);
+    for (int read = 0; read < 2000; ++read) {
+      Text fast, byBytes;
+      const std::string fastError = errorText([&] { fast = readItem(channels, 1); });
+      const std::string slowError = errorText([&] { byBytes = readItem(slow, 1); });
+      ASSERT_EQ(fastError, slowError) << "round " << round << ", read " << read;
+      ASSERT_EQ(fast, byBytes) << "round " << round << ", read " << read;
+      const bool ended = channels.atEnd(1);
+      ASSERT_EQ(ended, slow.atEnd(1)) << "round " << round << ", read " << read;
+      if (ended || fastError != "(no error)") break;
+    }
+    channels.closeAll();
+    slow.closeAll();
+  }
 }
 
 }  // namespace
