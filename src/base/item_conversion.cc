@@ -12,24 +12,32 @@ bool isBlank(char c) {
 
 }  // namespace
 
-Text convertItem(std::string_view raw, std::size_t& position) {
+void convertItem(std::string_view raw, std::size_t& position, Text& value) {
   while (position < raw.size() && isBlank(raw[position])) ++position;
   if (position < raw.size() && raw[position] == kQuote) {
     std::size_t start = position + 1;
     std::size_t end = raw.find(static_cast<char>(kQuote), start);
     if (end == std::string_view::npos) {
       position = raw.size();
-      return Text(raw.substr(start));
+      value.assign(raw.substr(start));
+      return;
     }
     position = end + 1;
-    return Text(raw.substr(start, end - start));
+    value.assign(raw.substr(start, end - start));
+    return;
   }
   std::size_t start = position;
   std::size_t end = raw.find(static_cast<char>(kComma), start);
   if (end == std::string_view::npos) end = raw.size();
   position = end;
   while (end > start && raw[end - 1] == kSpace) --end;
-  return Text(raw.substr(start, end - start));
+  value.assign(raw.substr(start, end - start));
+}
+
+Text convertItem(std::string_view raw, std::size_t& position) {
+  Text value;
+  convertItem(raw, position, value);
+  return value;
 }
 
 std::optional<std::vector<Text>> splitTypedLine(std::string_view line, std::size_t count) {

@@ -15,6 +15,8 @@ namespace vorn {
 // the next quote or the end, and the position moves past that quote; otherwise the value runs
 // to the first comma or the end, loses its trailing spaces, and the position stays there.
 Text convertItem(std::string_view raw, std::size_t& position);
+// The same into `value`, whose room is kept for the next.
+void convertItem(std::string_view raw, std::size_t& position, Text& value);
 
 // A typed keyboard line split into exactly `count` items, or nullopt when it does not split
 // (the caller then asks again with "Redo from start").

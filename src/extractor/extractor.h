@@ -70,6 +70,7 @@ class Extractor {
   Settings settings_;
   Text endRequested_ = "n";
   // The title of the message on offer, for the extract file and the title log.
+  Text headerItem_;  // kept, with its room, from message to message
   Text titleItem_;
 
   // What the diagnosis of an error stop names.

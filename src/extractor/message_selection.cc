@@ -13,13 +13,13 @@ constexpr SkipWord kTerminator("/EX");
 
 void Extractor::offerMessage() {
   ChannelTable& channels = machine_.channels;
-  const Text headerItem = readItem(channels, channel::forwardFile);
-  titleItem_ = readItem(channels, channel::forwardFile);
+  readItem(channels, channel::forwardFile, headerItem_);
+  readItem(channels, channel::forwardFile, titleItem_);
 
   machine_.screen.clearScreen();
   machine_.screen.moveCursor(Row(10), Column(20));
   OutputStatement& out = machine_.output;
-  out.writeLine(headerItem);
+  out.writeLine(headerItem_);
   out.writeLine("");
   out.writeText("Titulo: ");
   out.writeLine(titleItem_);

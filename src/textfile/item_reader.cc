@@ -76,44 +76,56 @@ ChannelRecord& selectInput(ChannelTable& channels, int channel, Place at) {
 
 // An unquoted item that lies whole in the buffer with the comma or CR LF that ends it, and
 // holds nothing the item rules must see: converted where it stands, as they would convert it.
-std::optional<Text> readItemInBuffer(ChannelRecord& record) {
-  if (!record.moreData) return std::nullopt;
+bool readItemInBuffer(ChannelRecord& record, Text& value) {
+  if (!record.moreData) return false;
   const std::uint8_t* const end = record.input + record.bufferFill;
   const std::uint8_t* start = record.input + record.bufferPos;
   while (start != end && *start == kSpace) ++start;
-  if (start == end || *start == kQuote) return std::nullopt;
+  if (start == end || *start == kQuote) return false;
   const std::uint8_t* const stop =
       kUnquotedStops.find(start, end, record.input + kChannelBufferSize);
   std::size_t past = 1;
-  if (stop == end) return std::nullopt;
+  if (stop == end) return false;
   if (*stop == kCarriageReturn) {
-    if (stop + 1 == end || stop[1] != kLineFeed) return std::nullopt;
+    if (stop + 1 == end || stop[1] != kLineFeed) return false;
     past = 2;
   } else if (*stop != kComma) {
-    return std::nullopt;
+    return false;
   }
   std::size_t position = 0;
-  Text value = convertItem(std::string_view(reinterpret_cast<const char*>(start),
-                                            static_cast<std::size_t>(stop - start)),
-                           position);
+  convertItem(std::string_view(reinterpret_cast<const char*>(start),
+                               static_cast<std::size_t>(stop - start)),
+              position, value);
   record.bufferPos = static_cast<std::uint16_t>(stop + past - record.input);
-  return value;
+  return true;
 }
 
 // One item: its raw bytes through convertItem.
-Text readItemValue(ChannelTable& channels, ChannelRecord& record, Place at) {
-  if (std::optional<Text> value = readItemInBuffer(record)) return std::move(*value);
+void readItemValue(ChannelTable& channels, ChannelRecord& record, Place at, Text& value) {
+  if (readItemInBuffer(record, value)) return;
   Gathered raw(at);
   collectItem(channels, record, raw, at);
-  return raw.convertedItem();
+  value = raw.convertedItem();
+}
+
+Text readItemValue(ChannelTable& channels, ChannelRecord& record, Place at) {
+  Text value;
+  readItemValue(channels, record, at, value);
+  return value;
 }
 
 }  // namespace
 
 Text readItem(ChannelTable& channels, int channel, Place at) {
+  Text value;
+  readItem(channels, channel, value, at);
+  return value;
+}
+
+void readItem(ChannelTable& channels, int channel, Text& value, Place at) {
   ChannelRecord& record = selectInput(channels, channel, at);
   try {
-    return readItemValue(channels, record, at);
+    readItemValue(channels, record, at, value);
   } catch (const std::bad_alloc&) {
     raise(ErrorCode::outOfStringSpace, at);
   }

@@ -18,6 +18,8 @@ std::vector<Text> readItems(ChannelTable& channels, int channel, std::size_t cou
                             Place at = Place::current());
 // An item statement of one item.
 Text readItem(ChannelTable& channels, int channel, Place at = Place::current());
+// The same into `value`, whose room is kept for the next; unchanged when the read fails.
+void readItem(ChannelTable& channels, int channel, Text& value, Place at = Place::current());
 // One whole line from a channel, without its line end.
 Text readLine(ChannelTable& channels, int channel, Place at = Place::current());
 
