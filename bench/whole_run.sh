@@ -4,7 +4,8 @@
 # timed against grep -c on the same file, with the peak memory of a 1 GB forward file and of
 # a single 50 MB line; extractions timed against as many bare
 # starts of the viewer, runs beside folders of 1,000 and 3,000 long-named files against runs
-# beside none, and start-up to the first prompt against /bin/true.
+# beside none, and start-up to the first prompt against /bin/true, with what a crowded source
+# folder adds beside what it adds to `ls -f` of it.
 #
 #   bench/whole_run.sh            # 32 MB and 320 MB walked, 5,000 messages extracted
 #   WALK_MESSAGES=5000 WALK_SIZES="1 4" COPY_MESSAGES=500 ROUNDS=3 bench/whole_run.sh
@@ -172,6 +173,12 @@ trues() {
   local i
   for ((i = 0; i < startup_batch; i++)); do /bin/true </dev/null >/dev/null; done
 }
+# lists NAME: as many `ls -f` of folder NAME's source folder: what reading its names costs
+# a program that does nothing else with them.
+lists() {
+  local i
+  for ((i = 0; i < startup_batch; i++)); do ls -f "$work/$1/in" >/dev/null; done
+}
 # copy_keys NAME COUNT: the keys extracting COUNT messages of NAME.zip into ALL.txt, and the
 # viewer command lines the run starts.
 copy_keys() {
@@ -241,7 +248,7 @@ for size in "${sizes[@]}"; do
   prepare "in$size" 10 true
   crowd "$work/in$size/in" "$size"
 done
-declare -A start_times=()
+declare -A start_times=() list_times=()
 true_times=()
 for ((round = 0; round < rounds; round++)); do
   timed trues
@@ -249,6 +256,8 @@ for ((round = 0; round < rounds; round++)); do
   for size in "${sizes[@]}"; do
     timed starts "in$size"
     start_times[$size]+=" $elapsed"
+    timed lists "in$size"
+    list_times[$size]+=" $elapsed"
   done
 done
 true_us=$(median "${true_times[@]}")
@@ -261,6 +270,14 @@ for size in "${sizes[@]}"; do
     ratio_row "against /bin/true" "$(pairwise "${start_times[$size]}" "${true_times[*]}")" 2.5
   else
     ratio_row "against no files" "$(pairwise "${start_times[$size]}" "${start_times[0]}")" 1.2
+    # shellcheck disable=SC2086
+    printf '  %-40s %10.2f ms\n' "  more than none, vorn" \
+      "$(awk -v a="$size_us" -v b="$(median ${start_times[0]})" -v n="$startup_batch" \
+        'BEGIN { print (a - b) / n / 1000 }')"
+    # shellcheck disable=SC2086
+    printf '  %-40s %10.2f ms\n' "  more than none, ls -f of the folder" \
+      "$(awk -v a="$(median ${list_times[$size]})" -v b="$(median ${list_times[0]})" \
+        -v n="$startup_batch" 'BEGIN { print (a - b) / n / 1000 }')"
   fi
 done
 check "first prompt reached" 1 \
