@@ -145,7 +145,7 @@ ratio_row() {  # label, ratio, target
 }
 
 rounds=${ROUNDS:-3}
-walk_rounds=${WALK_ROUNDS:-5}
+walk_rounds=${WALK_ROUNDS:-15}
 walk_messages=${WALK_MESSAGES:-15000}  # about 32 MB
 read -r -a walk_sizes <<<"${WALK_SIZES:-1 10}"
 huge_size=${HUGE_SIZE:-32}  # copies of the walked file in the 1 GB forward file
