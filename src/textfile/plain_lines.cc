@@ -170,6 +170,13 @@ __attribute__((target("avx2"))) PlainLines passPlainLinesAvx2(const std::uint8_t
 
 #if defined(VORN_SKIP_AVX2)
 #define VORN_SKIP_AVX512 1
+// A table of 16 in each 16-byte lane, as the byte shuffle looks it up.
+__attribute__((target("avx512bw"), always_inline)) inline __m512i everyLane(
+    const std::array<std::uint8_t, 16>& table) {
+  return _mm512_maskz_broadcast_i32x4(
+      0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data())));
+}
+
 struct WideMasks {
   std::uint64_t cr, lf, breakers;
 };
@@ -189,15 +196,12 @@ __attribute__((target("avx512bw"), always_inline)) inline WideMasks masksAvx512(
 __attribute__((target("avx512bw,bmi2"))) PlainLines passPlainLinesAvx512(const std::uint8_t* at,
                                                                          const std::uint8_t* end,
                                                                          const SkipWord& word) {
-  const WideClasses classes{
-      _mm512_maskz_broadcast_i32x4(
-          0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.lowHalfClasses().data()))),
-      _mm512_maskz_broadcast_i32x4(
-          0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.highHalfClasses().data()))),
-      _mm512_set1_epi8(0x0F),
-      _mm512_set1_epi8(static_cast<char>(0x80)),
-      _mm512_set1_epi8(0x40),
-      _mm512_set1_epi8(static_cast<char>(SkipWord::kBreakerBits))};
+  const WideClasses classes{everyLane(word.lowHalfClasses()),
+                            everyLane(word.highHalfClasses()),
+                            _mm512_set1_epi8(0x0F),
+                            _mm512_set1_epi8(static_cast<char>(0x80)),
+                            _mm512_set1_epi8(0x40),
+                            _mm512_set1_epi8(static_cast<char>(SkipWord::kBreakerBits))};
   PlainLines lines{at, at};
   std::uint64_t carry = 0;
   // The last LF passed so far: the chunk it is in and that chunk's LFs.
@@ -256,15 +260,12 @@ __attribute__((target("avx512bw,avx512vbmi,bmi2"))) PlainLines passPlainLinesAvx
     for (std::size_t i = 1; i < index.size(); ++i) index[i] = static_cast<std::uint8_t>(63 + i);
     return index;
   }();
-  const PairedClasses classes{
-      _mm512_maskz_broadcast_i32x4(
-          0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.lowHalfClasses().data()))),
-      _mm512_maskz_broadcast_i32x4(
-          0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.highHalfClasses().data()))),
-      _mm512_set1_epi8(0x0F),
-      _mm512_set1_epi8(0x40),
-      _mm512_set1_epi8(static_cast<char>(0x40 | SkipWord::kBreakerBits)),
-      _mm512_load_si512(kByteBefore.data())};
+  const PairedClasses classes{everyLane(word.lowHalfClasses()),
+                              everyLane(word.highHalfClasses()),
+                              _mm512_set1_epi8(0x0F),
+                              _mm512_set1_epi8(0x40),
+                              _mm512_set1_epi8(static_cast<char>(0x40 | SkipWord::kBreakerBits)),
+                              _mm512_load_si512(kByteBefore.data())};
   __m512i previous = _mm512_setzero_si512();
   const std::uint8_t* chunk = at;
   std::uint64_t stopped = 0;
