@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <new>
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -84,8 +83,8 @@ bool readItemInBuffer(ChannelRecord& record, Text& value) {
   if (start == end || *start == kQuote) return false;
   const std::uint8_t* const stop =
       kUnquotedStops.find(start, end, record.input + kChannelBufferSize);
-  std::size_t past = 1;
   if (stop == end) return false;
+  std::size_t past = 1;
   if (*stop == kCarriageReturn) {
     if (stop + 1 == end || stop[1] != kLineFeed) return false;
     past = 2;
