@@ -65,28 +65,16 @@ start_run() {
 
 keys() { printf "$1" >&3; }
 
-poll() {
-  local deadline=$((SECONDS + 10))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.02
-  done
-}
-
 transcript_has() { grep -qaF -- "$1" "$WORK/transcript"; }
 # The run's output ends with TEXT: the run waits right after it.
 transcript_ends_with() { tail -c "${#1}" "$WORK/transcript" 2>/dev/null | cmp -s - <(printf '%s' "$1"); }
 wait_for_prompt() { poll transcript_ends_with "$1" || { echo "FAIL no \"$1\" at the end"; cat -A "$WORK/transcript" | tail -5; exit 1; }; }
 file_exists() { [ -s "$1" ]; }
-# A command has noted both its process ids.
-command_started() { [ -f "$WORK/$1.pids" ] && [ "$(wc -l <"$WORK/$1.pids")" -ge 2 ]; }
 # Whether the process runs vorn and is blocked in the kernel at a wait matching PATTERN.
 blocked_in() {
   [ "$(readlink "/proc/$1/exe")" = "$(readlink -f "$VORN_BINARY")" ] &&
     grep -qE "$2" "/proc/$1/wchan" 2>/dev/null
 }
-runs() { case $(ps -o stat= -p "$1" 2>/dev/null) in '' | Z*) return 1 ;; *) return 0 ;; esac; }
-ended() { ! runs "$1"; }
 
 # end_by SIGNAL WHAT: sends SIGNAL and checks that the run dies of it within a few seconds.
 end_by() {
@@ -100,16 +88,6 @@ end_by() {
   STATUS=$?
   exec 3>&-
   expect_equal "$2: died of SIG$1" "$((128 + $(kill -l "$1")))" "$STATUS"
-}
-
-# expect_gone NAME WHAT: the command NAME and what it started no longer run.
-expect_gone() {
-  local pid left=""
-  for pid in $(cat "$WORK/$1.pids"); do
-    poll ended "$pid" || left="$left $pid"
-  done
-  expect_equal "$2: nothing of the $1 left" "" "$left"
-  for pid in $left; do kill -KILL "$pid"; done
 }
 
 # To the second message's question with the first message extracted and kept: the title

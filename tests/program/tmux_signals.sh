@@ -19,9 +19,6 @@ stubborn_command() { # PATH NAME
     "$WORK" "$2" "$WORK" "$2" >"$1"
   chmod +x "$1"
 }
-command_started() { [ -f "$WORK/$1.pids" ] && [ "$(wc -l <"$WORK/$1.pids")" -ge 2 ]; }
-runs() { case $(ps -o stat= -p "$1" 2>/dev/null) in '' | Z*) return 1 ;; *) return 0 ;; esac; }
-ended() { ! runs "$1"; }
 
 fresh_run() {
   rm -f "$WORK/rc" "$WORK/stty.after" "$WORK/out/"* "$WORK/"*.pids
@@ -41,14 +38,6 @@ end_by() {
   expect_terminal_restored "$2"
 }
 
-expect_gone() { # NAME WHAT
-  local pid left=""
-  for pid in $(cat "$WORK/$1.pids"); do
-    poll ended "$pid" || left="$left $pid"
-  done
-  expect_equal "$2: nothing of the $1 left" "" "$left"
-  for pid in $left; do kill -KILL "$pid"; done
-}
 
 standard_settings true
 for signal in HUP TERM INT; do

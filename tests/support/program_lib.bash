@@ -83,3 +83,28 @@ expect_equal() {
 finish() {
   [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 }
+
+# poll CONDITION...: runs CONDITION until it succeeds; fails after WAIT_SECONDS.
+WAIT_SECONDS=10
+poll() {
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+}
+
+# Processes a test's commands start, each noting its id in $WORK/NAME.pids.
+runs() { case $(ps -o stat= -p "$1" 2>/dev/null) in '' | Z*) return 1 ;; *) return 0 ;; esac; }
+ended() { ! runs "$1"; }
+# A command has noted both its process ids.
+command_started() { [ -f "$WORK/$1.pids" ] && [ "$(wc -l <"$WORK/$1.pids")" -ge 2 ]; }
+# expect_gone NAME WHAT: the command NAME and what it started no longer run.
+expect_gone() {
+  local pid left=""
+  for pid in $(cat "$WORK/$1.pids"); do
+    poll ended "$pid" || left="$left $pid"
+  done
+  expect_equal "$2: nothing of the $1 left" "" "$left"
+  for pid in $left; do kill -KILL "$pid"; done
+}

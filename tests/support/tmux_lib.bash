@@ -7,7 +7,6 @@ require_tools tmux
 TMUX_SOCKET="vorn-$(basename "$0" .sh)-$$"
 PANE=vorn:0.0
 SHELL_PROMPT='READY$ '
-WAIT_SECONDS=10
 
 tx() { tmux -L "$TMUX_SOCKET" "$@"; }
 
@@ -55,15 +54,6 @@ row() { screen | sed -n "${1}p"; }
 cursor() { tx display -p -t "$PANE" '#{e|+:#{cursor_y},1} #{e|+:#{cursor_x},1}'; }
 
 cursor_shown() { tx display -p -t "$PANE" '#{cursor_flag}'; }
-
-# poll CONDITION...: runs CONDITION until it succeeds; fails after WAIT_SECONDS.
-poll() {
-  local deadline=$((SECONDS + WAIT_SECONDS))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.02
-  done
-}
 
 screen_has() { screen | grep -qF -- "$1"; }
 row_is() { [ "$(row "$1")" = "$2" ]; }
