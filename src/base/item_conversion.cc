@@ -34,6 +34,14 @@ void convertItem(std::string_view raw, std::size_t& position, Text& value) {
   value.assign(raw.substr(start, end - start));
 }
 
+void convertLineItem(std::string_view raw, Text& value) {
+  std::size_t start = 0;
+  while (start < raw.size() && isBlank(raw[start])) ++start;
+  std::size_t end = raw.size();
+  while (end > start && raw[end - 1] == kSpace) --end;
+  value.assign(raw.substr(start, end - start));
+}
+
 Text convertItem(std::string_view raw, std::size_t& position) {
   Text value;
   convertItem(raw, position, value);

@@ -18,6 +18,10 @@ Text convertItem(std::string_view raw, std::size_t& position);
 // The same into `value`, whose room is kept for the next.
 void convertItem(std::string_view raw, std::size_t& position, Text& value);
 
+// The raw bytes of a line item (a header or a title): blanks skipped, then the value runs to
+// the end and loses its trailing spaces; a quote and a comma are plain bytes.
+void convertLineItem(std::string_view raw, Text& value);
+
 // A typed keyboard line split into exactly `count` items, or nullopt when it does not split
 // (the caller then asks again with "Redo from start").
 std::optional<std::vector<Text>> splitTypedLine(std::string_view line, std::size_t count);

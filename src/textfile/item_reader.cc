@@ -49,10 +49,17 @@ class Gathered {
     const Text raw = take();
     return convertItem(raw, position);
   }
+  void convertLineItemTo(Text& value) {
+    if (bytes_.empty()) return convertLineItem(std::string_view(area_.data(), used_), value);
+    const Text raw = take();
+    convertLineItem(raw, value);
+  }
 
  private:
   void spill() {
-    if (bytes_.size() + used_ == kMaxGathered) raise(ErrorCode::illegalFunctionCall, at_);
+    if (bytes_.size() + used_ == kMaxGathered) {
+      raise(ErrorCode::illegalFunctionCall, at_, kOverLongDetail);
+    }
     bytes_.append(area_.data(), used_);
     used_ = 0;
     room_ = std::min(area_.size(), kMaxGathered - bytes_.size());
@@ -99,6 +106,24 @@ bool readItemInBuffer(ChannelRecord& record, Text& value) {
   return true;
 }
 
+// A line item that lies whole in the buffer with the CR LF that ends it, and holds nothing
+// the item rules must see: converted where it stands, as they would convert it.
+bool readLineItemInBuffer(ChannelRecord& record, Text& value) {
+  if (!record.moreData) return false;
+  const std::uint8_t* const end = record.input + record.bufferFill;
+  const std::uint8_t* start = record.input + record.bufferPos;
+  while (start != end && *start == kSpace) ++start;
+  const std::uint8_t* const stop = kLineStops.find(start, end, record.input + kChannelBufferSize);
+  if (stop == end || *stop != kCarriageReturn || stop + 1 == end || stop[1] != kLineFeed) {
+    return false;
+  }
+  convertLineItem(std::string_view(reinterpret_cast<const char*>(start),
+                                   static_cast<std::size_t>(stop - start)),
+                  value);
+  record.bufferPos = static_cast<std::uint16_t>(stop + 2 - record.input);
+  return true;
+}
+
 // One item: its raw bytes through convertItem.
 void readItemValue(ChannelTable& channels, ChannelRecord& record, Place at, Text& value) {
   if (readItemInBuffer(record, value)) return;
@@ -141,6 +166,40 @@ std::vector<Text> readItems(ChannelTable& channels, int channel, std::size_t cou
     return items;
   } catch (const std::bad_alloc&) {
     raise(ErrorCode::outOfStringSpace, at);
+  }
+}
+
+void readLineItem(ChannelTable& channels, int channel, Text& value, Place at) {
+  ChannelRecord& record = selectInput(channels, channel, at);
+  try {
+    if (readLineItemInBuffer(record, value)) return;
+    Gathered raw(at);
+    collectLineItem(channels, record, raw, at);
+    raw.convertLineItemTo(value);
+  } catch (const std::bad_alloc&) {
+    raise(ErrorCode::outOfStringSpace, at);
+  }
+}
+
+bool passBlankLines(ChannelTable& channels, int channel, Place at) {
+  ChannelRecord& record = selectInput(channels, channel, at);
+  for (;;) {
+    switch (channels.readByte(record, at)) {
+      case kEndOfFile:
+        return false;
+      case kSpace:
+      case kTab:
+      case kNul:
+      // Dropped wherever an unquoted item meets it, a stray LF starts nothing.
+      case kLineFeed:
+        continue;
+      case kCarriageReturn:
+        passLineFeed(channels, record, at);
+        continue;
+      default:
+        channels.unreadByte(record);
+        return true;
+    }
   }
 }
 

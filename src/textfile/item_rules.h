@@ -15,6 +15,8 @@ namespace vorn::item_rules {
 
 // The bytes gathered for one item or line may number this many at most.
 inline constexpr std::size_t kMaxGathered = 32766;
+// The detail of the error an item or a line over that limit raises.
+inline constexpr char kOverLongDetail[] = "a line or item of more than 32,766 bytes";
 
 inline bool isBlank(char c) {
   return c == kSpace || c == kTab || c == kLineFeed;
@@ -41,14 +43,15 @@ inline void passLineFeed(ChannelTable& channels, ChannelRecord& record, Place at
 }
 
 // The rest of an unquoted item from `byte` on, the raw bytes before it already in `raw`.
-template <typename Raw>
+// Without `commaEnds` only the line end ends it, and a comma is a byte like any other.
+template <bool commaEnds = true, typename Raw>
 void collectUnquoted(ChannelTable& channels, ChannelRecord& record, Raw& raw, int byte, Place at) {
+  constexpr const StopBytes& stops = commaEnds ? kUnquotedStops : kLineStops;
   // A line feed does not end an unquoted item; neither does a CR right after line feeds.
   bool afterLineFeed = false;
   for (;; byte = channels.readByte(record, at)) {
     switch (byte) {
       case kEndOfFile:
-      case kComma:
         return;
       case kCarriageReturn:
         if (afterLineFeed) {
@@ -62,10 +65,13 @@ void collectUnquoted(ChannelTable& channels, ChannelRecord& record, Raw& raw, in
         continue;
       case kNul:
         continue;
+      case kComma:
+        if constexpr (commaEnds) return;
+        [[fallthrough]];
       default:
         afterLineFeed = false;
         raw.add(byte);
-        raw.add(channels.takeRun(record, kUnquotedStops));
+        raw.add(channels.takeRun(record, stops));
     }
   }
 }
@@ -100,6 +106,18 @@ void collectItem(ChannelTable& channels, ChannelRecord& record, Raw& raw, Place 
   }
 
   collectUnquoted(channels, record, raw, byte, at);
+}
+
+// The raw bytes of a line item, into `raw`: an unquoted item that only the line end ends, a
+// comma and a quote being bytes like any other.
+template <typename Raw>
+void collectLineItem(ChannelTable& channels, ChannelRecord& record, Raw& raw, Place at) {
+  int byte;
+  do {
+    byte = channels.readByte(record, at);
+  } while (byte == kSpace);
+  if (byte == kEndOfFile) raise(ErrorCode::inputPastEndOfFile, at);
+  collectUnquoted<false>(channels, record, raw, byte, at);
 }
 
 }  // namespace vorn::item_rules

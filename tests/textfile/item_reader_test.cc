@@ -15,7 +15,8 @@ namespace {
 
 using test::errorText;
 
-// One read: an item statement of n items ("I2"), or a line read ("L").
+// One read: an item statement of n items ("I2"), a line read ("L"), a line item read ("H"),
+// or the passing of blank lines ("P", giving "more" or "end").
 struct Read {
   const char* kind;
   std::vector<Text> expected;  // the values, or {error text} for a read that fails
@@ -40,6 +41,12 @@ class ItemReaderTest : public test::ChannelFixture {
       std::string error = errorText([&] {
         if (read.kind[0] == 'L') {
           got.push_back(readLine(channels, 1));
+        } else if (read.kind[0] == 'H') {
+          Text value = "(kept)";
+          readLineItem(channels, 1, value);
+          got.push_back(value);
+        } else if (read.kind[0] == 'P') {
+          got.push_back(passBlankLines(channels, 1) ? "more" : "end");
         } else {
           got = readItems(channels, 1, static_cast<std::size_t>(read.kind[1] - '0'));
         }
@@ -164,6 +171,54 @@ TEST_F(ItemReaderTest, TheLengthLimit) {
   check(std::string(1, '\0') + fits + "\r\n", {{"L", {fits}}}, true);
 }
 
+// Header and title: a line read by the rules of an unquoted item that only a line end ends.
+TEST_F(ItemReaderTest, LineItemsRunToTheLineEnd) {
+  check("SB ALL, @ WW\r\nUno, dos\r\n", {{"H", {"SB ALL, @ WW"}}, {"H", {"Uno, dos"}}}, true);
+  check("  \"Uno, dos\" y  \r\nb\r\n", {{"H", {"\"Uno, dos\" y"}}, {"L", {"b"}}}, true);
+  check("\"abierta\r\nb\r\n\"\r\n", {{"H", {"\"abierta"}}, {"L", {"b"}}, {"H", {"\""}}}, true);
+  check("\t\"ab\"cd,e\r\n", {{"H", {"\"ab\"cd,e"}}}, true);
+  check("\tabc\t\r\n", {{"H", {"abc\t"}}}, true);
+  check(",\r\n,,\r\n", {{"H", {","}}, {"H", {",,"}}}, true);
+  check("\r\nT\r\n", {{"H", {""}}, {"H", {"T"}}}, true);
+  check("ab\rX\r\n", {{"H", {"ab"}}, {"L", {"X"}}}, true);
+  check("abc", {{"H", {"abc"}}}, true);
+  check("   ", {{"H", {"!", "Input past end of file"}}}, true);
+  check("", {{"H", {"!", "Input past end of file"}}}, true);
+  check("abc\x1a, def\r\n", {{"H", {"abc"}}, {"H", {"!", "Input past end of file"}}}, true);
+  check(std::string("a\0b, c\0\r\0\nd\r\n", 13), {{"H", {"ab, c"}}, {"L", {"d"}}}, true);
+  // Stray LFs are dropped, and so is a CR right after them.
+  check(crFirst + "ab\n\rcd, e\r\nz", {kCrLine, {"H", {"abcd, e"}}, {"L", {"z"}}}, true);
+  check(crFirst + "ab\n\r\rcd", {kCrLine, {"H", {"ab"}}, {"H", {"cd"}}}, true);
+  // A file of bare LFs reads as CR LF.
+  check("a, b\n\"c\n", {{"H", {"a, b"}}, {"H", {"\"c"}}}, true);
+  // The limit of an item, commas counted.
+  const std::string fits(32766, ',');
+  check(fits + "\r\n", {{"H", {fits}}}, true);
+  check(fits + "y\r\n", {{"H", {"!", "Illegal function call"}}}, false);
+  check("  " + fits + "  \r\n", {{"H", {"!", "Illegal function call"}}}, false);
+}
+
+TEST_F(ItemReaderTest, ALineItemThatFailsLeavesTheValue) {
+  folder.write("fixture", "   ");
+  channels.openChannel("fixture", 1, OpenMode::input);
+  Text value = "before";
+  EXPECT_EQ(errorText([&] { readLineItem(channels, 1, value); }), "Input past end of file");
+  EXPECT_EQ(value, "before");
+}
+
+TEST_F(ItemReaderTest, BlankLinesArePassedUpToTheNextByte) {
+  check(std::string("\r\n  \t\r\n\0\r\n  H1  \r\n", 18), {{"P", {"more"}}, {"H", {"H1"}}}, true);
+  check("\r\n \t ", {{"P", {"end"}}}, true);
+  check("", {{"P", {"end"}}}, true);
+  check(" \r\n\x1aH\r\n", {{"P", {"end"}}}, true);
+  check("H\r\n", {{"P", {"more"}}, {"P", {"more"}}, {"H", {"H"}}}, true);
+  check(",\r\n", {{"P", {"more"}}, {"H", {","}}}, true);
+  check("\r\n\"q\"\r\n", {{"P", {"more"}}, {"H", {"\"q\""}}}, true);
+  check(crFirst + " \n \r\n\n\rH\r\n", {kCrLine, {"P", {"more"}}, {"H", {"H"}}}, true);
+  check("\n\n \nH\n\n", {{"P", {"more"}}, {"H", {"H"}}, {"P", {"end"}}}, true);
+  check("\rH\r", {{"P", {"more"}}, {"H", {"H"}}}, true);
+}
+
 TEST_F(ItemReaderTest, ChannelsThatCannotBeRead) {
   channels.openChannel("fwd.id", 3, OpenMode::output);
   channels.openChannel("carta.txt", 2, OpenMode::append);
@@ -171,6 +226,10 @@ TEST_F(ItemReaderTest, ChannelsThatCannotBeRead) {
   EXPECT_EQ(errorText([&] { readLine(channels, 0); }), "Bad file name or number");
   EXPECT_EQ(errorText([&] { readItems(channels, 3, 1); }), "Input past end of file");
   EXPECT_EQ(errorText([&] { readLine(channels, 2); }), "Input past end of file");
+  Text value;
+  EXPECT_EQ(errorText([&] { readLineItem(channels, 4, value); }), "Bad file name or number");
+  EXPECT_EQ(errorText([&] { readLineItem(channels, 3, value); }), "Input past end of file");
+  EXPECT_EQ(errorText([&] { passBlankLines(channels, 2); }), "Input past end of file");
 }
 
 TEST_F(ItemReaderTest, LinesAcrossBlocks) {
@@ -241,6 +300,65 @@ TEST_F(ItemReaderTest, WholeBlocksReadAsAByteAtATime) {
     }
     channels.closeAll();
     slow.closeAll();
+  }
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Where a file holds no comma and no quote, line items are items: the same values, errors and
+// places, from whole blocks and from the same file given a byte a read.
+TEST_F(ItemReaderTest, WithoutCommasOrQuotesLineItemsAreItems) {
+  const std::vector<std::string> pieces = {
+      "\r",
+      "\n",
+      "\r\n",
+      " ",
+      "  ",
+      "\t",
+      std::string(1, '\0'),
+      "ab",
+      "x y ",
+      "\x1a",
+      "\r\n\r\n",
+      "SB ALL @ WW < N0CALL\r\n",
+      "Titulo del mensaje  \r\n",
+  };
+  std::mt19937 random(11);
+  for (int round = 0; round < 80; ++round) {
+    std::string content;
+    while (content.size() < 1500) {
+      content += pieces[random() % pieces.size()];
+      if (random() % 40 == 0) content += std::string(random() % 700, 'w');
+    }
+    folder.write("fixture", content);
+    test::FaultyFiles trickling{posix};
+    trickling.trickleReads(1);
+    ChannelTable slow{trickling};
+    ChannelTable items{files};
+    channels.openChannel("fixture", 1, OpenMode::input);
+    slow.openChannel("fixture", 1, OpenMode::input);
+    items.openChannel("fixture", 1, OpenMode::input);
+    for (int read = 0; read < 2000; ++read) {
+      Text lineItem, byBytes, item;
+      const std::string lineError = errorText([&] { readLineItem(channels, 1, lineItem); });
+      const std::string slowError = errorText([&] { readLineItem(slow, 1, byBytes); });
+      const std::string itemError = errorText([&] { item = readItem(items, 1); });
+      ASSERT_EQ(lineError, itemError) << "round " << round << ", read " << read;
+      ASSERT_EQ(lineError, slowError) << "round " << round << ", read " << read;
+      ASSERT_EQ(lineItem, item) << "round " << round << ", read " << read;
+      ASSERT_EQ(lineItem, byBytes) << "round " << round << ", read " << read;
+      const bool ended = channels.atEnd(1);
+      ASSERT_EQ(ended, items.atEnd(1)) << "round " << round << ", read " << read;
+      ASSERT_EQ(ended, slow.atEnd(1)) << "round " << round << ", read " << read;
+      if (ended || lineError != "(no error)") break;
+    }
+    channels.closeAll();
+    slow.closeAll();
+    items.closeAll();
   }
 }
 
