@@ -53,11 +53,14 @@ class Extractor {
     deleteExtract,
     other,  // a prompt, say: the error's own words say enough
   };
+  // Which piece of the message on offer is being read.
+  enum class Piece { header, title, body };
 
   void readSettings();
   void showOpeningScreen();
   void unpackArchive();
-  void offerMessage();
+  // False, with nothing shown, when only blank lines were left before the end of the file.
+  bool offerMessage();
   void skipMessage();
   void extractMessage();
   void copyBody();
@@ -77,7 +80,9 @@ class Extractor {
   Step step_ = Step::settingsFile;
   Text settingsFile_;  // the host path of vorn.ini, once it is open
   std::size_t settingsRead_ = 0;
-  Text forwardFile_;  // the host path of the forward file, once it is open
+  Text forwardFile_;               // the host path of the forward file, once it is open
+  std::size_t messageNumber_ = 0;  // of the message on offer, counted from 1
+  Piece piece_ = Piece::header;
   Text archiveName_;  // as typed
   Text extractName_;  // the last one typed
   Text commandLine_;  // the last command line run, or being run

@@ -11,10 +11,19 @@ namespace {
 constexpr SkipWord kTerminator("/EX");
 }  // namespace
 
-void Extractor::offerMessage() {
+bool Extractor::offerMessage() {
   ChannelTable& channels = machine_.channels;
-  readItem(channels, channel::forwardFile, headerItem_);
-  readItem(channels, channel::forwardFile, titleItem_);
+  // Bulletins are stored with an empty line after their terminator: blank lines before a
+  // header belong to no message, and the end of the file after them is the normal end.
+  if (!passBlankLines(channels, channel::forwardFile)) return false;
+  ++messageNumber_;
+  piece_ = Piece::header;
+  // Header and title are whole lines: a comma or a quote in them is text, and the body starts
+  // on the line after the title.
+  readLineItem(channels, channel::forwardFile, headerItem_);
+  piece_ = Piece::title;
+  readLineItem(channels, channel::forwardFile, titleItem_);
+  piece_ = Piece::body;
 
   machine_.screen.clearScreen();
   machine_.screen.moveCursor(Row(10), Column(20));
@@ -34,6 +43,7 @@ void Extractor::offerMessage() {
   } else {
     skipMessage();
   }
+  return true;
 }
 
 void Extractor::skipMessage() {

@@ -26,7 +26,9 @@ void Extractor::run() {
   machine_.channels.openChannel(joinText(settings_.outputFolder, "fwd.id"), channel::titleLog,
                                 OpenMode::output);
   step_ = Step::walk;
-  while (!machine_.channels.atEnd(channel::forwardFile) && endRequested_ != "s") offerMessage();
+  while (!machine_.channels.atEnd(channel::forwardFile) && endRequested_ != "s") {
+    if (!offerMessage()) break;
+  }
   // The title log stays open: the end of the run closes it with every other channel, and
   // its last block reaches the file only then.
   machine_.channels.closeChannel(channel::forwardFile);

@@ -106,12 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "uno\r\n/EX\r\n", "T1", 1},
         CopyCase{"LeadingSpacesQuotesAndCommasAreCopied", withNext("  \"a\", b\t \r\n/EX\r\n"),
                  "  \"a\", b\t \r\n/EX\r\n", "T1", 2},
-        CopyCase{"TitleWithACommaLeavesItsRestAsALine",
-                 "H1\r\nUno, dos\r\nb\r\n/EX\r\n" + kNextCopied, " dos\r\nb\r\n/EX\r\n", "Uno", 2},
-        CopyCase{"HeaderWithACommaTakesTheTitleLineAsBody",
-                 "SB ALL, @ WW\r\nTitulo\r\nb\r\n/EX\r\n", "Titulo\r\nb\r\n/EX\r\n", "@ WW", 1},
-        CopyCase{"QuotedTitleKeepsItsLineEnds", "H1\r\n\"Uno\r\n/EX\"\r\nb\r\n/EX\r\n",
-                 "b\r\n/EX\r\n", "Uno\r\n/EX", 1}),
+        CopyCase{"TitleWithACommaIsOneTitle", "H1\r\nUno, dos\r\nb\r\n/EX\r\n" + kNextCopied,
+                 "b\r\n/EX\r\n", "Uno, dos", 2},
+        CopyCase{"HeaderWithACommaKeepsItsTitle", "SB ALL, @ WW\r\nTitulo\r\nb\r\n/EX\r\n",
+                 "b\r\n/EX\r\n", "Titulo", 1},
+        CopyCase{"TitleWithAQuoteThatStaysOpenEndsAtItsLine",
+                 "H1\r\n\"Uno\r\n/EX\"\r\nb\r\n/EX\r\n", "/EX\"\r\n", "\"Uno", 2},
+        CopyCase{"BlankLinesAfterTheTerminatorAreNoMessage",
+                 "H1\r\nT1\r\nuno\r\n/EX\r\n\r\n \t\r\n", "uno\r\n/EX\r\n", "T1", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BodyCopy, ThreeLinesAndTheTerminatorShowFourDotsUnderTheNamePrompt) {

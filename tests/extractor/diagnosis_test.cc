@@ -58,7 +58,7 @@ TEST(Diagnosis, AFaultReadingTheForwardFileNamesIt) {
 TEST(Diagnosis, AForwardFileThatEndsInsideAMessage) {
   TestMachine machine;
   machine.prepareFolders();
-  machine.setForwardFile(message("Primero", "uno") + "\r\n");
+  machine.setForwardFile(message("Primero", "uno") + "\r\nSB ALL @ WW < N0CALL\r\n");
   machine.keys.type(archiveLine()).type("n");
   EXPECT_EQ(machine.run(), 1);
   EXPECT_EQ(machine.diagnostics(),
