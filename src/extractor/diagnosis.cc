@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "system/program_end.h"
 #include "system/run_command.h"
+#include "textfile/item_rules.h"
 
 namespace vorn {
 namespace {
@@ -36,6 +37,14 @@ Text withCause(const Text& line, const RunError& error) {
   return full;
 }
 
+// An item or a line over the limit of what one read may gather.
+bool isOverLong(const RunError& error) {
+  return error.code() == ErrorCode::illegalFunctionCall &&
+         error.detail() == item_rules::kOverLongDetail;
+}
+
+constexpr const char* kPieceNames[] = {"the header", "the title", "the body"};
+
 }  // namespace
 
 Text Extractor::diagnosis(const RunError& error) const {
@@ -44,7 +53,9 @@ Text Extractor::diagnosis(const RunError& error) const {
   switch (step_) {
     case Step::settingsFile:
       return withDetail(vorn + "cannot read the settings file", error) +
-             "; vorn.ini is read from the current folder";
+             "; vorn.ini is read from the current folder" +
+             (code == ErrorCode::fileNotFound ? "; vorn --init writes one there to start from"
+                                              : "");
     case Step::settings:
       if (code == ErrorCode::inputPastEndOfFile) {
         Text line = vorn + settingsFile_ + " holds " + std::to_string(settingsRead_) +
@@ -54,6 +65,10 @@ Text Extractor::diagnosis(const RunError& error) const {
           if (i + 1 < 4) line += ", ";
         }
         return line;
+      }
+      if (isOverLong(error)) {
+        return vorn + settingsFile_ + " holds " + error.detail() +
+               ", the most one read takes, in " + kSettingNames[settingsRead_];
       }
       return withCause(vorn + "reading " + settingsFile_, error);
     case Step::listing:
@@ -86,9 +101,12 @@ Text Extractor::diagnosis(const RunError& error) const {
       return withCause(vorn + "cannot create the title log", error);
     case Step::extractFile:
       if (code == ErrorCode::badFileName) {
-        return withDetail(
-            vorn + "the extract name \"" + asTyped(extractName_) + "\" breaks a DOS name rule",
-            error);
+        return withDetail(vorn + "the extract name \"" + asTyped(extractName_) +
+                              "\" breaks a DOS name rule",
+                          error) +
+               (extractName_.find('.') != Text::npos
+                    ? "; \".txt\" is added to the name typed, so it may hold no dot of its own"
+                    : "");
       }
       return withCause(vorn + "cannot open the extract file", error);
     case Step::viewer:
@@ -100,6 +118,11 @@ Text Extractor::diagnosis(const RunError& error) const {
     case Step::deleteExtract:
       return withCause(vorn + "cannot delete the extract file after the viewer", error);
     case Step::walk:
+      if (isOverLong(error)) {
+        return vorn + "the forward file " + forwardFile_ + " holds " + error.detail() +
+               ", the most one read takes, in " + kPieceNames[static_cast<int>(piece_)] +
+               " of message " + std::to_string(messageNumber_);
+      }
       if (code == ErrorCode::inputPastEndOfFile && error.detail().empty()) {
         return vorn + "the forward file " + forwardFile_ +
                " ends where the header or the title of a message was to be read";

@@ -51,7 +51,7 @@ class WordMatch {
   enum class State : std::uint8_t { leading, plain, quoted, failed, matched };
 
   void count(std::size_t bytes) {
-    if (bytes > kMaxGathered - used_) raise(ErrorCode::illegalFunctionCall, at_);
+    if (bytes > kMaxGathered - used_) raise(ErrorCode::illegalFunctionCall, at_, kOverLongDetail);
     used_ += bytes;
   }
   bool fits(char c) const {
@@ -181,7 +181,7 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
           // Where the item rules stand when they refuse: past the byte that went over.
           const std::size_t taken = gathered + 1 > kMaxGathered ? 1 : stop - at;
           record.bufferPos = static_cast<std::uint16_t>(taken);
-          raise(ErrorCode::illegalFunctionCall, readAt);
+          raise(ErrorCode::illegalFunctionCall, readAt, kOverLongDetail);
         }
         gathered += static_cast<std::size_t>(stop - at);
         if (stop != end || !channels.nextBuffer(record, readAt)) break;

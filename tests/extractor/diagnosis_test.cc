@@ -127,6 +127,82 @@ TEST(Diagnosis, AnUnpackingLineTooLongToBeJoinedGivesTheMessage) {
             std::vector<std::string>{"vorn: unpacking arch.zip: Illegal function call"});
 }
 
+// An item or line over the limit: the file, the piece of which message, and the limit.
+struct OverLongCase {
+  const char* name;
+  std::string forward;
+  std::string keys;  // after the archive line
+  std::string where;
+};
+
+void PrintTo(const OverLongCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OverLongRead : public ::testing::TestWithParam<OverLongCase> {};
+
+TEST_P(OverLongRead, NamesTheFileThePlaceAndTheLimit) {
+  const OverLongCase& c = GetParam();
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(c.forward);
+  machine.keys.type(archiveLine()).type(c.keys);
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: the forward file " + machine.folder.host("src/fwd") +
+                                     " holds a line or item of more than 32,766 bytes, the most "
+                                     "one read takes, in " +
+                                     c.where});
+}
+
+const std::string kLong(40000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Diagnosis, OverLongRead,
+    ::testing::Values(
+        OverLongCase{"HeaderOfTheSecondMessage",
+                     message("Primero", "uno") + "\r\n" + kLong + "\r\nT\r\n/EX\r\n", "n",
+                     "the header of message 2"},
+        OverLongCase{"Title", "H1\r\n" + kLong + "\r\n/EX\r\n", "", "the title of message 1"},
+        OverLongCase{"BodyBeingSkipped", message("Primero", kLong), "n", "the body of message 1"},
+        OverLongCase{"BodyBeingCopied", message("Primero", kLong), "scarta\r",
+                     "the body of message 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Diagnosis, AnOverLongSettingNamesItsValue) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.writeSettings(machine.dosFolder("src") + "\r\n" + kLong + "\r\n");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: " + machine.folder.host("vorn.ini") +
+                                     " holds a line or item of more than 32,766 bytes, the most "
+                                     "one read takes, in the output folder (value 2)"});
+}
+
+TEST(Diagnosis, AnExtractNameWithADotSaysThatTxtIsAdded) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("scarta.doc\r");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: the extract name \"carta.doc\" breaks a DOS name "
+                                     "rule: a name holds at most one dot; \".txt\" is added to "
+                                     "the name typed, so it may hold no dot of its own"});
+}
+
+TEST(Diagnosis, NoSettingsFileSuggestsInit) {
+  TestMachine machine;
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{
+                "vorn: cannot read the settings file: " + machine.folder.host("vorn.ini") +
+                ": No such file or directory; vorn.ini is read from the "
+                "current folder; vorn --init writes one there to start "
+                "from"});
+}
+
 TEST(Diagnosis, ANormalEndAndABreakLeaveNone) {
   TestMachine ended;
   ended.prepareFolders();
