@@ -21,7 +21,7 @@ namespace {
 constexpr int kCommandGraceMs = 1000;
 
 constexpr char kUsage[] =
-    "Usage: vorn [--init | --help | --version]\n"
+    "Usage: vorn [--init | -h | --help | --version]\n"
     "Lists the .zip archives of the source folder, unpacks the one named, and walks its\n"
     "FBB forward file message by message, appending the chosen messages to text files.\n"
     "Settings are read from vorn.ini in the current folder; see vorn(1).\n"
@@ -29,13 +29,13 @@ constexpr char kUsage[] =
     "  --init     write a vorn.ini to start from in the current folder, naming the\n"
     "             folders in/ and out/ (made too), the viewer vorn-view and the\n"
     "             installed pkunzip; an existing vorn.ini is never overwritten\n"
-    "  --help     show this text and exit\n"
+    "  -h, --help show this text and exit\n"
     "  --version  show the version and exit\n";
 
 // Gives the exit code when the arguments are handled here, or -1 to go on with the run.
 int handleArguments(int argc, char** argv) {
   if (argc < 2) return -1;
-  if (std::strcmp(argv[1], "--help") == 0) {
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::fputs(kUsage, stdout);
     return 0;
   }
