@@ -46,4 +46,8 @@ expect_equal "second --init: nothing on standard output" "" "$(cat "$WORK/said")
 expect_bytes "second --init: settings untouched" "$WORK/before.ini" "$WORK/vorn.ini"
 
 expect_equal "--help names --init" 1 "$("$VORN_BINARY" --help | grep -c '^  --init ')"
+"$VORN_BINARY" --help >"$WORK/help.long"
+"$VORN_BINARY" -h >"$WORK/help.short"
+expect_equal "-h: exit status" 0 "$?"
+expect_bytes "-h shows the help of --help" "$WORK/help.long" "$WORK/help.short"
 finish
