@@ -215,6 +215,10 @@ struct BadNameCase {
   std::string typed;
 };
 
+void PrintTo(const BadNameCase& c, std::ostream* out) {
+  *out << c.name << ": " << testing::PrintToString(c.typed);
+}
+
 class RefusedName : public ::testing::TestWithParam<BadNameCase> {};
 
 TEST_P(RefusedName, EndsTheRunAtTheOpen) {

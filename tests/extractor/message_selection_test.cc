@@ -184,6 +184,10 @@ struct EndAfterTitleCase {
   bool fails;
 };
 
+void PrintTo(const EndAfterTitleCase& c, std::ostream* out) {
+  *out << c.name << ": keys " << testing::PrintToString(c.keys);
+}
+
 class EndAfterTitle : public ::testing::TestWithParam<EndAfterTitleCase> {};
 
 TEST_P(EndAfterTitle, OnlyAnExtractionFails) {
@@ -225,6 +229,10 @@ struct EndAfterHeaderCase {
   int reportRow;
 };
 
+void PrintTo(const EndAfterHeaderCase& c, std::ostream* out) {
+  *out << c.name << ": " << testing::PrintToString(c.forward);
+}
+
 class EndAfterHeader : public ::testing::TestWithParam<EndAfterHeaderCase> {};
 
 TEST_P(EndAfterHeader, FailsBeforeTheScreenIsDrawn) {
@@ -258,6 +266,10 @@ struct KeyCase {
   const char* name;
   Key key;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name << ": character " << int{c.key.character} << ", key code " << int{c.key.scan};
+}
 
 class SkipKeys : public ::testing::TestWithParam<KeyCase> {};
 

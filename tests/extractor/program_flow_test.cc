@@ -161,6 +161,10 @@ struct ArchiveCase {
   std::string unpacking;
 };
 
+void PrintTo(const ArchiveCase& c, std::ostream* out) {
+  *out << c.name << ": " << testing::PrintToString(c.typed);
+}
+
 class ArchivePrompt : public ::testing::TestWithParam<ArchiveCase> {};
 
 TEST_P(ArchivePrompt, TheNameGoesIntoTheLineAsTheItemRulesGiveIt) {

@@ -35,6 +35,11 @@ struct Case {
   Inputs keys;
 };
 
+// The case's name and the bytes it feeds, escapes and all.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name << ": " << testing::PrintToString(c.bytes);
+}
+
 class DecoderTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DecoderTable, GivesThePcKeys) {

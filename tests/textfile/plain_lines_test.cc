@@ -85,9 +85,13 @@ TEST_P(PlainLinesTest, PassesWholeLinesOnlyUpToTheFirstStop) {
   }
 }
 
-std::string scannerName(const testing::TestParamInfo<LineScanner>& info) {
+const char* nameOf(LineScanner scanner) {
   static const char* const names[] = {"portable", "sse2", "avx2", "avx512", "avx512vbmi"};
-  return names[static_cast<int>(info.param)];
+  return names[static_cast<int>(scanner)];
+}
+
+std::string scannerName(const testing::TestParamInfo<LineScanner>& info) {
+  return nameOf(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScanner, PlainLinesTest,
@@ -97,4 +101,10 @@ INSTANTIATE_TEST_SUITE_P(EachScanner, PlainLinesTest,
                          scannerName);
 
 }  // namespace
+
+// Found beside LineScanner, in its own namespace, where the test's output looks for it.
+static void PrintTo(LineScanner scanner, std::ostream* out) {
+  *out << nameOf(scanner);
+}
+
 }  // namespace vorn
