@@ -18,6 +18,11 @@ namespace {
 
 using namespace item_rules;
 
+// Out of the way of the gathering loops.
+[[noreturn, gnu::cold, gnu::noinline]] void refuseOverLong(Place at) {
+  raise(ErrorCode::illegalFunctionCall, at, kOverLongDetail);
+}
+
 // The bytes of one item or line: gathered in a work area, joined to the text when it fills.
 // The area never holds more than the limit leaves room for, so the byte past the limit is
 // refused the moment it comes.
@@ -57,9 +62,7 @@ class Gathered {
 
  private:
   void spill() {
-    if (bytes_.size() + used_ == kMaxGathered) {
-      raise(ErrorCode::illegalFunctionCall, at_, kOverLongDetail);
-    }
+    if (bytes_.size() + used_ == kMaxGathered) refuseOverLong(at_);
     bytes_.append(area_.data(), used_);
     used_ = 0;
     room_ = std::min(area_.size(), kMaxGathered - bytes_.size());
