@@ -67,8 +67,8 @@ Text Extractor::diagnosis(const RunError& error) const {
         return line;
       }
       if (isOverLong(error)) {
-        return vorn + settingsFile_ + " holds " + error.detail() +
-               ", the most one read takes, in " + kSettingNames[settingsRead_];
+        return vorn + settingsFile_ + " holds " + error.detail() + ", in " +
+               kSettingNames[settingsRead_];
       }
       return withCause(vorn + "reading " + settingsFile_, error);
     case Step::listing:
@@ -119,9 +119,9 @@ Text Extractor::diagnosis(const RunError& error) const {
       return withCause(vorn + "cannot delete the extract file after the viewer", error);
     case Step::walk:
       if (isOverLong(error)) {
-        return vorn + "the forward file " + forwardFile_ + " holds " + error.detail() +
-               ", the most one read takes, in " + kPieceNames[static_cast<int>(piece_)] +
-               " of message " + std::to_string(messageNumber_);
+        return vorn + "the forward file " + forwardFile_ + " holds " + error.detail() + ", in " +
+               kPieceNames[static_cast<int>(piece_)] + " of message " +
+               std::to_string(messageNumber_);
       }
       if (code == ErrorCode::inputPastEndOfFile && error.detail().empty()) {
         return vorn + "the forward file " + forwardFile_ +

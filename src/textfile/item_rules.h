@@ -16,7 +16,8 @@ namespace vorn::item_rules {
 // The bytes gathered for one item or line may number this many at most.
 inline constexpr std::size_t kMaxGathered = 32766;
 // The detail of the error an item or a line over that limit raises.
-inline constexpr char kOverLongDetail[] = "a line or item of more than 32,766 bytes";
+inline constexpr char kOverLongDetail[] =
+    "a line or item longer than the 32,766 bytes a read can take";
 
 inline bool isBlank(char c) {
   return c == kSpace || c == kTab || c == kLineFeed;

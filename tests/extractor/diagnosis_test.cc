@@ -148,11 +148,11 @@ TEST_P(OverLongRead, NamesTheFileThePlaceAndTheLimit) {
   machine.setForwardFile(c.forward);
   machine.keys.type(archiveLine()).type(c.keys);
   EXPECT_EQ(machine.run(), 1);
-  EXPECT_EQ(machine.diagnostics(),
-            std::vector<std::string>{"vorn: the forward file " + machine.folder.host("src/fwd") +
-                                     " holds a line or item of more than 32,766 bytes, the most "
-                                     "one read takes, in " +
-                                     c.where});
+  EXPECT_EQ(
+      machine.diagnostics(),
+      std::vector<std::string>{
+          "vorn: the forward file " + machine.folder.host("src/fwd") +
+          " holds a line or item longer than the 32,766 bytes a read can take, in " + c.where});
 }
 
 const std::string kLong(40000, 'x');
@@ -176,8 +176,8 @@ TEST(Diagnosis, AnOverLongSettingNamesItsValue) {
   EXPECT_EQ(machine.run(), 1);
   EXPECT_EQ(machine.diagnostics(),
             std::vector<std::string>{"vorn: " + machine.folder.host("vorn.ini") +
-                                     " holds a line or item of more than 32,766 bytes, the most "
-                                     "one read takes, in the output folder (value 2)"});
+                                     " holds a line or item longer than the 32,766 bytes a read "
+                                     "can take, in the output folder (value 2)"});
 }
 
 TEST(Diagnosis, AnExtractNameWithADotSaysThatTxtIsAdded) {

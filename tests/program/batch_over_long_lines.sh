@@ -18,7 +18,7 @@ run_long() {
   expect_equal "$1: the report" 1 \
     "$(grep -ac $'^Illegal function call in module VORN14   at address [0-9A-F]\\{4\\}:[0-9A-F]\\{4\\}\r$' "$WORK/transcript")"
   expect_equal "$1: the line on standard error" \
-    "vorn: the forward file $WORK/src/fwd holds a line or item of more than 32,766 bytes, the most one read takes, in $3" \
+    "vorn: the forward file $WORK/src/fwd holds a line or item longer than the 32,766 bytes a read can take, in $3" \
     "$(cat "$WORK/stderr")"
 }
 
