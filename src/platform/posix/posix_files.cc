@@ -341,6 +341,9 @@ Outcome<FoundEntry> PosixFiles::findFirst(const std::string& pattern, std::uint8
   if (!resolved.ok()) return {.error = refusedAs(resolved.error, errorNumberOf(resolved.error))};
   const ResolvedPath& folder = resolved.value;
   std::string wanted = upperCase(folder.lastComponent);
+  // A name without wildcards reaches its own entry even when it is hidden, so that a file the
+  // program created (".txt", say) it can also delete.
+  if (!holdsWildcard(wanted)) attributeMask |= attribute::hidden;
   if (!wanted.empty()) {
     Outcome<const FolderNames*> names = folders_.names(folder.hostFolder, folder.dosFolderLength);
     if (!names.ok()) return {.error = refusedAs(names.error, errorNumberOf(names.error))};

@@ -341,6 +341,21 @@ TEST(PosixFiles, AFolderThatCannotBeReadIsAFaultWhileANameIsResolved) {
 namespace vorn::platform {
 namespace {
 
+TEST_F(PosixFilesTest, ANameWithoutWildcardsMatchesItsHiddenEntry) {
+  folder.write(".txt", "created by an empty extract name");
+  folder.write("carta.txt", "x");
+  const std::vector<FoundEntry> exact = search(dos(".TXT"), 0);
+  ASSERT_EQ(exact.size(), 1u);
+  EXPECT_EQ(exact[0].hostName, ".txt");
+  EXPECT_EQ(exact[0].attributes, attribute::hidden | attribute::archive);
+  // A wildcard search still leaves it out.
+  const std::vector<FoundEntry> matched = search(dos("*.TXT"), 0);
+  ASSERT_EQ(matched.size(), 1u);
+  EXPECT_EQ(matched[0].hostName, "carta.txt");
+  EXPECT_TRUE(search(dos("?.TXT"), 0).empty());
+  EXPECT_EQ(search(dos("?.TXT"), attribute::hidden).size(), 1u);
+}
+
 TEST_F(PosixFilesTest, HostPathsAndReasonsForWhatFailed) {
   folder.write("Carta.txt", "x");
   folder.makeFolder("sub");
