@@ -3,6 +3,7 @@
 
 #include "extractor/extractor.h"
 #include "system/machine.h"
+#include "textfile/path_rules.h"
 
 namespace vorn {
 
@@ -26,7 +27,21 @@ void Extractor::extractMessage() {
   Text logMark = charOf(13);
 
   step_ = Step::viewer;
-  runCommandLine(joinText(joinText(settings_.viewerCommand, " "), extractPath(extractName)));
+  // The viewer value is the operator's command text; the extract file a path the program forms.
+  CommandLine viewerLine;
+  viewerLine.command(joinText(settings_.viewerCommand, " "));
+  viewerLine.path(extractPath(extractName));
+  const int viewerStatus = runCommandLine(viewerLine);
+  // The shell could not run the viewer: the file was never shown, so nothing is asked about
+  // it. Any other status is the viewer's own business (a pager's, say).
+  if (viewerStatus == 126 || viewerStatus == 127) {
+    commandFailed_ = true;
+    const FullPath extractFile =
+        applyFileNameRules(extractPath(extractName), machine_.host.files, Place::current());
+    extractFile_ =
+        machine_.host.files.openedHostPath(extractFile.path, extractFile.caseKept).value_or("");
+    raise(ErrorCode::illegalFunctionCall, Place::current(), commandEnded());
+  }
   step_ = Step::walk;
 
   machine_.screen.clearScreen();

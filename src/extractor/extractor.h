@@ -7,6 +7,7 @@
 
 #include "base/run_error.h"
 #include "base/text.h"
+#include "system/command_line.h"
 
 namespace vorn {
 
@@ -56,15 +57,20 @@ class Extractor {
 
   void readSettings();
   void showOpeningScreen();
-  void unpackArchive();
+  // Gives the unpacker's exit status.
+  int unpackArchive();
+  // A non-zero status of the unpacker ends the run here, as a missing forward file does.
+  void openForwardFile(int unpackerStatus, Place at = Place::current());
   void offerMessage();
   void skipMessage();
   void extractMessage();
   void copyBody();
 
   Text extractPath(const Text& name) const;
-  // Runs a command line, kept for the diagnosis of its failure.
-  void runCommandLine(Text commandLine);
+  // Runs a command line, kept for the diagnosis of its failure; gives its exit status.
+  int runCommandLine(const CommandLine& commandLine, Place at = Place::current());
+  // "the command line "..." ended with status N", with the shell's meaning of N.
+  Text commandEnded() const;
 
   Machine& machine_;
   Settings settings_;
@@ -77,10 +83,13 @@ class Extractor {
   Step step_ = Step::settingsFile;
   Text settingsFile_;  // the host path of vorn.ini, once it is open
   std::size_t settingsRead_ = 0;
-  Text forwardFile_;  // the host path of the forward file, once it is open
-  Text archiveName_;  // as typed
-  Text extractName_;  // the last one typed
-  Text commandLine_;  // the last command line run, or being run
+  Text forwardFile_;            // the host path of the forward file, once it is open
+  Text archiveName_;            // as typed
+  Text extractName_;            // the last one typed
+  Text extractFile_;            // its host path, once its viewer could not be run
+  Text commandLine_;            // the last command line run, or being run, as DOS text
+  int commandStatus_ = 0;       // its exit status
+  bool commandFailed_ = false;  // the run ends because of that status
 };
 
 }  // namespace vorn

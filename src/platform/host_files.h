@@ -132,6 +132,13 @@ class HostFiles {
   // The bytes free on `drive`; invalidDrive for a drive that does not exist.
   virtual Outcome<std::uint64_t> freeSpace(char drive) = 0;
 
+  // The host path that an open of `fullPath` reaches, or, where there is no such entry, the
+  // one that a create of `caseKept` (the same path with the name's own letters) makes; a path
+  // ending in a separator gives its folder, ending in "/". nullopt when a folder on the way is
+  // missing.
+  virtual std::optional<std::string> openedHostPath(const std::string& fullPath,
+                                                    const std::string& caseKept) = 0;
+
   // For the line that says what failed: the host path that a full path names, its last
   // component as the path gives it when there is no such entry; empty when a folder on the
   // way is missing.

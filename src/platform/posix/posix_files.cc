@@ -389,6 +389,17 @@ Outcome<std::uint64_t> PosixFiles::freeSpace(char drive) {
   return {static_cast<std::uint64_t>(space.f_bavail) * unit};
 }
 
+std::optional<std::string> PosixFiles::openedHostPath(const std::string& fullPath,
+                                                      const std::string& caseKept) {
+  // As openFile finds an existing entry, and createFile names a new one.
+  Outcome<ResolvedPath> opened = resolvePath(folders_, fullPath);
+  if (!opened.ok()) return std::nullopt;
+  if (opened.value.hostName || opened.value.lastComponent.empty()) return opened.value.hostPath();
+  Outcome<ResolvedPath> created = resolvePath(folders_, caseKept, false);
+  if (!created.ok()) return std::nullopt;
+  return created.value.hostPath();
+}
+
 std::string PosixFiles::hostPathOf(const std::string& fullPath) {
   Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
   return resolved.ok() ? resolved.value.hostPath() : std::string();
