@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Extraction and review of one chosen message.
 
+#include <optional>
+
 #include "extractor/extractor.h"
 #include "system/machine.h"
 #include "textfile/path_rules.h"
@@ -36,10 +38,13 @@ void Extractor::extractMessage() {
   // it. Any other status is the viewer's own business (a pager's, say).
   if (viewerStatus == 126 || viewerStatus == 127) {
     commandFailed_ = true;
-    const FullPath extractFile =
-        applyFileNameRules(extractPath(extractName), machine_.host.files, Place::current());
-    extractFile_ =
-        machine_.host.files.openedHostPath(extractFile.path, extractFile.caseKept).value_or("");
+    // The file just written: its name passed the rules at the open.
+    const std::optional<FullPath> extractFile =
+        fullPathOf(extractPath(extractName), machine_.host.files);
+    if (extractFile) {
+      extractFile_ = machine_.host.files.openedHostPath(extractFile->path, extractFile->caseKept)
+                         .value_or(extractFile->caseKept);
+    }
     raise(ErrorCode::illegalFunctionCall, Place::current(), commandEnded());
   }
   step_ = Step::walk;
