@@ -80,6 +80,10 @@ Text Extractor::diagnosis(const RunError& error) const {
                            " (value 1 in vorn.ini)",
                        error);
     case Step::unpacking:
+      if (commandFailed_) {
+        return vorn + "unpacking " + asTyped(archiveName_) + " failed: " + asTyped(error.detail()) +
+               "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)";
+      }
       return withDetail(vorn + "unpacking " + archiveName_, error) +
              (commandLine_.size() > kMaxCommandLength
                   ? "; it is made of the unpacker folder (value 4 in vorn.ini), the source "
@@ -110,6 +114,12 @@ Text Extractor::diagnosis(const RunError& error) const {
       }
       return withCause(vorn + "cannot open the extract file", error);
     case Step::viewer:
+      if (commandFailed_) {
+        return vorn + "the viewer could not be run: " + asTyped(error.detail()) +
+               "; check the viewer command (value 3 in vorn.ini), \"" +
+               asTyped(settings_.viewerCommand) + "\"; the extract file " + extractFile_ +
+               " is complete";
+      }
       return withDetail(vorn + "showing the extract file", error) +
              (commandLine_.size() > kMaxCommandLength
                   ? "; it is made of the viewer command (value 3 in vorn.ini) and the extract "

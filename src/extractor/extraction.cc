@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Extraction and review of one chosen message.
 
+#include <optional>
+
 #include "extractor/extractor.h"
 #include "system/machine.h"
+#include "textfile/path_rules.h"
 
 namespace vorn {
 
@@ -26,7 +29,24 @@ void Extractor::extractMessage() {
   Text logMark = charOf(13);
 
   step_ = Step::viewer;
-  runCommandLine(joinText(joinText(settings_.viewerCommand, " "), extractPath(extractName)));
+  // The viewer value is the operator's command text; the extract file a path the program forms.
+  CommandLine viewerLine;
+  viewerLine.command(joinText(settings_.viewerCommand, " "));
+  viewerLine.path(extractPath(extractName));
+  const int viewerStatus = runCommandLine(viewerLine);
+  // The shell could not run the viewer: the file was never shown, so nothing is asked about
+  // it. Any other status is the viewer's own business (a pager's, say).
+  if (viewerStatus == 126 || viewerStatus == 127) {
+    commandFailed_ = true;
+    // The file just written: its name passed the rules at the open.
+    const std::optional<FullPath> extractFile =
+        fullPathOf(extractPath(extractName), machine_.host.files);
+    if (extractFile) {
+      extractFile_ = machine_.host.files.openedHostPath(extractFile->path, extractFile->caseKept)
+                         .value_or(extractFile->caseKept);
+    }
+    raise(ErrorCode::illegalFunctionCall, Place::current(), commandEnded());
+  }
   step_ = Step::walk;
 
   machine_.screen.clearScreen();

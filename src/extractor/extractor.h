@@ -7,6 +7,7 @@
 
 #include "base/run_error.h"
 #include "base/text.h"
+#include "system/command_line.h"
 
 namespace vorn {
 
@@ -58,7 +59,10 @@ class Extractor {
 
   void readSettings();
   void showOpeningScreen();
-  void unpackArchive();
+  // Gives the unpacker's exit status.
+  int unpackArchive();
+  // A non-zero status of the unpacker ends the run here, as a missing forward file does.
+  void openForwardFile(int unpackerStatus, Place at = Place::current());
   // False, with nothing shown, when only blank lines were left before the end of the file.
   bool offerMessage();
   void skipMessage();
@@ -66,8 +70,10 @@ class Extractor {
   void copyBody();
 
   Text extractPath(const Text& name) const;
-  // Runs a command line, kept for the diagnosis of its failure.
-  void runCommandLine(Text commandLine);
+  // Runs a command line, kept for the diagnosis of its failure; gives its exit status.
+  int runCommandLine(const CommandLine& commandLine, Place at = Place::current());
+  // "the command line "..." ended with status N", with the shell's meaning of N.
+  Text commandEnded() const;
 
   Machine& machine_;
   Settings settings_;
@@ -83,9 +89,12 @@ class Extractor {
   Text forwardFile_;               // the host path of the forward file, once it is open
   std::size_t messageNumber_ = 0;  // of the message on offer, counted from 1
   Piece piece_ = Piece::header;
-  Text archiveName_;  // as typed
-  Text extractName_;  // the last one typed
-  Text commandLine_;  // the last command line run, or being run
+  Text archiveName_;            // as typed
+  Text extractName_;            // the last one typed
+  Text extractFile_;            // its host path, once its viewer could not be run
+  Text commandLine_;            // the last command line run, or being run, as DOS text
+  int commandStatus_ = 0;       // its exit status
+  bool commandFailed_ = false;  // the run ends because of that status
 };
 
 }  // namespace vorn

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The spine of the run: settings, opening screen, unpacking, the message loop.
 
+#include <string>
+
 #include "extractor/extractor.h"
 #include "platform/host_files.h"
 #include "system/folder_listing.h"
@@ -16,12 +18,7 @@ void Extractor::run() {
   endRequested_ = "n";
   step_ = Step::listing;
   showOpeningScreen();
-  unpackArchive();
-  step_ = Step::forwardFile;
-  machine_.channels.openChannel(joinText(settings_.sourceFolder, "fwd"), channel::forwardFile,
-                                OpenMode::input);
-  forwardFile_ =
-      machine_.host.files.hostPathOf(machine_.channels.findChannel(channel::forwardFile)->fullPath);
+  openForwardFile(unpackArchive());
   step_ = Step::titleLog;
   machine_.channels.openChannel(joinText(settings_.outputFolder, "fwd.id"), channel::titleLog,
                                 OpenMode::output);
@@ -71,23 +68,48 @@ void Extractor::showOpeningScreen() {
   out.writeLine(" con los t\xa1tulos elegidos.");
 }
 
-void Extractor::unpackArchive() {
+int Extractor::unpackArchive() {
   step_ = Step::other;
   const Text archiveName = machine_.keyboard.promptLine({"Archivo a descomprimir: "})[0];
   archiveName_ = archiveName;
   step_ = Step::unpacking;
   const Settings& s = settings_;
-  Text commandLine = joinText(s.unzipFolder, "pkunzip ");
-  commandLine = joinText(commandLine, s.sourceFolder);
-  commandLine = joinText(commandLine, archiveName);
-  commandLine = joinText(commandLine, " ");
-  commandLine = joinText(commandLine, s.sourceFolder);
-  runCommandLine(std::move(commandLine));
+  // The unpacker's folder is the operator's command text; the archive and the target folder
+  // are paths the program forms.
+  CommandLine commandLine;
+  commandLine.command(joinText(s.unzipFolder, "pkunzip "));
+  commandLine.path(joinText(s.sourceFolder, archiveName));
+  commandLine.command(" ");
+  commandLine.path(s.sourceFolder);
+  return runCommandLine(commandLine);
 }
 
-void Extractor::runCommandLine(Text commandLine) {
-  commandLine_ = std::move(commandLine);
-  runCommand(machine_.screen, machine_.host.commands, commandLine_);
+void Extractor::openForwardFile(int unpackerStatus, Place at) {
+  if (unpackerStatus != 0) {
+    // The unpacker says it unpacked nothing: a fwd still in the source folder is an earlier
+    // archive's, and is not walked as this one's.
+    commandFailed_ = true;
+    raise(ErrorCode::fileNotFound, at, commandEnded());
+  }
+  step_ = Step::forwardFile;
+  machine_.channels.openChannel(joinText(settings_.sourceFolder, "fwd"), channel::forwardFile,
+                                OpenMode::input, at);
+  forwardFile_ =
+      machine_.host.files.hostPathOf(machine_.channels.findChannel(channel::forwardFile)->fullPath);
+}
+
+int Extractor::runCommandLine(const CommandLine& commandLine, Place at) {
+  commandLine_ = commandLine.dosText(at);
+  commandStatus_ =
+      runCommand(machine_.screen, machine_.host.commands, machine_.host.files, commandLine, at);
+  return commandStatus_;
+}
+
+Text Extractor::commandEnded() const {
+  Text line = "the command line \"" + commandLine_ + "\" ended with status " +
+              std::to_string(commandStatus_);
+  const Text meaning = shellMeaningOf(commandStatus_);
+  return meaning.empty() ? line : line + " (" + meaning + ")";
 }
 
 }  // namespace vorn

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+
 namespace vorn::platform {
 
 // Why a service refused, as the DOS extended error code names it.
@@ -63,9 +65,20 @@ inline constexpr std::uint8_t archive = 0x20;
 
 // One match of a directory search.
 struct FoundEntry {
-  std::string hostName;  // as the file system stores it: what a listing shows
+  std::string hostName;  // as the file system stores it
   std::string dosName;   // its DOS name or short alias: what a DOS path names it by
   std::uint8_t attributes = 0;
+
+  // What a listing shows: the host's own name, letter case kept, when that is the entry's DOS
+  // name; its alias otherwise (a long name, a second dot, a byte from 0x80 up, a name another
+  // entry took), which fits 8 + 3, shows only printable characters and, typed, reaches it.
+  const std::string& shownName() const {
+    if (hostName.size() != dosName.size()) return dosName;
+    for (std::size_t i = 0; i < hostName.size(); ++i) {
+      if (upperCaseByte(hostName[i]) != dosName[i]) return dosName;
+    }
+    return hostName;
+  }
 };
 
 // The state of one directory search, owned by its caller. The matches are taken when the
@@ -131,6 +144,13 @@ class HostFiles {
   virtual DosError deleteFile(const std::string& fullPath) = 0;
   // The bytes free on `drive`; invalidDrive for a drive that does not exist.
   virtual Outcome<std::uint64_t> freeSpace(char drive) = 0;
+
+  // The host path that an open of `fullPath` reaches, or, where there is no such entry, the
+  // one that a create of `caseKept` (the same path with the name's own letters) makes; a path
+  // ending in a separator gives its folder, ending in "/". nullopt when a folder on the way is
+  // missing.
+  virtual std::optional<std::string> openedHostPath(const std::string& fullPath,
+                                                    const std::string& caseKept) = 0;
 
   // For the line that says what failed: the host path that a full path names, its last
   // component as the path gives it when there is no such entry; empty when a folder on the

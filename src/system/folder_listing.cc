@@ -23,22 +23,12 @@ bool endsWithSeparator(const Text& path) {
   return !path.empty() && platform::isPathSeparator(path.back());
 }
 
-bool fitsEightThree(const platform::FoundEntry& entry) {
-  const Text& name = entry.hostName;
+// Whether a listed name fits the 8- and 4-character parts of a field.
+bool fitsEightThree(const Text& name) {
   std::size_t dot = name.find('.');
   std::size_t namePart = name.front() == '.' ? 0 : std::min(dot, name.size());
   std::size_t extension = dot == Text::npos ? 0 : name.size() - dot;
   return namePart <= kNameWidth && extension <= kExtensionWidth;
-}
-
-// A host name may hold bytes that no DOS name can: control bytes show as "?", as ls shows
-// them, so that they neither act on the screen nor break the fields.
-platform::FoundEntry shownEntry(platform::FoundEntry entry) {
-  for (char& byte : entry.hostName) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 0x20 || code == 0x7F) byte = '?';
-  }
-  return entry;
 }
 
 std::string_view markerOf(const platform::FoundEntry& entry) {
@@ -47,7 +37,7 @@ std::string_view markerOf(const platform::FoundEntry& entry) {
 
 // The 8-, 4- and 6-character field of an entry whose name fits 8 + 3.
 Text entryField(const platform::FoundEntry& entry) {
-  const Text& name = entry.hostName;
+  const Text& name = entry.shownName();
   std::size_t dot = name.find('.');
   Text field = name.front() == '.' ? Text() : name.substr(0, dot);
   field.resize(kNameWidth, ' ');
@@ -61,13 +51,14 @@ void startRowFor(Screen& screen, std::size_t length) {
   if (screen.needsRowOfItsOwn(length)) screen.newRow();
 }
 
-// A host name that does not fit 8 + 3 is shown whole, then a space, padding and the marker, so
-// that the field ends where a field of 18 would: on a multiple of 18 columns of the row it
-// ends on, or too near that row's end for another field. A name longer than the rest of the
-// row wraps on the screen, so the row it ends on is counted with the wrap.
+// A DOS name with an extension of more than three characters does not fit 8 + 3: it is shown
+// whole, then a space, padding and the marker, so that the field ends where a field of 18
+// would: on a multiple of 18 columns of the row it ends on, or too near that row's end for
+// another field. A name longer than the rest of the row wraps on the screen, so the row it
+// ends on is counted with the wrap.
 void putLongField(Screen& screen, const platform::FoundEntry& entry) {
   std::string_view marker = markerOf(entry);
-  Text field = entry.hostName + ' ';
+  Text field = entry.shownName() + ' ';
   startRowFor(screen, field.size() + marker.size());
   std::size_t column = static_cast<std::size_t>(screen.cursorColumn() - 1);
   std::size_t width = static_cast<std::size_t>(screen.screenWidth());
@@ -114,8 +105,10 @@ void listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, 
           searched + (reason.empty() ? "" : ": " + reason));
   }
   while (found.ok()) {
-    const platform::FoundEntry entry = shownEntry(std::move(found.value));
-    if (fitsEightThree(entry)) {
+    // Listed by its DOS name, the alias of a host name that is none: what is shown is
+    // printable and, typed at a prompt, names that entry.
+    const platform::FoundEntry& entry = found.value;
+    if (fitsEightThree(entry.shownName())) {
       screen.putText(entryField(entry));
     } else {
       putLongField(screen, entry);

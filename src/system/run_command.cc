@@ -5,21 +5,34 @@
 
 namespace vorn {
 
-void runCommand(Screen& screen, platform::CommandHost& host, const Text& command, Place at) {
-  if (command.size() > kMaxCommandLength) {
+int runCommand(Screen& screen, platform::CommandHost& host, platform::HostFiles& files,
+               const CommandLine& command, Place at) {
+  const Text dosText = command.dosText(at);
+  if (dosText.size() > kMaxCommandLength) {
     raise(ErrorCode::illegalFunctionCall, at,
-          "the command line is " + std::to_string(command.size()) + " bytes, over the " +
-              std::to_string(kMaxCommandLength) + " a command line may have: " + command);
+          "the command line is " + std::to_string(dosText.size()) + " bytes, over the " +
+              std::to_string(kMaxCommandLength) + " a command line may have: " + dosText);
   }
+  const platform::CommandText line = command.resolved(files, at);
   screen.releaseScreen();
-  platform::SpawnOutcome outcome = host.runInterpreter(command);
+  const platform::CommandOutcome outcome = host.runInterpreter(line);
   screen.retakeScreen();
-  if (outcome == platform::SpawnOutcome::notEnoughMemory) {
+  if (outcome.spawn == platform::SpawnOutcome::notEnoughMemory) {
     raise(ErrorCode::outOfMemory, at, host.startFailure());
   }
-  if (outcome == platform::SpawnOutcome::cannotStart) {
+  if (outcome.spawn == platform::SpawnOutcome::cannotStart) {
     raise(ErrorCode::illegalFunctionCall, at, host.startFailure());
   }
+  return outcome.status;
+}
+
+Text shellMeaningOf(int status) {
+  if (status == 126) return "the shell found the command but could not run it";
+  if (status == 127) return "the shell found no such command";
+  if (status > 128 && status < 128 + 65) {
+    return "the command was ended by signal " + std::to_string(status - 128);
+  }
+  return {};
 }
 
 }  // namespace vorn

@@ -42,33 +42,48 @@ Text brokenRule(std::string_view component) {
   return "a name holds at most one dot";
 }
 
+// Why the rules refuse a name: the error and its detail.
+struct Refusal {
+  ErrorCode code = ErrorCode::badFileName;
+  Text detail;
+};
+
 // Both forms of the path grow together; only the letters of the name's own components differ.
+// The first refusal is kept and ends the building.
 struct PathBuilder {
   FullPath full;
-  Place at;
+  std::optional<Refusal> refusal;
 
-  void append(const Text& upper, const Text& kept) {
+  bool refuse(ErrorCode code, Text detail) {
+    refusal = Refusal{code, std::move(detail)};
+    return false;
+  }
+
+  bool append(const Text& upper, const Text& kept) {
     full.path += upper;
     full.caseKept += kept;
-    if (full.path.size() > platform::kMaxFullPath) raise(ErrorCode::badFileName, at, kTooLong);
+    if (full.path.size() > platform::kMaxFullPath) return refuse(ErrorCode::badFileName, kTooLong);
+    return true;
   }
 
   // ".." takes away the component before it; the path ends in a separator here.
-  void stepUp() {
+  bool stepUp() {
     Text& path = full.path;
     std::size_t root = 2;  // the separator after "X:"
-    if (path.size() <= root + 1) raise(ErrorCode::badFileName, at, kAboveRoot);
+    if (path.size() <= root + 1) return refuse(ErrorCode::badFileName, kAboveRoot);
     std::size_t previous = path.find_last_of("\\/", path.size() - 2);
-    if (previous == Text::npos || previous < root) raise(ErrorCode::badFileName, at, kAboveRoot);
+    if (previous == Text::npos || previous < root) {
+      return refuse(ErrorCode::badFileName, kAboveRoot);
+    }
     path.resize(previous + 1);
     full.caseKept.resize(previous + 1);
+    return true;
   }
 };
 
-}  // namespace
-
-FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place at) {
-  PathBuilder builder{{}, at};
+// The rules, building until the first refusal.
+PathBuilder buildPath(const Text& name, platform::HostFiles& files) {
+  PathBuilder builder;
   std::size_t start = 0;
   char drive = 0;
   if (name.size() >= 2 && name[1] == ':') {
@@ -77,13 +92,16 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
   } else {
     drive = files.currentDrive();
   }
-  builder.append(Text{drive, ':'}, Text{drive, ':'});
+  if (!builder.append(Text{drive, ':'}, Text{drive, ':'})) return builder;
   if (start == name.size() || !platform::isPathSeparator(name[start])) {
     std::optional<std::string> folder = files.currentFolder(drive);
-    if (!folder) raise(ErrorCode::deviceUnavailable, at, "the current folder cannot be named");
+    if (!folder) {
+      builder.refuse(ErrorCode::deviceUnavailable, "the current folder cannot be named");
+      return builder;
+    }
     Text inserted = "\\" + *folder;
     if (inserted.back() != '\\') inserted += '\\';
-    builder.append(inserted, inserted);
+    if (!builder.append(inserted, inserted)) return builder;
   }
 
   for (;;) {
@@ -91,25 +109,43 @@ FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place 
     bool last = end == Text::npos;
     std::string_view component(name.data() + start, (last ? name.size() : end) - start);
     std::optional<std::string> upper = platform::dosComponentName(component);
-    if (!upper) raise(ErrorCode::badFileName, at, brokenRule(component));
+    if (!upper) {
+      builder.refuse(ErrorCode::badFileName, brokenRule(component));
+      return builder;
+    }
     if (*upper == "." || *upper == "..") {
       if (builder.full.path.size() + upper->size() > platform::kMaxFullPath) {
-        raise(ErrorCode::badFileName, at, kTooLong);
+        builder.refuse(ErrorCode::badFileName, kTooLong);
+        return builder;
       }
-      if (*upper == "..") builder.stepUp();
+      if (*upper == ".." && !builder.stepUp()) return builder;
       if (last) break;
       start = end + 1;
       continue;
     }
-    builder.append(*upper, *platform::dosComponentName(component, true));
+    if (!builder.append(*upper, *platform::dosComponentName(component, true))) return builder;
     if (last) {
       builder.full.isPattern = platform::holdsWildcard(*upper);
       break;
     }
-    builder.append(Text(1, name[end]), Text(1, name[end]));
+    if (!builder.append(Text(1, name[end]), Text(1, name[end]))) return builder;
     start = end + 1;
   }
-  return builder.full;
+  return builder;
+}
+
+}  // namespace
+
+FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place at) {
+  PathBuilder built = buildPath(name, files);
+  if (built.refusal) raise(built.refusal->code, at, std::move(built.refusal->detail));
+  return std::move(built.full);
+}
+
+std::optional<FullPath> fullPathOf(const Text& name, platform::HostFiles& files) {
+  PathBuilder built = buildPath(name, files);
+  if (built.refusal) return std::nullopt;
+  return std::move(built.full);
 }
 
 Text normalizePath(const Text& name, platform::HostFiles& files, Place at) {

@@ -3,6 +3,7 @@
 // The file-name rules: a typed name becomes a full path of drive, folders and DOS names.
 
 #include <cstddef>
+#include <optional>
 
 #include "base/text.h"
 
@@ -22,6 +23,10 @@ struct FullPath {
 // long name parts, patterns and the length limit. A drive without a current folder gives
 // "Device unavailable"; whatever the rules refuse, "Bad file name".
 FullPath applyFileNameRules(const Text& name, platform::HostFiles& files, Place at);
+
+// The same rules for a name that may break them without ending the run: nullopt where
+// applyFileNameRules would raise its error.
+std::optional<FullPath> fullPathOf(const Text& name, platform::HostFiles& files);
 
 // The full path of a name or a pattern, as applyFileNameRules gives it.
 Text normalizePath(const Text& name, platform::HostFiles& files, Place at = Place::current());

@@ -111,6 +111,106 @@ TEST(Extraction, TheViewerSeesTheWholeFileUnderItsCommandLine) {
   EXPECT_EQ(seen, std::vector<std::string>{block("Primero", "uno")});
 }
 
+struct ViewerStatusCase {
+  const char* name;
+  int status;
+  std::string meaning;
+};
+
+void PrintTo(const ViewerStatusCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ViewerTheShellCannotRun : public ::testing::TestWithParam<ViewerStatusCase> {};
+
+// The file was never shown: nothing is asked about it, and it stays as written.
+TEST_P(ViewerTheShellCannotRun, EndsTheRunWithTheExtractFileComplete) {
+  const ViewerStatusCase& c = GetParam();
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.commands.exitWith(1, c.status);
+  machine.keys.type(archiveLine()).type("scarta\rs\r");
+
+  EXPECT_EQ(machine.run(), 1);
+
+  EXPECT_EQ(machine.file("out/carta.txt"), block("Primero", "uno"));
+  EXPECT_EQ(machine.file("out/fwd.id"), "");
+  EXPECT_NE(machine.rows()[9], "    Conserva este archivo. (s/n)?");
+  bool reported = false;
+  for (const std::string& row : machine.rows()) {
+    reported = reported || test::maskAddress(row) == reportRow("Illegal function call");
+  }
+  EXPECT_TRUE(reported);
+  const std::string out = machine.dosFolder("out");
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: the viewer could not be run: the command line \"VER " +
+                                     out + "carta.txt\" ended with status " +
+                                     std::to_string(c.status) + c.meaning +
+                                     "; check the viewer command (value 3 in vorn.ini), \"VER\"; "
+                                     "the extract file " +
+                                     machine.folder.host("out/carta.txt") + " is complete"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extraction, ViewerTheShellCannotRun,
+    ::testing::Values(ViewerStatusCase{"NotFound", 127, " (the shell found no such command)"},
+                      ViewerStatusCase{"NotRunnable", 126,
+                                       " (the shell found the command but could not run it)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A pager exits non-zero for its own reasons: the keep question follows as ever.
+TEST(Extraction, AnyOtherStatusOfTheViewerIsItsOwnBusiness) {
+  for (int status : {1, 2, 125, 128 + 13}) {
+    TestMachine machine;
+    machine.prepareFolders();
+    machine.setForwardFile(message("Primero", "uno"));
+    machine.commands.exitWith(1, status);
+    machine.keys.type(archiveLine()).type("scarta\rs\r");
+
+    EXPECT_EQ(machine.run(), 0) << status;
+
+    EXPECT_EQ(machine.file("out/fwd.id"), "Primero\r\r\n") << status;
+    EXPECT_TRUE(machine.diagnostics().empty()) << status;
+  }
+}
+
+// DOS names ignore case: the block goes into the file of that name, and the viewer and the
+// delete find that same file.
+TEST(Extraction, ANameInAnotherCaseIsShownAndDeletedAsTheFileItWasAppendedTo) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno") + message("Segundo", "dos"));
+  machine.keys.type(archiveLine()).type("sventa\rs\r").type("sVENTA\rn\r");
+  std::vector<std::string> seen;
+  machine.viewer = [&](const std::string&) { seen.push_back(machine.file("out/venta.txt")); };
+
+  EXPECT_EQ(machine.run(), 0);
+
+  const std::string venta = "'" + machine.folder.host("out/venta.txt") + "'";
+  ASSERT_EQ(machine.commands.hostLines().size(), 3u);
+  EXPECT_EQ(machine.commands.hostLines()[1], "VER " + venta);
+  EXPECT_EQ(machine.commands.hostLines()[2], "VER " + venta);
+  EXPECT_EQ(machine.commandLines()[2], "VER " + machine.dosFolder("out") + "VENTA.txt");
+  EXPECT_EQ(seen.back(), block("Primero", "uno") + block("Segundo", "dos"));
+  EXPECT_FALSE(machine.exists("out/venta.txt"));
+  EXPECT_FALSE(machine.exists("out/VENTA.txt"));
+}
+
+// The file an empty name creates begins with a dot, as hidden files do; it is deleted all the
+// same.
+TEST(Extraction, AnEmptyNameAnsweredNDeletesTheFileItCreated) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(message("Primero", "uno"));
+  machine.keys.type(archiveLine()).type("s\rn\r");
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_FALSE(machine.exists("out/.txt"));
+  EXPECT_EQ(machine.file("out/fwd.id"), "Primero <-- Eliminado\r\n");
+}
+
 TEST(Extraction, TheSameNameTwiceAppendsBothBlocksInOrder) {
   TestMachine machine;
   machine.prepareFolders();

@@ -263,6 +263,91 @@ TEST(ProgramFlow, AForwardFileFromAnEarlierUnpackingIsRead) {
   EXPECT_EQ(machine.row(12), "Titulo: De antes");
 }
 
+struct UnpackerStatusCase {
+  const char* name;
+  int status;
+  std::string meaning;  // what the stderr line says after the status
+};
+
+void PrintTo(const UnpackerStatusCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FailingUnpacker : public ::testing::TestWithParam<UnpackerStatusCase> {};
+
+// Whatever fwd an earlier archive left is not this archive's: the run ends as if there were
+// none, and the title log of an earlier run is left alone.
+TEST_P(FailingUnpacker, EndsTheRunAsAMissingForwardFileDoes) {
+  const UnpackerStatusCase& c = GetParam();
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.folder.write("src/fwd", "Viejo\r\nDe antes\r\n/EX\r\n");
+  machine.folder.write("out/fwd.id", "De otra vez\r\r\n");
+  machine.commands.exitWith(0, c.status);
+  machine.keys.type(archiveLine()).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 1);
+
+  EXPECT_EQ(machine.row(10), "Archivo a descomprimir: arch.zip");
+  expectReport(machine, 12, "File not found");
+  EXPECT_TRUE(machine.messageScreens().empty());
+  EXPECT_EQ(machine.file("out/fwd.id"), "De otra vez\r\r\n");
+  ASSERT_EQ(machine.commandLines().size(), 1u);
+  const std::string src = machine.dosFolder("src");
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{
+                "vorn: unpacking arch.zip failed: the command line \"pkunzip " + src + "arch.zip " +
+                src + "\" ended with status " + std::to_string(c.status) + c.meaning +
+                "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramFlow, FailingUnpacker,
+    ::testing::Values(UnpackerStatusCase{"NotFound", 127, " (the shell found no such command)"},
+                      UnpackerStatusCase{"NotRunnable", 126,
+                                         " (the shell found the command but could not run it)"},
+                      UnpackerStatusCase{"NothingUnpacked", 1, ""},
+                      UnpackerStatusCase{"Usage", 2, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same report, address and all, as a forward file that is not there.
+TEST(ProgramFlow, AFailingUnpackerGivesTheReportOfAMissingForwardFile) {
+  TestMachine failed;
+  failed.prepareFolders();
+  failed.folder.write("src/fwd", "Viejo\r\nDe antes\r\n/EX\r\n");
+  failed.commands.exitWith(0, 1);
+  failed.keys.type(archiveLine());
+  TestMachine missing;
+  missing.prepareFolders();
+  missing.keys.type(archiveLine());
+
+  EXPECT_EQ(failed.run(), 1);
+  EXPECT_EQ(missing.run(), 1);
+
+  // From the archive prompt on: the rows above name each test's own folder.
+  for (int row = 10; row <= 25; ++row) EXPECT_EQ(failed.row(row), missing.row(row)) << row;
+  EXPECT_EQ(failed.row(12).substr(0, 15), "File not found ");
+}
+
+TEST(ProgramFlow, TheUnpackerIsHandedTheHostPathsQuoted) {
+  TestMachine machine;
+  machine.folder.makeFolder("My Fwd");
+  machine.folder.makeFolder("out");
+  machine.folder.write("My Fwd/arch.zip", "PK");
+  machine.writeSettings("My Fwd\\", "out\\", "VER", "$TOOLS/");
+  machine.setForwardFile(kMessage);
+  machine.unpackInto = "My Fwd";
+  machine.keys.type(archiveLine("ARCH.ZIP")).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  ASSERT_EQ(machine.commandLines().size(), 1u);
+  EXPECT_EQ(machine.commandLines()[0], "$TOOLS/pkunzip My Fwd\\ARCH.ZIP My Fwd\\");
+  const std::string fwd = machine.folder.host("My Fwd");
+  EXPECT_EQ(machine.commands.hostLines()[0],
+            "$TOOLS/pkunzip '" + fwd + "/arch.zip' '" + fwd + "/'");
+}
+
 TEST(ProgramFlow, AMissingOutputFolderFailsAtTheTitleLog) {
   TestMachine machine;
   prepare(machine, "src\\\r\nnada\\\r\nLIST\r\n\r\n");

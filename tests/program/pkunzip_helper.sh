@@ -36,6 +36,13 @@ for name in Demo DEMO.ZIP demo.zip "$scratch/DEMO"; do
   check "archive found as $name" "fwd inner.txt" "$(cd empty && echo *)"
 done
 
+# Bytes before the archive make unzip warn (its status 1) and unpack all the same.
+{ printf 'JUNK'; cat Demo.zip; } > Prefixed.zip
+rm -f empty/*
+"$helper" Prefixed.zip empty 2>/dev/null
+check "archive unpacked after a warning: status" 0 $?
+check "archive unpacked after a warning: members" "fwd inner.txt" "$(cd empty && echo *)"
+
 mkdir here
 (cd here && "$helper" ../Demo.zip)
 check "no folder: status" 0 $?

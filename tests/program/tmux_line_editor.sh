@@ -129,8 +129,8 @@ expect_equal "exit code" 0 "$(cat "$WORK/rc")"
 expect_row "bottom row blanked at the end" 25 ""
 expect_row "shell prompt under the keep answer" 11 "${SHELL_PROMPT% }"
 {
-  printf '%spkunzip %s %s\n' "$PKUNZIP_FOLDER" "$WORK/src/arch.zip" "$WORK/src/"
-  printf 'true %s\n' "$WORK/out/nota1.txt"
+  printf "%spkunzip '%s' '%s'\n" "$PKUNZIP_FOLDER" "$WORK/src/arch.zip" "$WORK/src/"
+  printf "true '%s'\n" "$WORK/out/nota1.txt"
 } >"$WORK/expected.commands"
 expect_bytes "command lines: the archive and the extract as edited" \
   "$WORK/expected.commands" "$WORK/commands"

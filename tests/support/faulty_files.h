@@ -80,6 +80,10 @@ class FaultyFiles final : public platform::HostFiles {
   platform::Outcome<platform::FoundEntry> findNext(platform::DirectorySearch& search) override;
   platform::DosError deleteFile(const std::string& fullPath) override;
   platform::Outcome<std::uint64_t> freeSpace(char drive) override;
+  std::optional<std::string> openedHostPath(const std::string& fullPath,
+                                            const std::string& caseKept) override {
+    return real_.openedHostPath(fullPath, caseKept);
+  }
   std::string hostPathOf(const std::string& fullPath) override;
   // An injected failure reads "injected fault", a read-only refusal "Permission denied", a
   // short write "No space left on device"; others are the real services' words.

@@ -143,6 +143,12 @@ Outcome<std::uint64_t> MemoryFiles::freeSpace(char drive) {
   return {1u << 30};
 }
 
+std::optional<std::string> MemoryFiles::openedHostPath(const std::string& fullPath,
+                                                       const std::string&) {
+  // One level of files named by their DOS paths: the name is the path.
+  return key(fullPath);
+}
+
 std::string MemoryFiles::hostPathOf(const std::string& fullPath) {
   return key(fullPath);
 }

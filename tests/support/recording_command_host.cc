@@ -3,11 +3,15 @@
 
 namespace vorn::test {
 
-platform::SpawnOutcome RecordingCommandHost::runInterpreter(const std::string& commandLine) {
-  commandLines_.push_back(commandLine);
-  if (failAfter_ >= 0 && failAfter_-- == 0) return failure_;
-  if (command_ && outcome_ == platform::SpawnOutcome::started) command_(commandLine);
-  return outcome_;
+platform::CommandOutcome RecordingCommandHost::runInterpreter(const platform::CommandText& line) {
+  const std::size_t run = commandLines_.size();
+  commandLines_.push_back(line.dos);
+  hostLines_.push_back(line.host);
+  if (failAfter_ >= 0 && failAfter_-- == 0) return {.spawn = failure_};
+  if (outcome_ != platform::SpawnOutcome::started) return {.spawn = outcome_};
+  if (command_) command_(line.dos);
+  const auto status = statuses_.find(run);
+  return {.spawn = outcome_, .status = status == statuses_.end() ? 0 : status->second};
 }
 
 }  // namespace vorn::test

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A command host that starts nothing: it records each command line and gives a chosen outcome.
+// A command host that starts nothing: it records each command line, in its DOS text and in the
+// host text the interpreter would get, and gives a chosen outcome and exit status.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ class RecordingCommandHost : public platform::CommandHost {
   explicit RecordingCommandHost(platform::SpawnOutcome outcome = platform::SpawnOutcome::started)
       : outcome_(outcome) {}
 
-  platform::SpawnOutcome runInterpreter(const std::string& commandLine) override;
+  platform::CommandOutcome runInterpreter(const platform::CommandText& line) override;
   std::string startFailure() const override { return "the test's interpreter does not start"; }
 
   void setOutcome(platform::SpawnOutcome outcome) { outcome_ = outcome; }
@@ -24,17 +26,24 @@ class RecordingCommandHost : public platform::CommandHost {
     failAfter_ = skip;
     failure_ = outcome;
   }
-  // Called in place of the command, to look at what the program left for it (or to act as
-  // the command does, writing a file, say).
+  // The command line numbered `run` (from 0) ends with `status`; every other one with 0.
+  void exitWith(std::size_t run, int status) { statuses_[run] = status; }
+  // Called in place of the command with its DOS text, to look at what the program left for it
+  // (or to act as the command does, writing a file, say).
   void setCommand(std::function<void(const std::string& commandLine)> command) {
     command_ = std::move(command);
   }
+  // The DOS texts, in order.
   const std::vector<std::string>& commandLines() const { return commandLines_; }
+  // The host texts, in the same order.
+  const std::vector<std::string>& hostLines() const { return hostLines_; }
 
  private:
   platform::SpawnOutcome outcome_;
   std::function<void(const std::string&)> command_;
   std::vector<std::string> commandLines_;
+  std::vector<std::string> hostLines_;
+  std::map<std::size_t, int> statuses_;
   int failAfter_ = -1;
   platform::SpawnOutcome failure_ = platform::SpawnOutcome::cannotStart;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/test_machine.h"
+#include "textfile/item_reader.h"
 
 namespace vorn {
 namespace {
@@ -145,7 +146,7 @@ void PrintTo(const FieldCase& c, std::ostream* out) {
 
 const std::vector<std::string> kWholeFolder = {
     "        .   <DIR> ", "        ..  <DIR> ", "Notas   .Zip      ", "OLD     .ZIP<DIR> ",
-    "README            ", "a       .b        ", "sub         <DIR> ", "x.zip.txt         "};
+    "README            ", "a       .b        ", "sub         <DIR> ", "XZIP~1  .TXT      "};
 
 class EntryFields : public ::testing::TestWithParam<FieldCase> {};
 
@@ -170,13 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"LowerCasePattern", "src\\*.zip", {"Notas   .Zip      ", "OLD     .ZIP<DIR> "}},
         FieldCase{"UpperCasePattern", "SRC\\*.ZIP", {"Notas   .Zip      ", "OLD     .ZIP<DIR> "}},
         FieldCase{"MixedCasePattern", "Src\\*.zIp", {"Notas   .Zip      ", "OLD     .ZIP<DIR> "}},
-        FieldCase{"NameThatDoesNotFit", "src\\x*.*", {"x.zip.txt         "}},
+        FieldCase{"NameWithASecondDotShowsItsAlias", "src\\x*.*", {"XZIP~1  .TXT      "}},
         FieldCase{"ClosingBackslashListsAllButHidden", "src\\", kWholeFolder},
         FieldCase{"ClosingSlashListsAllButHidden", "src/", kWholeFolder},
         FieldCase{"StarDotStar", "src\\*.*", kWholeFolder}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FolderListing, ControlBytesOfHostNamesShowAsQuestionMarks) {
+// A control byte is no DOS name's: such a name shows its alias, which holds none.
+TEST(FolderListing, HostNamesWithControlBytesShowTheirAlias) {
   TestMachine machine;
   machine.folder.makeFolder("src");
   makeFiles(machine, {"src/a\fb.zip", "src/t\tc.zip", "src/l\nd.zip", "src/plain.zip"});
@@ -184,8 +186,50 @@ TEST(FolderListing, ControlBytesOfHostNamesShowAsQuestionMarks) {
   EXPECT_EQ(list(machine, "src\\*.zip"), 0);
 
   EXPECT_EQ(machine.row(1).compare(0, 3, "C:\\"), 0) << "the heading stays";
-  EXPECT_EQ(fields(machine, 2, 4), sorted({"a?b     .zip      ", "l?d     .zip      ",
-                                           "plain   .zip      ", "t?c     .zip      "}));
+  EXPECT_EQ(fields(machine, 2, 4), sorted({"A_B~1   .ZIP      ", "L_D~1   .ZIP      ",
+                                           "plain   .zip      ", "T_C~1   .ZIP      "}));
+}
+
+// Each host name that is no DOS name is listed under its alias; DOS names as they are stored.
+// What is listed, typed as a name, opens that entry.
+TEST(FolderListing, EveryListedNameReachesItsEntry) {
+  struct Listed {
+    std::string hostName;
+    std::string field;
+  };
+  const Listed entries[] = {
+      {"a very long archive name.zip", "AVERYL~1.ZIP      "},
+      {"bolet\xc3\xadn.zip", "BOLETN~1.ZIP      "},
+      {"dos.puntos.zip", "DOSPUN~1.ZIP      "},
+      {"Plain.zip", "Plain   .zip      "},
+      {"A b.zip", "A b     .zip      "},
+      {"CLASH.ZIP", "CLASH   .ZIP      "},
+      {"clash.zip", "CLASH~1 .ZIP      "},  // its DOS name is taken
+      {"ABCDEFGHIJ", "ABCDEFGH.IJ       "},
+  };
+  TestMachine machine;
+  machine.folder.makeFolder("src");
+  for (const Listed& entry : entries) machine.folder.write("src/" + entry.hostName, entry.hostName);
+
+  EXPECT_EQ(list(machine, "src\\*.*"), 0);
+
+  std::vector<std::string> expected = {"        .   <DIR> ", "        ..  <DIR> "};
+  for (const Listed& entry : entries) expected.push_back(entry.field);
+  EXPECT_EQ(listedFields(machine), sorted(expected));
+  for (const Listed& entry : entries) {
+    std::string typed = entry.field.substr(0, 8);
+    typed.erase(typed.find_last_not_of(' ') + 1);
+    const std::string extension = entry.field.substr(8, 4);
+    typed += extension.substr(0, extension.find(' '));
+    std::string content;
+    EXPECT_EQ(machine.run([&](Machine& m) {
+      m.channels.openChannel(machine.dosFolder("src") + typed, 1, OpenMode::input);
+      content = readLine(m.channels, 1);
+    }),
+              0)
+        << typed;
+    EXPECT_EQ(content, entry.hostName) << typed;
+  }
 }
 
 TEST(FolderListing, AFolderWithAnotherAttributeHasNoMarker) {
@@ -281,20 +325,21 @@ TEST(FolderListing, RedirectedOutputFromAColumnOtherThanOne) {
   EXPECT_EQ(bytes.substr(heading.size() + 36), "\r\n N Bytes free\r\n");
 }
 
-// Names longer than 8 + 3 are shown whole, and every field still starts in a column of its
-// own: 1, 19, 37 or 55, also after a name that wraps onto the next row.
-class LongHostNames : public ::testing::TestWithParam<bool> {};
+// A DOS name may have an extension of any length: one longer than three characters is shown
+// whole, and every field still starts in a column of its own: 1, 19, 37 or 55, also after a
+// name that wraps onto the next row.
+class LongExtensions : public ::testing::TestWithParam<bool> {};
 
-TEST_P(LongHostNames, KeepTheColumns) {
+TEST_P(LongExtensions, KeepTheColumns) {
   const bool redirected = GetParam();
-  for (std::size_t length : {9u, 12u, 30u, 48u, 60u, 61u, 62u, 66u, 70u, 74u, 100u, 200u}) {
+  for (std::size_t length : {4u, 9u, 12u, 30u, 48u, 60u, 61u, 62u, 66u, 70u, 74u, 100u}) {
     TestMachine machine(redirected ? test::redirectedOutput() : MachineOptions());
     machine.folder.makeFolder("src");
-    std::string longName = std::string(length, 'n') + ".zip";
+    std::string longName = "n." + std::string(length, 'z');
     std::vector<std::string> names = {longName, "b.zip", "c.zip", "d.zip", "e.zip"};
     for (const std::string& name : names) machine.folder.write("src/" + name, "");
 
-    EXPECT_EQ(list(machine, "src\\*.zip"), 0);
+    EXPECT_EQ(list(machine, "src\\?.*"), 0);
 
     // Every row from the first entry on, each as wide as the screen.
     std::vector<std::string> rows;
@@ -337,7 +382,7 @@ TEST_P(LongHostNames, KeepTheColumns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FolderListing, LongHostNames, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(FolderListing, LongExtensions, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Redirected" : "Screen"; });
 
 struct FaultCase {

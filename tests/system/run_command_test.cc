@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "system/run_command.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -15,6 +16,8 @@
 
 #include "platform/headless_display.h"
 #include "platform/posix/posix_command_host.h"
+#include "platform/posix/posix_files.h"
+#include "support/memory_files.h"
 #include "support/recording_command_host.h"
 #include "support/string_sink.h"
 #include "support/temp_folder.h"
@@ -37,6 +40,13 @@ struct HandedOver {
   std::string flushedOutput;
 };
 
+// A line of command text only: no path in it to resolve.
+CommandLine commandOf(Text text) {
+  CommandLine line;
+  line.command(std::move(text));
+  return line;
+}
+
 std::optional<RunError> errorOf(auto&& operation) {
   try {
     operation();
@@ -57,7 +67,8 @@ TEST(RunCommand, LinesUpTo124BytesRunUnchanged) {
     HeadlessDisplay display;
     Screen screen(display, nullptr);
     RecordingCommandHost host;
-    runCommand(screen, host, line);
+    test::MemoryFiles files;
+    runCommand(screen, host, files, commandOf(line));
     EXPECT_EQ(host.commandLines(), std::vector<std::string>{line}) << line.size();
   }
 }
@@ -70,8 +81,10 @@ TEST(RunCommand, OverLongLinesAreRefusedBeforeAnythingIsHandedOver) {
     screen.putText("waiting");
     const CursorLook lookBefore = display.cursorLook();
     RecordingCommandHost host;
-    int line = __LINE__ + 1;
-    std::optional<RunError> error = errorOf([&] { runCommand(screen, host, Text(length, 'x')); });
+    test::MemoryFiles files;
+    int line = __LINE__ + 2;
+    std::optional<RunError> error =
+        errorOf([&] { runCommand(screen, host, files, commandOf(Text(length, 'x'))); });
     ASSERT_TRUE(error.has_value()) << length;
     EXPECT_STREQ(error->what(), "Illegal function call");
     EXPECT_EQ(error->place().line(), static_cast<unsigned>(line));
@@ -87,6 +100,7 @@ TEST(RunCommand, TheConsoleIsHandedOverForTheCommandAndTakenBackAfter) {
   screen.moveCursor(Row(12), Column(30));
   screen.putText("before");
   RecordingCommandHost host;
+  test::MemoryFiles files;
   HandedOver seen;
   host.setCommand([&](const std::string&) {
     seen = {display.released(), display.cursor(), display.cursorLook(), ""};
@@ -94,7 +108,7 @@ TEST(RunCommand, TheConsoleIsHandedOverForTheCommandAndTakenBackAfter) {
                       CursorLook::underline);  // the command leaves its cursor here
   });
 
-  runCommand(screen, host, "VER");
+  runCommand(screen, host, files, commandOf("VER"));
 
   EXPECT_TRUE(seen.released);
   EXPECT_EQ(seen.cursor, (CellPosition{Row(12), Column(36)}));
@@ -111,12 +125,13 @@ TEST(RunCommand, RedirectedOutputIsWrittenOutBeforeTheCommand) {
   Screen screen(display, &output);
   screen.putText("Archivo a descomprimir: ");
   RecordingCommandHost host;
+  test::MemoryFiles files;
   HandedOver seen;
   host.setCommand([&](const std::string&) {
     seen = {display.released(), display.cursor(), display.cursorLook(), output.flushed()};
   });
 
-  runCommand(screen, host, "pkunzip A.ZIP");
+  runCommand(screen, host, files, commandOf("pkunzip A.ZIP"));
 
   EXPECT_TRUE(seen.released);
   EXPECT_EQ(seen.flushedOutput, "Archivo a descomprimir: ");
@@ -135,8 +150,10 @@ TEST(RunCommand, ARefusedInterpreterIsReportedAfterTheTakeBack) {
     HeadlessDisplay display;
     Screen screen(display, nullptr);
     RecordingCommandHost host(c.outcome);
-    int line = __LINE__ + 1;
-    std::optional<RunError> error = errorOf([&] { runCommand(screen, host, "pkunzip A.ZIP"); });
+    test::MemoryFiles files;
+    int line = __LINE__ + 2;
+    std::optional<RunError> error =
+        errorOf([&] { runCommand(screen, host, files, commandOf("pkunzip A.ZIP")); });
     ASSERT_TRUE(error.has_value()) << c.message;
     EXPECT_STREQ(error->what(), c.message);
     EXPECT_EQ(error->place().line(), static_cast<unsigned>(line));
@@ -155,6 +172,7 @@ class RunCommandOnTheHost : public ::testing::Test {
   const std::string folder_ = folder.hostPath() + "/";
   HeadlessDisplay display_;
   Screen screen_{display_, nullptr};
+  platform::PosixFiles files_{folder.hostPath()};
 };
 
 TEST_F(RunCommandOnTheHost, TheShellGetsQuotesAndSpacesUnchanged) {
@@ -162,10 +180,62 @@ TEST_F(RunCommandOnTheHost, TheShellGetsQuotesAndSpacesUnchanged) {
   std::vector<char*> environment = {variables[0].data(), variables[1].data(), nullptr};
   platform::PosixCommandHost host(environment.data());
 
-  runCommand(screen_, host, "printf '[%s]' \"two  spaces\" 'a \"quote\"' > " + folder_ + "out");
+  runCommand(screen_, host, files_,
+             commandOf("printf '[%s]' \"two  spaces\" 'a \"quote\"' > " + folder_ + "out"));
 
   EXPECT_EQ(read("out"), "[two  spaces][a \"quote\"]");
   EXPECT_FALSE(display_.released());
+}
+
+TEST_F(RunCommandOnTheHost, TheExitStatusIsGivenBackAsTheShellReportsIt) {
+  std::vector<std::string> variables = {"PATH=/usr/bin:/bin"};
+  std::vector<char*> environment = {variables[0].data(), nullptr};
+  platform::PosixCommandHost host(environment.data());
+  struct Case {
+    std::string command;
+    int status;
+  };
+  const Case cases[] = {
+      {"true", 0},
+      {"exit 3", 3},
+      {"vorn_no_such_command_here", 127},
+      {folder_, 126},  // a folder: found, but not something to run
+      {"kill -TERM $$", 128 + SIGTERM},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runCommand(screen_, host, files_, commandOf(c.command)), c.status) << c.command;
+  }
+}
+
+TEST_F(RunCommandOnTheHost, PathsReachTheCommandAsTheHostPathsTheyName) {
+  std::vector<std::string> variables = {"PATH=/usr/bin:/bin"};
+  std::vector<char*> environment = {variables[0].data(), nullptr};
+  platform::PosixCommandHost host(environment.data());
+  folder.write("venta.txt", "kept");
+  CommandLine line;
+  line.command("cat ").path("VENTA.txt").command(" > ").path("`id`&(1).txt");
+
+  EXPECT_EQ(runCommand(screen_, host, files_, line), 0);
+
+  EXPECT_EQ(read("`id`&(1).txt"), "kept");
+}
+
+TEST(RunCommand, TheStatusOfTheRecordedCommandIsGivenBack) {
+  HeadlessDisplay display;
+  Screen screen(display, nullptr);
+  RecordingCommandHost host;
+  test::MemoryFiles files;
+  host.exitWith(1, 127);
+  EXPECT_EQ(runCommand(screen, host, files, commandOf("first")), 0);
+  EXPECT_EQ(runCommand(screen, host, files, commandOf("second")), 127);
+  EXPECT_EQ(runCommand(screen, host, files, commandOf("third")), 0);
+}
+
+TEST(ShellMeaning, OnlyTheShellsOwnStatusesHaveOne) {
+  EXPECT_EQ(shellMeaningOf(127), "the shell found no such command");
+  EXPECT_EQ(shellMeaningOf(126), "the shell found the command but could not run it");
+  EXPECT_EQ(shellMeaningOf(128 + 9), "the command was ended by signal 9");
+  for (int status : {0, 1, 2, 125, 128}) EXPECT_EQ(shellMeaningOf(status), "") << status;
 }
 
 TEST_F(RunCommandOnTheHost, AComspecThatIsMissingIsAnIllegalFunctionCall) {
@@ -173,8 +243,8 @@ TEST_F(RunCommandOnTheHost, AComspecThatIsMissingIsAnIllegalFunctionCall) {
   std::vector<char*> environment = {variable.data(), nullptr};
   platform::PosixCommandHost host(environment.data());
 
-  std::optional<RunError> error =
-      errorOf([&] { runCommand(screen_, host, "echo ran > " + folder_ + "out"); });
+  std::optional<RunError> error = errorOf(
+      [&] { runCommand(screen_, host, files_, commandOf("echo ran > " + folder_ + "out")); });
 
   ASSERT_TRUE(error.has_value());
   EXPECT_STREQ(error->what(), "Illegal function call");
@@ -189,7 +259,7 @@ TEST_F(RunCommandOnTheHost, TheEmptyLineStartsTheInterpreterWithoutArguments) {
   std::vector<char*> environment = {variable.data(), nullptr};
   platform::PosixCommandHost host(environment.data());
 
-  runCommand(screen_, host, "");
+  runCommand(screen_, host, files_, commandOf(""));
 
   EXPECT_EQ(read("count"), "0\n");
 }

@@ -93,6 +93,12 @@ SpawnOutcome spawnOutcomeOf(int spawnError) {
   return SpawnOutcome::cannotStart;
 }
 
+int shellStatusOf(int waitStatus) {
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+  return 0;
+}
+
 // The processes a process started, and theirs, as /proc lists them.
 void collectDescendants(pid_t parent, std::vector<pid_t>& found) {
   std::error_code error;
@@ -178,13 +184,13 @@ PosixCommandHost::PosixCommandHost(char* const* environment, InterruptHook onInt
   }
 }
 
-SpawnOutcome PosixCommandHost::runInterpreter(const std::string& commandLine) {
+CommandOutcome PosixCommandHost::runInterpreter(const CommandText& commandLine) {
   std::string path = interpreterPath(environment_);
   std::string dashC = "-c";
-  std::string line = commandLine;
+  std::string line = commandLine.host;
   char* withLine[] = {path.data(), dashC.data(), line.data(), nullptr};
   char* alone[] = {path.data(), nullptr};
-  char** arguments = commandLine.empty() ? alone : withLine;
+  char** arguments = line.empty() ? alone : withLine;
 
   SpawnAttributes attributes(invokerIgnored_);
   ChildOwnsInterrupts interrupts;
@@ -196,16 +202,14 @@ SpawnOutcome PosixCommandHost::runInterpreter(const std::string& commandLine) {
     startFailure_ = "the command interpreter " + path +
                     (namesInterpreter(environment_) ? " (named by COMSPEC)" : "") +
                     " cannot be started: " + std::strerror(error);
-    return spawnOutcomeOf(error);
+    return {.spawn = spawnOutcomeOf(error)};
   }
-
-  waitForChild(child);
-  return SpawnOutcome::started;
+  return {.spawn = SpawnOutcome::started, .status = waitForChild(child)};
 }
 
 // A handler installed with SA_RESTART resumes waitpid silently, but never poll; so the wait
 // is a poll on the child's pidfd where the kernel has one, and waitpid alone where not.
-void PosixCommandHost::waitForChild(pid_t child) {
+int PosixCommandHost::waitForChild(pid_t child) {
   if (onInterrupt_) onInterrupt_(child);
 #ifdef SYS_pidfd_open
   int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
@@ -221,6 +225,7 @@ void PosixCommandHost::waitForChild(pid_t child) {
   while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
     if (onInterrupt_) onInterrupt_(child);
   }
+  return shellStatusOf(status);
 }
 
 }  // namespace vorn::platform

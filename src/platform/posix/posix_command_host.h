@@ -21,6 +21,9 @@ std::string interpreterPath(char* const* environment);
 // memory, anything else an interpreter that cannot be started.
 SpawnOutcome spawnOutcomeOf(int spawnError);
 
+// A wait status as the shell reports it: the exit status, or 128 plus the ending signal.
+int shellStatusOf(int waitStatus);
+
 // Sends `signal` to a running child and to the processes it started, and waits at most `graceMs`
 // for them to end, so that a run ended from outside does not leave its viewer or unpacker behind
 // on the terminal. What outlives the grace is killed; the child is reaped.
@@ -40,11 +43,12 @@ class PosixCommandHost : public CommandHost {
   explicit PosixCommandHost(char* const* environment, InterruptHook onInterrupt = {},
                             const sigset_t* keepIgnored = nullptr);
 
-  SpawnOutcome runInterpreter(const std::string& commandLine) override;
+  CommandOutcome runInterpreter(const CommandText& line) override;
   std::string startFailure() const override { return startFailure_; }
 
  private:
-  void waitForChild(pid_t child);
+  // The child's exit status as the shell reports it.
+  int waitForChild(pid_t child);
 
   char* const* environment_;
   InterruptHook onInterrupt_;

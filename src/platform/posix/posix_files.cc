@@ -341,6 +341,9 @@ Outcome<FoundEntry> PosixFiles::findFirst(const std::string& pattern, std::uint8
   if (!resolved.ok()) return {.error = refusedAs(resolved.error, errorNumberOf(resolved.error))};
   const ResolvedPath& folder = resolved.value;
   std::string wanted = upperCase(folder.lastComponent);
+  // A name without wildcards reaches its own entry even when it is hidden, so that a file the
+  // program created (".txt", say) it can also delete.
+  if (!holdsWildcard(wanted)) attributeMask |= attribute::hidden;
   if (!wanted.empty()) {
     Outcome<const FolderNames*> names = folders_.names(folder.hostFolder, folder.dosFolderLength);
     if (!names.ok()) return {.error = refusedAs(names.error, errorNumberOf(names.error))};
@@ -384,6 +387,17 @@ Outcome<std::uint64_t> PosixFiles::freeSpace(char drive) {
   if (::statvfs("/", &space) != 0) return {.error = failedWith(errno)};
   std::uint64_t unit = space.f_frsize != 0 ? space.f_frsize : space.f_bsize;
   return {static_cast<std::uint64_t>(space.f_bavail) * unit};
+}
+
+std::optional<std::string> PosixFiles::openedHostPath(const std::string& fullPath,
+                                                      const std::string& caseKept) {
+  // As openFile finds an existing entry, and createFile names a new one.
+  Outcome<ResolvedPath> opened = resolvePath(folders_, fullPath);
+  if (!opened.ok()) return std::nullopt;
+  if (opened.value.hostName || opened.value.lastComponent.empty()) return opened.value.hostPath();
+  Outcome<ResolvedPath> created = resolvePath(folders_, caseKept, false);
+  if (!created.ok()) return std::nullopt;
+  return created.value.hostPath();
 }
 
 std::string PosixFiles::hostPathOf(const std::string& fullPath) {

@@ -43,6 +43,8 @@ class PosixFiles final : public HostFiles {
   Outcome<FoundEntry> findNext(DirectorySearch& search) override;
   DosError deleteFile(const std::string& fullPath) override;
   Outcome<std::uint64_t> freeSpace(char drive) override;
+  std::optional<std::string> openedHostPath(const std::string& fullPath,
+                                            const std::string& caseKept) override;
   std::string hostPathOf(const std::string& fullPath) override;
   std::string lastFailure() override;
 

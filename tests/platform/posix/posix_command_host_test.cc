@@ -39,6 +39,11 @@ void writeFile(const std::string& path, const std::string& bytes, mode_t mode) {
   chmod(path.c_str(), mode);
 }
 
+// Runs a line whose DOS and host texts are the same; gives how the start went.
+SpawnOutcome runLine(CommandHost& host, const std::string& line) {
+  return host.runInterpreter({.dos = line, .host = line}).spawn;
+}
+
 // An environment of our own, so that no test depends on or changes the process's.
 class Environment {
  public:
@@ -95,7 +100,7 @@ TEST(PosixCommandHost, WithoutComspecTheShellRunsTheLineUnchanged) {
   Environment environment({"PATH=/usr/bin:/bin", "comspec=/nowhere/command"});
   PosixCommandHost host(environment.get());
   std::string line = "printf '%s|' \"a  b\" 'c\"d'   'e  f' > " + folder.host("out");
-  EXPECT_EQ(host.runInterpreter(line), SpawnOutcome::started);
+  EXPECT_EQ(runLine(host, line), SpawnOutcome::started);
   EXPECT_EQ(readFile(folder.host("out")), "a  b|c\"d|e  f|");
 }
 
@@ -124,7 +129,7 @@ TEST(PosixCommandHost, ComspecGetsDashCAndTheLineOrNothingForTheEmptyLine) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove(folder.host("args"));
-    EXPECT_EQ(host.runInterpreter(c.line), SpawnOutcome::started) << c.line;
+    EXPECT_EQ(runLine(host, c.line), SpawnOutcome::started) << c.line;
     EXPECT_EQ(readFile(folder.host("args")), c.arguments) << c.line;
   }
 }
@@ -150,8 +155,7 @@ TEST(PosixCommandHost, AnInterpreterThatCannotRunIsKnownToTheParent) {
   for (const std::string& path : paths) {
     Environment environment({"COMSPEC=" + path});
     PosixCommandHost host(environment.get());
-    EXPECT_EQ(host.runInterpreter("echo hi > " + folder.host("ran")), SpawnOutcome::cannotStart)
-        << path;
+    EXPECT_EQ(runLine(host, "echo hi > " + folder.host("ran")), SpawnOutcome::cannotStart) << path;
     EXPECT_FALSE(std::filesystem::exists(folder.host("ran"))) << path;
   }
 }
@@ -211,8 +215,9 @@ TEST(PosixCommandHost, TheChildOwnsInterruptsAndStartsWithDefaultsAndNothingBloc
   sigprocmask(SIG_BLOCK, &blocked, &saved);
 
   interruptsSeen = 0;
-  SpawnOutcome outcome = host.runInterpreter(
-      "kill -INT $PPID; kill -QUIT $PPID; exec cat /proc/self/status > " + folder.host("status"));
+  SpawnOutcome outcome =
+      runLine(host, "kill -INT $PPID; kill -QUIT $PPID; exec cat /proc/self/status > " +
+                        folder.host("status"));
   sigprocmask(SIG_SETMASK, &saved, nullptr);
 
   EXPECT_EQ(outcome, SpawnOutcome::started);
@@ -244,9 +249,9 @@ TEST(PosixCommandHost, TheHookIsCalledOnceTheChildRunsAndAtEveryInterruptedWait)
       childAlive.push_back(waitpid(child, nullptr, WNOHANG) == 0);
     });
     user1Seen = 0;
-    SpawnOutcome outcome = host.runInterpreter(
-        "sleep 0.1; kill -USR1 $PPID; sleep 0.1; kill -USR1 $PPID; sleep 0.1; echo ended > " +
-        folder.host("out"));
+    SpawnOutcome outcome = runLine(
+        host, "sleep 0.1; kill -USR1 $PPID; sleep 0.1; kill -USR1 $PPID; sleep 0.1; echo ended > " +
+                  folder.host("out"));
     sigaction(SIGUSR1, &saved, nullptr);
 
     EXPECT_EQ(outcome, SpawnOutcome::started) << flags;
@@ -266,7 +271,7 @@ TEST(PosixCommandHost, AHookThatThrowsStillGivesTheInterruptsBack) {
     waitpid(child, nullptr, 0);
     throw std::runtime_error("stop");
   });
-  EXPECT_THROW(host.runInterpreter("sleep 0.05"), std::runtime_error);
+  EXPECT_THROW(runLine(host, "sleep 0.05"), std::runtime_error);
   EXPECT_EQ(handlerOf(SIGINT), countInterrupt);
   EXPECT_EQ(handlerOf(SIGQUIT), countInterrupt);
 }
@@ -302,7 +307,7 @@ TEST(PosixCommandHost, AnEndedChildGoesWithinTheGraceAndAStubbornOneIsKilledAfte
       // Reaped by endChild: no such child is left to wait for.
       goneAfter = waitpid(child, nullptr, WNOHANG) == -1 && errno == ECHILD;
     });
-    host.runInterpreter(each.command);
+    runLine(host, each.command);
     EXPECT_TRUE(goneAfter) << each.command;
     if (each.stubborn) {
       EXPECT_GE(took.count(), 300) << each.command;
@@ -337,7 +342,7 @@ TEST(PosixCommandHost, TheProgramsAnEndedChildStartedAreEndedToo) {
       endChild(child, SIGTERM, 300);
       endedInTheGrace = !stillRuns(grandchild);
     });
-    host.runInterpreter(command);
+    runLine(host, command);
     ASSERT_NE(grandchild, 0) << command;
     EXPECT_TRUE(grandchildRan) << command;
     EXPECT_TRUE(endedInTheGrace) << command;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,57 @@ TEST(PosixFiles, AFolderThatCannotBeReadIsAFaultWhileANameIsResolved) {
 
 namespace vorn::platform {
 namespace {
+
+// What a command line is handed for a path: where an open of it goes, or a create.
+TEST_F(PosixFilesTest, AnOpenedHostPathIsWhereTheOpenOrTheCreateGoes) {
+  folder.write("venta.txt", "kept");
+  folder.write("bolet\xc3\xadn de la red.zip", "PK");
+  folder.makeFolder("My Fwd");
+  folder.write("My Fwd/fwd", "x");
+  folder.write("Doble.txt", "lower");
+  folder.write("DOBLE.TXT", "upper");
+  struct Case {
+    const char* what;
+    std::string fullPath;  // as the rules give it, upper case
+    std::string caseKept;
+    std::optional<std::string> host;
+  };
+  const Case cases[] = {
+      {"an existing file by its DOS name", dos("VENTA.TXT"), dos("VENTA.txt"),
+       folder.host("venta.txt")},
+      {"an existing file by its alias", dos("BOLETN~1.ZIP"), dos("boletn~1.zip"),
+       folder.host("bolet\xc3\xadn de la red.zip")},
+      {"a new file, named as created", dos("CARTA.TXT"), dos("Carta.txt"),
+       folder.host("Carta.txt")},
+      {"a file in a folder with a space", dos("MY FWD\\FWD"), dos("My Fwd\\fwd"),
+       folder.host("My Fwd/fwd")},
+      {"a new file in that folder", dos("MY FWD\\NUEVO.TXT"), dos("My Fwd\\nuevo.txt"),
+       folder.host("My Fwd/nuevo.txt")},
+      {"a folder", dos("MY FWD\\"), dos("My Fwd\\"), folder.host("My Fwd/")},
+      {"the open's exact name wins, as it does for the open", dos("DOBLE.TXT"), dos("Doble.txt"),
+       folder.host("DOBLE.TXT")},
+      {"a missing folder on the way", dos("NADA\\X.TXT"), dos("nada\\x.txt"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files.openedHostPath(c.fullPath, c.caseKept), c.host) << c.what;
+  }
+  EXPECT_FALSE(folder.exists("Carta.txt"));
+}
+
+TEST_F(PosixFilesTest, ANameWithoutWildcardsMatchesItsHiddenEntry) {
+  folder.write(".txt", "created by an empty extract name");
+  folder.write("carta.txt", "x");
+  const std::vector<FoundEntry> exact = search(dos(".TXT"), 0);
+  ASSERT_EQ(exact.size(), 1u);
+  EXPECT_EQ(exact[0].hostName, ".txt");
+  EXPECT_EQ(exact[0].attributes, attribute::hidden | attribute::archive);
+  // A wildcard search still leaves it out.
+  const std::vector<FoundEntry> matched = search(dos("*.TXT"), 0);
+  ASSERT_EQ(matched.size(), 1u);
+  EXPECT_EQ(matched[0].hostName, "carta.txt");
+  EXPECT_TRUE(search(dos("?.TXT"), 0).empty());
+  EXPECT_EQ(search(dos("?.TXT"), attribute::hidden).size(), 1u);
+}
 
 TEST_F(PosixFilesTest, HostPathsAndReasonsForWhatFailed) {
   folder.write("Carta.txt", "x");

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "system/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/posix/posix_files.h"
+#include "support/temp_folder.h"
+
+namespace vorn {
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  // The DOS form of a path in the test's folder.
+  std::string dos(const std::string& relative) const { return folder.dosPath() + "\\" + relative; }
+
+  test::TempFolder folder;
+  platform::PosixFiles files{folder.hostPath()};
+};
+
+TEST_F(CommandLineTest, TheDosTextIsThePartsEndToEnd) {
+  CommandLine line;
+  line.command("C:\\UTIL\\pkunzip ").path("C:\\FWD\\ABC.ZIP").command(" ").path("C:\\FWD\\");
+  EXPECT_EQ(line.dosText(), "C:\\UTIL\\pkunzip C:\\FWD\\ABC.ZIP C:\\FWD\\");
+  EXPECT_EQ(CommandLine().dosText(), "");
+}
+
+TEST_F(CommandLineTest, CommandsStayAsWrittenAndPathsBecomeQuotedHostPaths) {
+  folder.makeFolder("My Fwd");
+  folder.write("My Fwd/arch.zip", "PK");
+  folder.write("venta.txt", "kept");
+  struct Case {
+    const char* what;
+    std::string dosPath;
+    std::string hostPath;  // before quoting
+  };
+  const Case cases[] = {
+      {"an existing file, found by its DOS name", dos("VENTA.txt"), folder.host("venta.txt")},
+      {"a folder with a space", dos("My Fwd\\"), folder.host("My Fwd/")},
+      {"an archive in it, typed in another case", dos("My Fwd\\ARCH.ZIP"),
+       folder.host("My Fwd/arch.zip")},
+      {"a new file, as it would be created", dos("A&B.txt"), folder.host("A&B.txt")},
+      {"a new file with shell syntax", dos("`id`.txt"), folder.host("`id`.txt")},
+      {"relative to the current folder", "venta.txt", folder.host("venta.txt")},
+      {"the current folder, for an empty path", "", folder.hostPath() + "/"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    line.command("less -R ").path(c.dosPath);
+    const platform::CommandText text = line.resolved(files);
+    EXPECT_EQ(text.dos, "less -R " + c.dosPath) << c.what;
+    EXPECT_EQ(text.host, "less -R '" + c.hostPath + "'") << c.what;
+  }
+}
+
+TEST_F(CommandLineTest, APathThatNamesNoHostPathIsHandedOverAsFormedQuoted) {
+  const std::string cases[] = {
+      dos("NADA\\ARCH.ZIP"),  // a folder on the way is missing
+      dos("A+B.ZIP"),         // the rules refuse the name
+      dos("*.ZIP"),           // a pattern names no one file
+      "D:\\FWD\\ARCH.ZIP",    // no such drive
+      "it's $HOME\\",         // missing, and every byte of it kept from the shell
+  };
+  for (const std::string& dosPath : cases) {
+    CommandLine line;
+    line.command("pkunzip ").path(dosPath);
+    const platform::CommandText text = line.resolved(files);
+    EXPECT_EQ(text.dos, "pkunzip " + dosPath);
+    std::string quoted = dosPath;
+    for (std::size_t at = quoted.find('\''); at != std::string::npos;
+         at = quoted.find('\'', at + 4)) {
+      quoted.replace(at, 1, "'\\''");
+    }
+    EXPECT_EQ(text.host, "pkunzip '" + quoted + "'") << dosPath;
+  }
+}
+
+}  // namespace
+}  // namespace vorn
