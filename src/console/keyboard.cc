@@ -14,8 +14,11 @@
 
 namespace vorn {
 
-Keyboard::Keyboard(Screen& screen, platform::KeySource& keys, bool inputRedirected)
-    : screen_(screen), keys_(keys), inputRedirected_(inputRedirected) {}
+Keyboard::Keyboard(Screen& screen, platform::KeySource& keys, bool inputRedirected,
+                   std::function<void()> afterBlockedWait)
+    : screen_(screen),
+      keys_(keys, std::move(afterBlockedWait)),
+      inputRedirected_(inputRedirected) {}
 
 std::vector<Text> Keyboard::promptLine(const PromptDescription& prompt, Place at) {
   std::vector<Text> result;

@@ -85,7 +85,7 @@ void Extractor::unpackArchive() {
 
 void Extractor::runCommandLine(Text commandLine) {
   commandLine_ = std::move(commandLine);
-  runCommand(machine_.screen, machine_.host.commands, commandLine_);
+  runCommand(machine_, commandLine_);
 }
 
 }  // namespace vorn

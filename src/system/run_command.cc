@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "system/machine.h"
+
 namespace vorn {
 
 void runCommand(Screen& screen, platform::CommandHost& host, const Text& command, Place at) {
@@ -20,6 +22,11 @@ void runCommand(Screen& screen, platform::CommandHost& host, const Text& command
   if (outcome == platform::SpawnOutcome::cannotStart) {
     raise(ErrorCode::illegalFunctionCall, at, host.startFailure());
   }
+}
+
+void runCommand(Machine& machine, const Text& command, Place at) {
+  runCommand(machine.screen, machine.host.commands, command, at);
+  machine.host.files.waitBlocked();
 }
 
 }  // namespace vorn

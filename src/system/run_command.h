@@ -20,4 +20,9 @@ inline constexpr std::size_t kMaxCommandLength = 124;
 void runCommand(Screen& screen, platform::CommandHost& host, const Text& command,
                 Place at = Place::current());
 
+struct Machine;
+// The same with the run's console and command host; afterwards the run's files are told that
+// it waited, as the command may have changed any of them.
+void runCommand(Machine& machine, const Text& command, Place at = Place::current());
+
 }  // namespace vorn

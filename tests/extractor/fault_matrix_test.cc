@@ -22,6 +22,7 @@
 #include "support/faulty_terminal.h"
 #include "support/test_machine.h"
 #include "system/program_end.h"
+#include "textfile/channel_table.h"
 
 namespace vorn {
 namespace {
@@ -304,6 +305,101 @@ TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
   }
   RecordProperty("runs", runs);
   std::printf("fault matrix: %d runs\n", runs);
+}
+
+// What a run showed and left, for runs that must not differ.
+struct Walk {
+  std::vector<std::vector<std::string>> screens;  // at each key
+  std::map<std::string, std::string> outputFiles;
+  std::vector<std::string> viewed;
+  std::vector<std::string> diagnostics;
+  int status = -1;
+  std::uint64_t readAtChange = 0;  // how far the forward file had been read
+};
+
+// The session on `forwardFile`; at the `question`-th message question (from 1; 0 for none),
+// before its key is taken, the forward file becomes `changed`.
+Walk walkChanged(const std::string& forwardFile, int question, const std::string& changed) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(forwardFile);
+  machine.keys.type(kKeys);
+  Walk walk;
+  machine.viewer = noteViewed(machine.folder, walk.viewed);
+  int questions = 0;
+  machine.keys.onWait([&] {
+    // The folder's name differs from run to run; the rest must not.
+    std::vector<std::string> rows = machine.rows();
+    for (std::string& row : rows) {
+      for (std::size_t at = row.find(machine.folder.dosPath()); at != std::string::npos;
+           at = row.find(machine.folder.dosPath())) {
+        row.replace(at, machine.folder.dosPath().size(), "C:\\WORK");
+      }
+      row = test::maskFreeSpace(row);
+    }
+    walk.screens.push_back(std::move(rows));
+    const platform::CellPosition cursor = machine.display.cursor();
+    if (cursor.row < 2 || machine.row(cursor.row - 1) != "Extraigo ? {s/n/Esc=Fin}") return;
+    if (++questions != question) return;
+    const ChannelRecord* forward = machine.machine.channels.findChannel(1);
+    ASSERT_NE(forward, nullptr);
+    walk.readAtChange =
+        machine.posix.seekFile(forward->handle, 0, platform::SeekOrigin::current).value;
+    machine.folder.write("src/fwd", changed);
+  });
+  walk.status = machine.run();
+  walk.diagnostics = machine.diagnostics();
+  walk.outputFiles = filesIn(machine.folder, "out");
+  return walk;
+}
+
+void expectSameWalk(const Walk& changed, const Walk& model) {
+  EXPECT_EQ(changed.status, model.status);
+  EXPECT_EQ(changed.diagnostics, model.diagnostics);
+  ASSERT_EQ(changed.screens.size(), model.screens.size());
+  for (std::size_t i = 0; i < model.screens.size(); ++i) {
+    EXPECT_EQ(changed.screens[i], model.screens[i]) << "screen at key " << i + 1;
+    if (changed.screens[i] != model.screens[i]) break;
+  }
+  EXPECT_EQ(changed.viewed, model.viewed);
+  EXPECT_EQ(changed.outputFiles, model.outputFiles);
+}
+
+// Another program truncates, rewrites or extends the forward file while a question waits for
+// its key. The walk then goes on with the blocks the file holds from where the program had
+// read it: it is the walk of a file made of the old file up to that point and the new one
+// after it, and no byte that the file no longer holds is read.
+TEST(FaultMatrix, AForwardFileChangedAtEachQuestionIsReadAsItIsThen) {
+  const std::string others = message("Otro uno", bodyLines(20)) + message("Otro dos", "y\r\n");
+  struct Change {
+    const char* name;
+    std::string content;
+  };
+  const Change changes[] = {
+      {"truncated", ""},
+      {"rewritten in place", others + others},
+      {"rewritten with the first message alone", message("Primero", bodyLines(14))},
+      {"grown", kForwardFile + message("Sexto", bodyLines(3))},
+  };
+  const Walk unchanged = walkChanged(kForwardFile, 0, "");
+  ASSERT_EQ(unchanged.status, exitStatus::normalEnd);
+  for (int question = 1; question <= 5; ++question) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::string(change.name) + " at question " + std::to_string(question));
+      const Walk changed = walkChanged(kForwardFile, question, change.content);
+      ASSERT_GT(changed.readAtChange, 0u);
+      const std::size_t kept = static_cast<std::size_t>(changed.readAtChange);
+      const std::string spliced = kForwardFile.substr(0, kept) +
+                                  (change.content.size() > kept ? change.content.substr(kept) : "");
+      expectSameWalk(changed, walkChanged(spliced, 0, ""));
+    }
+  }
+  // Truncated at the first question: that message's rest in the block already read, then the
+  // end of the walk.
+  const Walk truncated = walkChanged(kForwardFile, 1, "");
+  EXPECT_EQ(truncated.status, exitStatus::normalEnd);
+  EXPECT_LT(truncated.readAtChange, kForwardFile.size());
+  EXPECT_LT(truncated.screens.size(), unchanged.screens.size());
 }
 
 }  // namespace

@@ -257,6 +257,12 @@ void PosixFiles::dropReadAhead(const OpenFile& written) {
   }
 }
 
+void PosixFiles::waitBlocked() {
+  // The block a read in place handed over stays where it is until the next read on its
+  // handle; only what lies ahead of it is forgotten.
+  for (auto& [handle, file] : open_) file->readAheadLength = 0;
+}
+
 Outcome<std::size_t> PosixFiles::writeFile(FileHandle handle, std::span<const std::uint8_t> bytes) {
   OpenFile* file = find(handle);
   if (file == nullptr) return {.error = DosError::invalidHandle};

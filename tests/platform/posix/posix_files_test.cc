@@ -271,6 +271,56 @@ TEST_F(PosixFilesTest, ReadsInPlaceHandOverWhatWasReadAheadAndSeeLaterWrites) {
   EXPECT_EQ(files.closeFile(writer.value), DosError::none);
 }
 
+// Another program changes the file while the run waits: truncated, rewritten in place with
+// other bytes, grown. After the wait the next block is the file's as it is then, and the
+// block handed over before the wait still holds what it held.
+TEST_F(PosixFilesTest, AfterAWaitThatBlockedNothingReadAheadIsUsed) {
+  std::string old;
+  for (int i = 0; i < 8192; ++i) old += static_cast<char>('a' + i % 26);
+  struct Change {
+    const char* name;
+    std::string after;     // the file's content after the change
+    std::string expected;  // the next 512-byte block read after the wait
+  };
+  const std::string rewritten(8192, 'R');
+  const Change changes[] = {
+      {"truncated", "", ""},
+      {"cut to its first block", old.substr(0, 512), ""},
+      {"rewritten in place", rewritten, rewritten.substr(512, 512)},
+      {"rewritten shorter", rewritten.substr(0, 700), rewritten.substr(512, 188)},
+      {"grown", old + "NEW", old.substr(512, 512)},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    folder.write("fwd", old);
+    Outcome<FileHandle> reader = files.openFile(dos("FWD"), FileAccess::read);
+    ASSERT_TRUE(reader.ok());
+    std::uint8_t block[512];
+    Outcome<std::span<const std::uint8_t>> first = files.readInPlace(reader.value, block);
+    ASSERT_EQ(first.value.size(), 512u);
+    folder.write("fwd", change.after);
+    files.waitBlocked();
+    EXPECT_EQ(std::string(first.value.begin(), first.value.end()), old.substr(0, 512));
+    std::uint8_t next[512];
+    Outcome<std::span<const std::uint8_t>> got = files.readInPlace(reader.value, next);
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(std::string(got.value.begin(), got.value.end()), change.expected);
+    EXPECT_EQ(files.closeFile(reader.value), DosError::none);
+  }
+
+  // With no wait between, the blocks come from what was read ahead, as a disk cache gives
+  // them: the file is read from the host once for all of them.
+  folder.write("fwd", old);
+  Outcome<FileHandle> reader = files.openFile(dos("FWD"), FileAccess::read);
+  ASSERT_TRUE(reader.ok());
+  std::uint8_t block[512];
+  ASSERT_EQ(files.readFile(reader.value, block).value, 512u);
+  folder.write("fwd", "");
+  EXPECT_EQ(files.readFile(reader.value, block).value, 512u);
+  EXPECT_EQ(std::string(block, block + 512), old.substr(512, 512));
+  EXPECT_EQ(files.closeFile(reader.value), DosError::none);
+}
+
 TEST_F(PosixFilesTest, AZeroByteWriteCutsTheFileAtThePosition) {
   folder.write("cut", "0123456789");
   Outcome<FileHandle> handle = files.openFile(dos("CUT"), FileAccess::readWrite);
