@@ -4,6 +4,9 @@
 namespace vorn::test {
 
 void StringSink::write(std::string_view bytes) {
+  const int number = writes_++;
+  if (failFrom_ >= 0 && number >= failFrom_) fail(failure_);
+  if (failure()) return;
   bytes_.append(bytes);
 }
 
