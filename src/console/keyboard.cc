@@ -72,7 +72,7 @@ Text Keyboard::readKey(Place at) {
   std::optional<platform::Key> key = keys_.waitKey();
   // Only the end of the input ends the run quietly; an input that fails is reported as the
   // line editor reports it.
-  if (!key && keys_.readFailed()) raise(ErrorCode::inputPastEndOfFile, at);
+  if (!key && keys_.readFailed()) raise(ErrorCode::inputPastEndOfFile, at, inputFailure(keys_));
   if (!key) throw RunStop(RunStop::Way::normalEnd);
   return Text(1, static_cast<char>(key->character));
 }

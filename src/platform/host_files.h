@@ -43,6 +43,9 @@ template <typename T>
 struct Outcome {
   T value{};
   DosError error = DosError::none;
+  // The host's own error number behind `error`, where the host gave one (0 otherwise): what
+  // the line after an error stop names.
+  int hostError = 0;
   bool ok() const { return error == DosError::none; }
 };
 
