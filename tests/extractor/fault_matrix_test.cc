@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -307,6 +308,89 @@ TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
   std::printf("fault matrix: %d runs\n", runs);
 }
 
+// The text as every run shows it: the run's own folder and the free space masked.
+std::string sameInEveryRun(const TestMachine& machine, std::string text) {
+  const std::string folder = machine.folder.dosPath();
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
+    text.replace(at, folder.size(), "C:\\WORK");
+  }
+  return test::maskFreeSpace(std::move(text));
+}
+
+// The session with standard output redirected, its `failFrom`-th write (from 0) and every
+// later one refused; a negative number refuses none.
+struct OutputSession {
+  std::string transcript;
+  std::map<std::string, std::string> outputFiles;
+  std::vector<std::string> viewed;
+  std::vector<std::string> diagnostics;
+  int status = -1;
+  int writes = 0;
+};
+
+OutputSession runWithOutput(int failFrom) {
+  TestMachine machine(test::redirectedOutput());
+  machine.prepareFolders();
+  machine.setForwardFile(kForwardFile);
+  machine.keys.typeAhead(kKeys);
+  OutputSession session;
+  machine.viewer = noteViewed(machine.folder, session.viewed);
+  // The same free space in every run, so that transcripts cut anywhere compare.
+  machine.files.limitRoom(1'000'000'000);
+  if (failFrom >= 0) machine.output.failFrom(failFrom, "injected fault", failFrom % 2 == 0);
+  session.status = machine.run();
+  session.diagnostics = machine.diagnostics();
+  session.transcript = machine.redirected();
+  const std::string folder = machine.folder.dosPath();
+  for (std::size_t at = session.transcript.find(folder); at != std::string::npos;
+       at = session.transcript.find(folder, at)) {
+    session.transcript.replace(at, folder.size(), "C:\\WORK");
+  }
+  session.outputFiles = filesIn(machine.folder, "out");
+  session.writes = machine.output.writes();
+  return session;
+}
+
+// Standard output refused at each of its writes in turn, for want of room or by a fault: the
+// run stops there as an error stop whose one line names standard output, what was written
+// before stays, and every file the run wrote is on disk as the session had it at that point.
+TEST(FaultMatrix, StandardOutputRefusedAtEachWriteOfASession) {
+  const OutputSession clean = runWithOutput(-1);
+  ASSERT_EQ(clean.status, exitStatus::normalEnd);
+  ASSERT_EQ(clean.viewed.size(), 4u);
+  ASSERT_GT(clean.writes, 20);
+  std::map<std::string, std::string> longest = clean.outputFiles;
+  for (const std::string& seen : clean.viewed) {
+    const std::size_t colon = seen.find(": ");
+    std::string& kept = longest[seen.substr(0, colon)];
+    if (seen.size() - colon - 2 > kept.size()) kept = seen.substr(colon + 2);
+  }
+  for (int write = 0; write < clean.writes; ++write) {
+    SCOPED_TRACE("standard output refused from write " + std::to_string(write + 1));
+    const OutputSession failed = runWithOutput(write);
+    EXPECT_EQ(failed.status, exitStatus::errorStop);
+    EXPECT_EQ(failed.diagnostics,
+              std::vector<std::string>{"vorn: cannot write standard output: injected fault"});
+    EXPECT_EQ(failed.transcript, clean.transcript.substr(0, failed.transcript.size()));
+    ASSERT_LE(failed.viewed.size(), clean.viewed.size());
+    for (std::size_t i = 0; i < failed.viewed.size(); ++i) {
+      EXPECT_EQ(failed.viewed[i], clean.viewed[i]) << "viewing " << i;
+    }
+    for (const auto& [name, content] : failed.outputFiles) {
+      EXPECT_TRUE(longest[name].starts_with(content)) << name << ":\n" << content;
+    }
+    // Each extraction viewed before the failure but the last has its title log line.
+    if (failed.viewed.size() > 1) {
+      auto found = failed.outputFiles.find("fwd.id");
+      ASSERT_NE(found, failed.outputFiles.end());
+      const std::string& log = found->second;
+      EXPECT_GE(static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')),
+                failed.viewed.size() - 1)
+          << log;
+    }
+  }
+}
+
 // What a run showed and left, for runs that must not differ.
 struct Walk {
   std::vector<std::vector<std::string>> screens;  // at each key
@@ -330,13 +414,7 @@ Walk walkChanged(const std::string& forwardFile, int question, const std::string
   machine.keys.onWait([&] {
     // The folder's name differs from run to run; the rest must not.
     std::vector<std::string> rows = machine.rows();
-    for (std::string& row : rows) {
-      for (std::size_t at = row.find(machine.folder.dosPath()); at != std::string::npos;
-           at = row.find(machine.folder.dosPath())) {
-        row.replace(at, machine.folder.dosPath().size(), "C:\\WORK");
-      }
-      row = test::maskFreeSpace(row);
-    }
+    for (std::string& row : rows) row = sameInEveryRun(machine, row);
     walk.screens.push_back(std::move(rows));
     const platform::CellPosition cursor = machine.display.cursor();
     if (cursor.row < 2 || machine.row(cursor.row - 1) != "Extraigo ? {s/n/Esc=Fin}") return;
