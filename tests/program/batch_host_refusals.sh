@@ -65,28 +65,36 @@ expect_equal "reader gone, SIGPIPE ignored: the line" "vorn: cannot write standa
 expect_complete "reader gone, SIGPIPE ignored"
 
 # --- no descriptor left for reading the output folder while the title log is created; the
-# forward file is in place and the interpreter does nothing, as no shell starts with so few
-reset_run
-unzip -q "$WORK/src/arch.zip" -d "$WORK/src"
-# Only the standard handles go with it, so that the limit leaves one descriptor free.
-(
-  cd "$WORK" || exit 1
-  for fd in /proc/$BASHPID/fd/*; do
-    fd=${fd##*/}
-    [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
-  done
-  COMSPEC=/bin/true exec prlimit --nofile=4 "$VORN_BINARY" <"$WORK/keys" >"$WORK/transcript" 2>"$WORK/stderr"
-)
-expect_equal "prlimit --nofile=4: status" 1 "$?"
-expect_equal "prlimit --nofile=4: the report" 1 "$(grep -ac '^Too many files in module VORN14' "$WORK/transcript")"
-expect_equal "prlimit --nofile=4: the line" \
-  "vorn: cannot create the title log: Too many files: $WORK/out/fwd.id: Too many open files" \
-  "$(cat "$WORK/stderr")"
+# forward file is in place and the interpreter does nothing, as no shell starts with so few.
+# The sanitizers' runtime needs descriptors of its own to check memory, so a sanitized build
+# cannot run with so few.
+if ldd "$VORN_BINARY" 2>/dev/null | grep -q 'lib[at]san'; then
+  echo "skipped prlimit --nofile=4: a sanitized build"
+else
+  reset_run
+  unzip -q "$WORK/src/arch.zip" -d "$WORK/src"
+  # Only the standard handles go with it, so that the limit leaves one descriptor free.
+  (
+    cd "$WORK" || exit 1
+    for fd in /proc/$BASHPID/fd/*; do
+      fd=${fd##*/}
+      [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
+    done
+    COMSPEC=/bin/true exec prlimit --nofile=4 "$VORN_BINARY" <"$WORK/keys" >"$WORK/transcript" 2>"$WORK/stderr"
+  )
+  expect_equal "prlimit --nofile=4: status" 1 "$?"
+  expect_equal "prlimit --nofile=4: the report" 1 "$(grep -ac '^Too many files in module VORN14' "$WORK/transcript")"
+  expect_equal "prlimit --nofile=4: the line" \
+    "vorn: cannot create the title log: Too many files: $WORK/out/fwd.id: Too many open files" \
+    "$(cat "$WORK/stderr")"
+fi
 
 # --- a folder that the host will not open, for each of these reasons
 folder_fault() { # ERRNO FOLDER: the run with opening FOLDER failing with ERRNO
   reset_run
+  # The sanitized program wants its runtime first; the preloaded opendir comes before it.
   (cd "$WORK" && LD_PRELOAD=$VORN_FOLDER_FAULT_LIBRARY VORN_FOLDER_FAULT=$2 VORN_FOLDER_FAULT_ERRNO=$1 \
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
     timeout 20 "$VORN_BINARY" <"$WORK/keys" >"$WORK/transcript" 2>"$WORK/stderr")
   STATUS=$?
 }
