@@ -5,9 +5,10 @@ namespace vorn {
 
 std::optional<platform::Key> WatchedKeys::waitKey() {
   // Keys typed ahead, or bytes of the input already there, are taken without a wait.
-  if (!afterBlockedWait_ || keys_.keyWaiting()) return keys_.waitKey();
+  const bool blocks = afterBlockedWait_ && !waiting_ && !keys_.keyWaiting();
+  waiting_ = false;
   std::optional<platform::Key> key = keys_.waitKey();
-  afterBlockedWait_();
+  if (blocks) afterBlockedWait_();
   return key;
 }
 

@@ -18,15 +18,20 @@ class WatchedKeys final : public platform::KeySource {
   WatchedKeys(platform::KeySource& keys, std::function<void()> afterBlockedWait)
       : keys_(keys), afterBlockedWait_(std::move(afterBlockedWait)) {}
 
-  bool keyWaiting() override { return keys_.keyWaiting(); }
+  bool keyWaiting() override { return waiting_ = keys_.keyWaiting(); }
   std::optional<platform::Key> waitKey() override;
   bool readFailed() const override { return keys_.readFailed(); }
   std::string lastFailure() const override { return keys_.lastFailure(); }
-  void discardWaiting() override { keys_.discardWaiting(); }
+  void discardWaiting() override {
+    keys_.discardWaiting();
+    waiting_ = false;
+  }
 
  private:
   platform::KeySource& keys_;
   std::function<void()> afterBlockedWait_;
+  // A key was seen waiting since the last one was taken: the next wait cannot block.
+  bool waiting_ = false;
 };
 
 }  // namespace vorn
