@@ -326,6 +326,8 @@ struct OutputSession {
   std::vector<std::string> diagnostics;
   int status = -1;
   int writes = 0;
+  int blockedWaits = 0;  // as the file services were told of them
+  int commands = 0;
 };
 
 OutputSession runWithOutput(int failFrom) {
@@ -348,6 +350,8 @@ OutputSession runWithOutput(int failFrom) {
   }
   session.outputFiles = filesIn(machine.folder, "out");
   session.writes = machine.output.writes();
+  session.blockedWaits = machine.files.blockedWaits();
+  session.commands = static_cast<int>(machine.commandLines().size());
   return session;
 }
 
@@ -359,6 +363,8 @@ TEST(FaultMatrix, StandardOutputRefusedAtEachWriteOfASession) {
   ASSERT_EQ(clean.status, exitStatus::normalEnd);
   ASSERT_EQ(clean.viewed.size(), 4u);
   ASSERT_GT(clean.writes, 20);
+  // Every key was there before it was asked for: only the commands were waited for.
+  EXPECT_EQ(clean.blockedWaits, clean.commands);
   std::map<std::string, std::string> longest = clean.outputFiles;
   for (const std::string& seen : clean.viewed) {
     const std::size_t colon = seen.find(": ");
