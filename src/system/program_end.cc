@@ -84,11 +84,16 @@ int ProgramEnd::finishRun() {
   if (stopCode_ != 0 && !machine_.host.inputRedirected && !machine_.screen.outputRedirected()) {
     returnPrompt();
   }
-  try {
-    machine_.screen.closeConsole();
-    machine_.screen.present();
-  } catch (const RunError& error) {
-    keepOutputFailure(error);
+  // A redirected output that fails while it is written out stops the hand-back half way; the
+  // output then drops what it is given, so the second pass hands the display back whole.
+  for (int pass = 0; pass < 2; ++pass) {
+    try {
+      machine_.screen.closeConsole();
+      machine_.screen.present();
+      break;
+    } catch (const RunError& error) {
+      keepOutputFailure(error);
+    }
   }
   // The output failed while the run ended: that is an error stop of its own, whose report
   // could not be written either.

@@ -11,6 +11,7 @@ void StringSink::write(std::string_view bytes) {
 }
 
 void StringSink::flush() {
+  if (flushFails_) fail(failure_);
   flushed_ = bytes_;
   ++flushes_;
 }

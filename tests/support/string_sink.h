@@ -20,6 +20,11 @@ class StringSink final : public platform::ByteSink {
     failFrom_ = write;
     failure_ = {full, std::move(reason)};
   }
+  // From the next flush on, the host refuses the bytes, as it does a buffer written out.
+  void failAtFlush(std::string reason, bool full) {
+    flushFails_ = true;
+    failure_ = {full, std::move(reason)};
+  }
   // Writes so far, also those refused.
   int writes() const { return writes_; }
 
@@ -35,6 +40,7 @@ class StringSink final : public platform::ByteSink {
   int flushes_ = 0;
   int writes_ = 0;
   int failFrom_ = -1;
+  bool flushFails_ = false;
   platform::SinkFailure failure_;
 };
 

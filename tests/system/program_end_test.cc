@@ -215,6 +215,24 @@ TEST(ErrorStop, AFailedStandardOutputEndsTheRunAsAnErrorStop) {
   }
 }
 
+// The output refused only when the end writes it out: an error stop all the same, the
+// channels closed first and the display handed back.
+TEST(EndProgram, StandardOutputRefusedAtTheLastFlushIsAnErrorStop) {
+  EndFixture run({Row(1), Column(1)}, true);
+  run.sink.failAtFlush("No space left on device", true);
+  const RunEnd end = runToEnd(run.machine, [&] {
+    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+    run.machine.output.selectOutput(3);
+    run.machine.output.writeLine("Titulo\r");
+    run.machine.screen.putText("Extraigo ? {s/n/Esc=Fin}");
+  });
+  EXPECT_EQ(end.status, exitStatus::errorStop);
+  EXPECT_EQ(end.diagnostics,
+            std::vector<Text>{"vorn: Disk full: standard output: No space left on device"});
+  EXPECT_EQ(run.folder.read("fwd.id"), "Titulo\r\r\n");
+  EXPECT_TRUE(run.display.isShutDown());
+}
+
 // A fault of another kind than a run-time error still ends the run in order: the report, the
 // buffered line on disk, the prompt and the console handed back.
 TEST(ErrorStop, AnyOtherExceptionIsAnErrorStopWithTheChannelsClosed) {
