@@ -14,8 +14,11 @@
 
 namespace vorn {
 
-Keyboard::Keyboard(Screen& screen, platform::KeySource& keys, bool inputRedirected)
-    : screen_(screen), keys_(keys), inputRedirected_(inputRedirected) {}
+Keyboard::Keyboard(Screen& screen, platform::KeySource& keys, bool inputRedirected,
+                   std::function<void()> afterBlockedWait)
+    : screen_(screen),
+      keys_(keys, std::move(afterBlockedWait)),
+      inputRedirected_(inputRedirected) {}
 
 std::vector<Text> Keyboard::promptLine(const PromptDescription& prompt, Place at) {
   std::vector<Text> result;
@@ -69,7 +72,7 @@ Text Keyboard::readKey(Place at) {
   std::optional<platform::Key> key = keys_.waitKey();
   // Only the end of the input ends the run quietly; an input that fails is reported as the
   // line editor reports it.
-  if (!key && keys_.readFailed()) raise(ErrorCode::inputPastEndOfFile, at);
+  if (!key && keys_.readFailed()) raise(ErrorCode::inputPastEndOfFile, at, inputFailure(keys_));
   if (!key) throw RunStop(RunStop::Way::normalEnd);
   return Text(1, static_cast<char>(key->character));
 }

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "base/text.h"
+#include "console/watched_keys.h"
 
 namespace vorn {
 
-namespace platform {
-class KeySource;
-}
 class Screen;
 
 enum class PromptForm { plain, question };
@@ -30,7 +28,9 @@ using AssignItems = std::function<void(std::vector<Text>&& items)>;
 class Keyboard {
  public:
   // `inputRedirected`: the keys are the bytes of a redirected standard input.
-  Keyboard(Screen& screen, platform::KeySource& keys, bool inputRedirected);
+  // `afterBlockedWait` runs after each wait for a key that had not come yet.
+  Keyboard(Screen& screen, platform::KeySource& keys, bool inputRedirected,
+           std::function<void()> afterBlockedWait = {});
 
   // Shows the prompt and reads lines until one splits into the wanted items ("Redo from
   // start" otherwise). Ctrl-C throws RunStop(breakKey); the end of the input while a line is
@@ -50,7 +50,7 @@ class Keyboard {
   void redoFromStart();
 
   Screen& screen_;
-  platform::KeySource& keys_;
+  WatchedKeys keys_;
   bool inputRedirected_;
 };
 

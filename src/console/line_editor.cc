@@ -23,6 +23,11 @@ bool isWordByte(char c) {
 
 }  // namespace
 
+Text inputFailure(const platform::KeySource& keys) {
+  const std::string reason = keys.lastFailure();
+  return "standard input could not be read" + (reason.empty() ? Text() : ": " + reason);
+}
+
 LineEditor::LineEditor(Screen& screen, platform::KeySource& keys, Echo echo, bool bytesOnly)
     : screen_(screen), keys_(keys), echo_(echo), bytesOnly_(bytesOnly) {}
 
@@ -227,6 +232,10 @@ void LineEditor::leaveAtEnd() {
 
 void LineEditor::inputEnded(Place at) {
   leaveAtEnd();
+  // The screen reports a failed read as the end it is for the program; the line names it.
+  if (keys_.readFailed()) {
+    raise(ErrorCode::inputPastEndOfFile, at, inputFailure(keys_));
+  }
   raise(ErrorCode::inputPastEndOfFile, at, "standard input ended in the middle of an answer");
 }
 

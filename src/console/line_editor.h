@@ -25,6 +25,10 @@ struct EditLine {
 // is redirected but the keys come from the console); or nowhere.
 enum class Echo { screen, display, nowhere };
 
+// What the line after the run says of keys that could not be read: "standard input could
+// not be read", with the host's reason when it gave one.
+Text inputFailure(const platform::KeySource& keys);
+
 class LineEditor {
  public:
   // `bytesOnly`: the keys are bytes of redirected input.

@@ -51,7 +51,25 @@ std::size_t plainLength(std::string_view text) {
   return at;
 }
 
+// Where the output's failure is raised: the one place that tells it from other errors.
+Place outputFailurePlace() {
+  return Place::current();
+}
+
 }  // namespace
+
+bool isStandardOutputFailure(const RunError& error) {
+  const Place failure = outputFailurePlace();
+  return error.place().line() == failure.line() && error.place().column() == failure.column() &&
+         std::string_view(error.place().file_name()) == failure.file_name();
+}
+
+void RedirectedOutput::raiseFailure() {
+  failureRaised_ = true;
+  const platform::SinkFailure& failure = *sink_.failure();
+  raise(failure.full ? ErrorCode::diskFull : ErrorCode::deviceIoError, outputFailurePlace(),
+        "standard output: " + failure.reason);
+}
 
 void RedirectedOutput::put(std::uint8_t code) {
   if (code == kCarriageReturn || code == kLineFeed) {
@@ -74,6 +92,7 @@ void RedirectedOutput::put(std::uint8_t code) {
     default:
       if (column_ < INT_MAX) ++column_;
   }
+  checkSink();
 }
 
 void RedirectedOutput::putText(std::string_view text) {
@@ -90,6 +109,7 @@ void RedirectedOutput::putText(std::string_view text) {
       text.remove_prefix(1);
     }
   }
+  checkSink();
 }
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 // What failed, for the line on standard error after an error stop: in the operator's terms
 // (vorn.ini, which of its values a path came from) around the error's host-terms detail.
 
+#include "console/redirected_output.h"
 #include "extractor/extractor.h"
 #include "platform/cp437.h"
 #include "system/program_end.h"
@@ -50,6 +51,8 @@ constexpr const char* kPieceNames[] = {"the header", "the title", "the body"};
 Text Extractor::diagnosis(const RunError& error) const {
   const ErrorCode code = error.code();
   const Text vorn = "vorn: ";
+  // Whatever step the run was at: the transcript is what failed.
+  if (isStandardOutputFailure(error)) return vorn + "cannot write " + error.detail();
   switch (step_) {
     case Step::settingsFile:
       return withDetail(vorn + "cannot read the settings file", error) +

@@ -100,8 +100,7 @@ void Extractor::openForwardFile(int unpackerStatus, Place at) {
 
 int Extractor::runCommandLine(const CommandLine& commandLine, Place at) {
   commandLine_ = commandLine.dosText(at);
-  commandStatus_ =
-      runCommand(machine_.screen, machine_.host.commands, machine_.host.files, commandLine, at);
+  commandStatus_ = runCommand(machine_, commandLine, at);
   return commandStatus_;
 }
 

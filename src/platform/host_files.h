@@ -45,6 +45,9 @@ template <typename T>
 struct Outcome {
   T value{};
   DosError error = DosError::none;
+  // The host's own error number behind `error`, where the host gave one (0 otherwise): what
+  // the line after an error stop names.
+  int hostError = 0;
   bool ok() const { return error == DosError::none; }
 };
 
@@ -122,6 +125,10 @@ class HostFiles {
   // the file at the position.
   virtual Outcome<std::size_t> writeFile(FileHandle handle,
                                          std::span<const std::uint8_t> bytes) = 0;
+  // The program has waited for something outside it (a key not yet typed, a command): any
+  // file may have changed meanwhile, so nothing read ahead of the program's position is used
+  // again, and the next read comes from the file as it is now.
+  virtual void waitBlocked() {}
   // Moves the file position; gives the new position from the start.
   virtual Outcome<std::uint64_t> seekFile(FileHandle handle, std::int64_t offset,
                                           SeekOrigin origin) = 0;

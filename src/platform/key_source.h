@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace vorn::platform {
 
@@ -69,6 +70,8 @@ class KeySource {
   virtual std::optional<Key> waitKey() = 0;
   // Whether the input ended because the host could not read it, not at its end.
   virtual bool readFailed() const { return false; }
+  // The host's own words for why the input could not be read; empty when it gave none.
+  virtual std::string lastFailure() const { return {}; }
   // Drops every key typed ahead.
   virtual void discardWaiting() = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "platform/host_files.h"
 #include "textfile/channel_table.h"
 #include "textfile/output_statement.h"
 
@@ -37,7 +38,9 @@ struct Machine {
         channels(host.files),
         screen(host.display, host.redirectedOutput),
         output(channels, screen),
-        keyboard(screen, host.keys, host.inputRedirected) {}
+        // A key that had to be waited for gave other programs time to change the files.
+        keyboard(screen, host.keys, host.inputRedirected,
+                 [&files = host.files] { files.waitBlocked(); }) {}
 
   HostServices host;
   ChannelTable channels;

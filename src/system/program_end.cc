@@ -43,7 +43,7 @@ int ProgramEnd::breakStop() {
   // The system's output starts at the display's cursor, which a run of typed characters does
   // not move: put it after the typed text first.
   machine_.screen.setCursorLook(CursorLook::hidden);
-  machine_.screen.writeSystemOutput(messageText(message::breakText));
+  systemOutput(messageText(message::breakText));
   return finishRun();
 }
 
@@ -61,7 +61,19 @@ void ProgramEnd::writeReport(std::uint16_t number, const Place& place) {
   report += messageText(message::atAddress);
   report += formatLocationCode(locationCodeOf(place));
   report += kLineEnd;
-  machine_.screen.writeSystemOutput(report);
+  systemOutput(report);
+}
+
+void ProgramEnd::systemOutput(std::string_view bytes) {
+  try {
+    machine_.screen.writeSystemOutput(bytes);
+  } catch (const RunError& error) {
+    keepOutputFailure(error);
+  }
+}
+
+void ProgramEnd::keepOutputFailure(const RunError& error) {
+  if (!outputFailure_) outputFailure_ = error;
 }
 
 int ProgramEnd::finishRun() {
@@ -72,8 +84,24 @@ int ProgramEnd::finishRun() {
   if (stopCode_ != 0 && !machine_.host.inputRedirected && !machine_.screen.outputRedirected()) {
     returnPrompt();
   }
-  machine_.screen.closeConsole();
-  machine_.screen.present();
+  // A redirected output that fails while it is written out stops the hand-back half way; the
+  // output then drops what it is given, so the second pass hands the display back whole.
+  for (int pass = 0; pass < 2; ++pass) {
+    try {
+      machine_.screen.closeConsole();
+      machine_.screen.present();
+      break;
+    } catch (const RunError& error) {
+      keepOutputFailure(error);
+    }
+  }
+  // The output failed while the run ended: that is an error stop of its own, whose report
+  // could not be written either.
+  if (outputFailure_) {
+    stopCode_ = static_cast<std::uint16_t>(outputFailure_->code());
+    diagnostics_.push_back(diagnose_(*outputFailure_));
+    outputFailure_.reset();
+  }
   if (stopCode_ == 0) return exitStatus::normalEnd;
   return stopCode_ == message::breakText ? exitStatus::breakStop : exitStatus::errorStop;
 }
@@ -81,13 +109,13 @@ int ProgramEnd::finishRun() {
 void ProgramEnd::returnPrompt() {
   Text prompt(kLineEnd);
   prompt += messageText(message::hitAnyKey);
-  machine_.screen.writeSystemOutput(prompt);
+  systemOutput(prompt);
   machine_.screen.present();
   std::this_thread::sleep_for(machine_.host.returnPause);
   // Only a key pressed after the pause ends the wait.
   machine_.host.keys.discardWaiting();
   machine_.host.keys.waitKey();
-  machine_.screen.writeSystemOutput(kLineEnd);
+  systemOutput(kLineEnd);
 }
 
 RunEnd runToEnd(Machine& machine, const std::function<void()>& program, const Diagnose& diagnose) {

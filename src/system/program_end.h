@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/run_error.h"
@@ -53,11 +55,16 @@ class ProgramEnd {
   void report(const RunError& error);
   void writeReport(std::uint16_t number, const Place& place);
   void returnPrompt();
+  // The system's own output. A redirected output that fails here does not stop the end: its
+  // error is kept for the end of the sequence, after the error being reported.
+  void systemOutput(std::string_view bytes);
+  void keepOutputFailure(const RunError& error);
 
   Machine& machine_;
   Diagnose diagnose_;
   std::uint16_t stopCode_ = 0;
   std::vector<Text> diagnostics_;
+  std::optional<RunError> outputFailure_;
 };
 
 // Runs the program on the machine and ends the run whichever way it goes; `diagnose` words

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "system/machine.h"
+
 namespace vorn {
 
 int runCommand(Screen& screen, platform::CommandHost& host, platform::HostFiles& files,
@@ -33,6 +35,13 @@ Text shellMeaningOf(int status) {
     return "the command was ended by signal " + std::to_string(status - 128);
   }
   return {};
+}
+
+int runCommand(Machine& machine, const CommandLine& command, Place at) {
+  const int status =
+      runCommand(machine.screen, machine.host.commands, machine.host.files, command, at);
+  machine.host.files.waitBlocked();
+  return status;
 }
 
 }  // namespace vorn

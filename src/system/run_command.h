@@ -27,4 +27,9 @@ int runCommand(Screen& screen, platform::CommandHost& host, platform::HostFiles&
 // signal; empty for any other.
 Text shellMeaningOf(int status);
 
+struct Machine;
+// The same with the run's console and command host; afterwards the run's files are told that
+// it waited, as the command may have changed any of them.
+int runCommand(Machine& machine, const CommandLine& command, Place at = Place::current());
+
 }  // namespace vorn

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,32 @@ TEST(RedirectedOutput, LineEndsAndRawBytes) {
             "e\r\nreport");
   output.flush();
   EXPECT_EQ(sink.flushes(), 1);
+}
+
+// The host's refusal is raised once, at the operation that met it, with its reason; the output
+// then takes every byte without a word, so that the report of the error can be written.
+TEST(RedirectedOutput, ARefusedOutputIsRaisedOnceThenDropsWhatFollows) {
+  for (bool full : {true, false}) {
+    test::StringSink sink;
+    sink.failFrom(1, "reason of the host", full);
+    RedirectedOutput output(sink);
+    output.putText("Archivo");
+    std::optional<RunError> raised;
+    try {
+      output.put('\r');
+    } catch (const RunError& error) {
+      raised = error;
+    }
+    ASSERT_TRUE(raised.has_value());
+    EXPECT_EQ(raised->code(), full ? ErrorCode::diskFull : ErrorCode::deviceIoError);
+    EXPECT_EQ(raised->detail(), "standard output: reason of the host");
+    EXPECT_TRUE(isStandardOutputFailure(*raised));
+    EXPECT_FALSE(isStandardOutputFailure(RunError(raised->code(), Place::current())));
+    EXPECT_NO_THROW(output.putText("Titulo\r\n"));
+    EXPECT_NO_THROW(output.writeRaw("\r\nDisk full in module VORN14"));
+    EXPECT_NO_THROW(output.flush());
+    EXPECT_EQ(sink.bytes(), "Archivo");
+  }
 }
 
 }  // namespace

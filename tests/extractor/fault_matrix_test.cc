@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "support/faulty_terminal.h"
 #include "support/test_machine.h"
 #include "system/program_end.h"
+#include "textfile/channel_table.h"
 
 namespace vorn {
 namespace {
@@ -304,6 +306,184 @@ TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
   }
   RecordProperty("runs", runs);
   std::printf("fault matrix: %d runs\n", runs);
+}
+
+// The text as every run shows it: the run's own folder and the free space masked.
+std::string sameInEveryRun(const TestMachine& machine, std::string text) {
+  const std::string folder = machine.folder.dosPath();
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
+    text.replace(at, folder.size(), "C:\\WORK");
+  }
+  return test::maskFreeSpace(std::move(text));
+}
+
+// The session with standard output redirected, its `failFrom`-th write (from 0) and every
+// later one refused; a negative number refuses none.
+struct OutputSession {
+  std::string transcript;
+  std::map<std::string, std::string> outputFiles;
+  std::vector<std::string> viewed;
+  std::vector<std::string> diagnostics;
+  int status = -1;
+  int writes = 0;
+  int blockedWaits = 0;  // as the file services were told of them
+  int commands = 0;
+};
+
+OutputSession runWithOutput(int failFrom) {
+  TestMachine machine(test::redirectedOutput());
+  machine.prepareFolders();
+  machine.setForwardFile(kForwardFile);
+  machine.keys.typeAhead(kKeys);
+  OutputSession session;
+  machine.viewer = noteViewed(machine.folder, session.viewed);
+  // The same free space in every run, so that transcripts cut anywhere compare.
+  machine.files.limitRoom(1'000'000'000);
+  if (failFrom >= 0) machine.output.failFrom(failFrom, "injected fault", failFrom % 2 == 0);
+  session.status = machine.run();
+  session.diagnostics = machine.diagnostics();
+  session.transcript = machine.redirected();
+  const std::string folder = machine.folder.dosPath();
+  for (std::size_t at = session.transcript.find(folder); at != std::string::npos;
+       at = session.transcript.find(folder, at)) {
+    session.transcript.replace(at, folder.size(), "C:\\WORK");
+  }
+  session.outputFiles = filesIn(machine.folder, "out");
+  session.writes = machine.output.writes();
+  session.blockedWaits = machine.files.blockedWaits();
+  session.commands = static_cast<int>(machine.commandLines().size());
+  return session;
+}
+
+// Standard output refused at each of its writes in turn, for want of room or by a fault: the
+// run stops there as an error stop whose one line names standard output, what was written
+// before stays, and every file the run wrote is on disk as the session had it at that point.
+TEST(FaultMatrix, StandardOutputRefusedAtEachWriteOfASession) {
+  const OutputSession clean = runWithOutput(-1);
+  ASSERT_EQ(clean.status, exitStatus::normalEnd);
+  ASSERT_EQ(clean.viewed.size(), 4u);
+  ASSERT_GT(clean.writes, 20);
+  // Every key was there before it was asked for: only the commands were waited for.
+  EXPECT_EQ(clean.blockedWaits, clean.commands);
+  std::map<std::string, std::string> longest = clean.outputFiles;
+  for (const std::string& seen : clean.viewed) {
+    const std::size_t colon = seen.find(": ");
+    std::string& kept = longest[seen.substr(0, colon)];
+    if (seen.size() - colon - 2 > kept.size()) kept = seen.substr(colon + 2);
+  }
+  for (int write = 0; write < clean.writes; ++write) {
+    SCOPED_TRACE("standard output refused from write " + std::to_string(write + 1));
+    const OutputSession failed = runWithOutput(write);
+    EXPECT_EQ(failed.status, exitStatus::errorStop);
+    EXPECT_EQ(failed.diagnostics,
+              std::vector<std::string>{"vorn: cannot write standard output: injected fault"});
+    EXPECT_EQ(failed.transcript, clean.transcript.substr(0, failed.transcript.size()));
+    ASSERT_LE(failed.viewed.size(), clean.viewed.size());
+    for (std::size_t i = 0; i < failed.viewed.size(); ++i) {
+      EXPECT_EQ(failed.viewed[i], clean.viewed[i]) << "viewing " << i;
+    }
+    for (const auto& [name, content] : failed.outputFiles) {
+      EXPECT_TRUE(longest[name].starts_with(content)) << name << ":\n" << content;
+    }
+    // Each extraction viewed before the failure but the last has its title log line.
+    if (failed.viewed.size() > 1) {
+      auto found = failed.outputFiles.find("fwd.id");
+      ASSERT_NE(found, failed.outputFiles.end());
+      const std::string& log = found->second;
+      EXPECT_GE(static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')),
+                failed.viewed.size() - 1)
+          << log;
+    }
+  }
+}
+
+// What a run showed and left, for runs that must not differ.
+struct Walk {
+  std::vector<std::vector<std::string>> screens;  // at each key
+  std::map<std::string, std::string> outputFiles;
+  std::vector<std::string> viewed;
+  std::vector<std::string> diagnostics;
+  int status = -1;
+  std::uint64_t readAtChange = 0;  // how far the forward file had been read
+};
+
+// The session on `forwardFile`; at the `question`-th message question (from 1; 0 for none),
+// before its key is taken, the forward file becomes `changed`.
+Walk walkChanged(const std::string& forwardFile, int question, const std::string& changed) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.setForwardFile(forwardFile);
+  machine.keys.type(kKeys);
+  Walk walk;
+  machine.viewer = noteViewed(machine.folder, walk.viewed);
+  int questions = 0;
+  machine.keys.onWait([&] {
+    // The folder's name differs from run to run; the rest must not.
+    std::vector<std::string> rows = machine.rows();
+    for (std::string& row : rows) row = sameInEveryRun(machine, row);
+    walk.screens.push_back(std::move(rows));
+    const platform::CellPosition cursor = machine.display.cursor();
+    if (cursor.row < 2 || machine.row(cursor.row - 1) != "Extraigo ? {s/n/Esc=Fin}") return;
+    if (++questions != question) return;
+    const ChannelRecord* forward = machine.machine.channels.findChannel(1);
+    ASSERT_NE(forward, nullptr);
+    walk.readAtChange =
+        machine.posix.seekFile(forward->handle, 0, platform::SeekOrigin::current).value;
+    machine.folder.write("src/fwd", changed);
+  });
+  walk.status = machine.run();
+  walk.diagnostics = machine.diagnostics();
+  walk.outputFiles = filesIn(machine.folder, "out");
+  return walk;
+}
+
+void expectSameWalk(const Walk& changed, const Walk& model) {
+  EXPECT_EQ(changed.status, model.status);
+  EXPECT_EQ(changed.diagnostics, model.diagnostics);
+  ASSERT_EQ(changed.screens.size(), model.screens.size());
+  for (std::size_t i = 0; i < model.screens.size(); ++i) {
+    EXPECT_EQ(changed.screens[i], model.screens[i]) << "screen at key " << i + 1;
+    if (changed.screens[i] != model.screens[i]) break;
+  }
+  EXPECT_EQ(changed.viewed, model.viewed);
+  EXPECT_EQ(changed.outputFiles, model.outputFiles);
+}
+
+// Another program truncates, rewrites or extends the forward file while a question waits for
+// its key. The walk then goes on with the blocks the file holds from where the program had
+// read it: it is the walk of a file made of the old file up to that point and the new one
+// after it, and no byte that the file no longer holds is read.
+TEST(FaultMatrix, AForwardFileChangedAtEachQuestionIsReadAsItIsThen) {
+  const std::string others = message("Otro uno", bodyLines(20)) + message("Otro dos", "y\r\n");
+  struct Change {
+    const char* name;
+    std::string content;
+  };
+  const Change changes[] = {
+      {"truncated", ""},
+      {"rewritten in place", others + others},
+      {"rewritten with the first message alone", message("Primero", bodyLines(14))},
+      {"grown", kForwardFile + message("Sexto", bodyLines(3))},
+  };
+  const Walk unchanged = walkChanged(kForwardFile, 0, "");
+  ASSERT_EQ(unchanged.status, exitStatus::normalEnd);
+  for (int question = 1; question <= 5; ++question) {
+    for (const Change& change : changes) {
+      SCOPED_TRACE(std::string(change.name) + " at question " + std::to_string(question));
+      const Walk changed = walkChanged(kForwardFile, question, change.content);
+      ASSERT_GT(changed.readAtChange, 0u);
+      const std::size_t kept = static_cast<std::size_t>(changed.readAtChange);
+      const std::string spliced = kForwardFile.substr(0, kept) +
+                                  (change.content.size() > kept ? change.content.substr(kept) : "");
+      expectSameWalk(changed, walkChanged(spliced, 0, ""));
+    }
+  }
+  // Truncated at the first question: that message's rest in the block already read, then the
+  // end of the walk.
+  const Walk truncated = walkChanged(kForwardFile, 1, "");
+  EXPECT_EQ(truncated.status, exitStatus::normalEnd);
+  EXPECT_LT(truncated.readAtChange, kForwardFile.size());
+  EXPECT_LT(truncated.screens.size(), unchanged.screens.size());
 }
 
 }  // namespace

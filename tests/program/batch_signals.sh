@@ -5,6 +5,7 @@
 # nobody writes; SIGPIPE when the reader of the output goes; a file-size limit. Keys come from
 # a FIFO the test writes to, so each signal comes at a known moment. Every byte written before
 # the signal is on disk, nothing the run started is left, and the run dies of the signal.
+# Also a forward file that another program changes while a question waits for its key.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 
 question=$'Extraigo ? {s/n/Esc=Fin}\r\n'
@@ -255,4 +256,49 @@ keys 'scarta\r'
 end_by_itself "file-size limit"
 expect_equal "file-size limit: not killed by it" exited "$([ "$STATUS" -lt 128 ] && echo exited || echo "killed by $((STATUS - 128))")"
 expect_equal "file-size limit: the report" 1 "$(grep -ac 'Disk full in module VORN14' "$WORK/transcript")"
+
+# --- the forward file changed by another program while the first question waits for its key
+# (truncated, rewritten in place, grown): the walk goes on with the file as it is then, and
+# nothing read ahead of the question is used
+mkdir -p "$WORK/staging"
+long_messages 30 "$WORK/staging/fwd"
+make_archive long.zip "$WORK/staging/fwd"
+write_settings "$WORK/src/" "$WORK/out/" true "$PKUNZIP_FOLDER"
+questions() { grep -ac 'Extraigo ? {s/n/Esc=Fin}' "$WORK/transcript"; }
+# at_first_question WHAT CHANGE KEYS: the run on long.zip, CHANGE made to the forward file at
+# the first question, then KEYS given and the input ended.
+at_first_question() {
+  start_run
+  keys 'long.zip\r'
+  wait_for_prompt "$question"
+  eval "$2"
+  keys "$3"
+  exec 3>&-
+  end_by_itself "$1"
+  expect_equal "$1: a normal end" 0 "$STATUS"
+  expect_equal "$1: nothing on standard error" "" "$(cat "$WORK/stderr")"
+}
+
+at_first_question "truncated at the question" ': >"$WORK/src/fwd"' 'nnn'
+expect_equal "truncated at the question: one message, then the end" 1 "$(questions)"
+
+at_first_question "rewritten with its first message alone" \
+  'long_messages 1 "$WORK/src/fwd"' 'scarta\rs\rnnn'
+expect_equal "rewritten with its first message alone: one message, then the end" 1 "$(questions)"
+expect_equal "rewritten with its first message alone: the extract whole" "1 1 0" \
+  "$(grep -c 'linea 48 del mensaje 01' "$WORK/out/carta.txt") $(grep -c 'FIN del TXT' \
+    "$WORK/out/carta.txt") $(grep -c 'mensaje 02' "$WORK/out/carta.txt")"
+
+at_first_question "rewritten with other messages" \
+  'long_messages 3 "$WORK/src/fwd.new"; sed "s/del mensaje/del otro/" "$WORK/src/fwd.new" >"$WORK/src/fwd"' \
+  'nsotro\rs\rnnn'
+expect_equal "rewritten with other messages: the walk of the new file" 3 "$(questions)"
+expect_equal "rewritten with other messages: the extract holds the new bytes only" "48 0" \
+  "$(grep -c 'del otro 02' "$WORK/out/otro.txt") $(grep -c 'del mensaje' "$WORK/out/otro.txt")"
+
+at_first_question "grown at the question" \
+  'printf "SB ALL @ WW < N0CALL\r\nNuevo\r\nfinal\r\n/EX\r\n" >>"$WORK/src/fwd"' \
+  "$(printf 'n%.0s' $(seq 40))"
+expect_equal "grown at the question: every message and the new one" "31 1" \
+  "$(questions) $(grep -ac 'Titulo: Nuevo' "$WORK/transcript")"
 finish

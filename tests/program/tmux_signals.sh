@@ -4,6 +4,7 @@
 # question, and SIGHUP and SIGTERM while an unpacker and a viewer that ignore them run. Each
 # time the run dies of the signal, the title log and the extract written before it are on
 # disk, the terminal has its modes and its cursor back, and nothing the run started is left.
+# Also a forward file that another program changes while a question waits for its key.
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
 start_terminal
 
@@ -82,4 +83,45 @@ for signal in HUP TERM; do
   expect_equal "$signal while a stubborn viewer runs: the extract complete" 1 \
     "$(grep -c 'FIN del TXT' "$WORK/out/visto.txt")"
 done
+
+# --- the forward file changed by another program while the first question waits for its
+# key: the walk goes on with the file as it is then
+mkdir -p "$WORK/staging"
+long_messages 30 "$WORK/staging/fwd"
+make_archive long.zip "$WORK/staging/fwd"
+rm -rf "$WORK/staging"
+standard_settings true
+# normal_end WHAT: the run ended by itself with status 0.
+normal_end() {
+  wait_for_end
+  expect_equal "$1: a normal end" 0 "$(cat "$WORK/rc")"
+  expect_terminal_restored "$1"
+}
+
+fresh_run
+open_archive long.zip
+: >"$WORK/src/fwd"
+press n
+normal_end "truncated at the question"
+
+fresh_run
+open_archive long.zip
+long_messages 1 "$WORK/src/fwd"
+extract_as carta
+type_text s
+press Enter
+normal_end "rewritten with its first message alone"
+expect_equal "rewritten with its first message alone: the extract whole" "1 1 0" \
+  "$(grep -c 'linea 48 del mensaje 01' "$WORK/out/carta.txt") $(grep -c 'FIN del TXT' \
+    "$WORK/out/carta.txt") $(grep -c 'mensaje 02' "$WORK/out/carta.txt")"
+
+fresh_run
+open_archive long.zip
+printf 'SB ALL @ WW < N0CALL\r\nNuevo\r\nfinal\r\n/EX\r\n' >>"$WORK/src/fwd"
+press n
+wait_for_text "Titulo: Mensaje 2"
+type_text "$(printf 'n%.0s' $(seq 29))"
+wait_for_text "Titulo: Nuevo"
+press n
+normal_end "grown at the question"
 finish

@@ -70,6 +70,12 @@ class FaultyFiles final : public platform::HostFiles {
       platform::FileHandle handle, std::span<std::uint8_t> into) override;
   platform::Outcome<std::size_t> writeFile(platform::FileHandle handle,
                                            std::span<const std::uint8_t> bytes) override;
+  // Passed on, and counted.
+  void waitBlocked() override {
+    ++blockedWaits_;
+    real_.waitBlocked();
+  }
+  int blockedWaits() const { return blockedWaits_; }
   platform::Outcome<std::uint64_t> seekFile(platform::FileHandle handle, std::int64_t offset,
                                             platform::SeekOrigin origin) override;
   platform::Outcome<bool> isCharacterDevice(platform::FileHandle handle) override;
@@ -113,6 +119,7 @@ class FaultyFiles final : public platform::HostFiles {
   std::size_t readLimit_ = SIZE_MAX;
   std::string injected_;  // the words for the failure this double made, if it made the last
   int shortenAfter_ = -1;
+  int blockedWaits_ = 0;
   bool keepHalf_ = true;
 };
 

@@ -47,6 +47,17 @@ make_archive() {
   (cd "$(dirname "$1")" && zip -q -j "$WORK/src/$name" "$@")
 }
 
+# long_messages COUNT FILE: COUNT messages of about 2.8 KB in forward format, titled
+# "Mensaje N", each body line naming its message: a forward file of many blocks.
+long_messages() {
+  awk -v count="$1" 'BEGIN {
+    for (i = 1; i <= count; i++) {
+      printf "SB ALL @ WW < N0CALL $%04d_N0CALL\r\nMensaje %d\r\n", i, i
+      for (j = 1; j <= 48; j++) printf "linea %02d del mensaje %02d, con texto para llenar bloques\r\n", j, i
+      printf "/EX\r\n"
+    }
+  }' >"$2"
+}
 
 # run_batch INPUTFILE: runs vorn in WORK with stdin and stdout redirected; sets STATUS.
 run_batch() {

@@ -174,6 +174,65 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
   EXPECT_EQ(run.folder.read("otro.txt"), "Titulo\r\n");
 }
 
+// Standard output refused: at its first write, at a later one, and while the report of
+// another error is written. Each is an error stop with its
+// line; the channels are closed with their data first; a report that cannot be written does
+// not hide the error it reports.
+TEST(ErrorStop, AFailedStandardOutputEndsTheRunAsAnErrorStop) {
+  struct Case {
+    const char* name;
+    int failFrom;  // the sink's first refused write
+    bool full;
+    bool laterError;  // the program fails with "File not found" after its output
+    std::vector<std::string> diagnostics;
+  };
+  const Case cases[] = {
+      {"at the first write", 0, true, false, {"vorn: Disk full: standard output: no room"}},
+      {"at a later write", 1, false, false, {"vorn: Device I/O error: standard output: gone"}},
+      {"while another error's report is written",
+       1,
+       false,
+       true,
+       {"vorn: File not found", "vorn: Device I/O error: standard output: gone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndFixture run({Row(1), Column(1)}, true);
+    run.sink.failFrom(c.failFrom, c.full ? "no room" : "gone", c.full);
+    const RunEnd end = runToEnd(run.machine, [&] {
+      run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+      run.machine.output.selectOutput(3);
+      run.machine.output.writeLine("Titulo\r");
+      run.machine.screen.putText("Extraigo ? {s/n/Esc=Fin}");
+      if (c.laterError) raise(ErrorCode::fileNotFound, Place::current());
+      run.machine.screen.putChar('\r');
+    });
+    EXPECT_EQ(end.status, exitStatus::errorStop);
+    EXPECT_EQ(end.diagnostics, c.diagnostics);
+    EXPECT_EQ(run.folder.read("fwd.id"), "Titulo\r\r\n");
+    EXPECT_EQ(run.machine.channels.findChannel(3), nullptr);
+    EXPECT_EQ(run.sink.bytes(), c.failFrom == 0 ? "" : "Extraigo ? {s/n/Esc=Fin}");
+  }
+}
+
+// The output refused only when the end writes it out: an error stop all the same, the
+// channels closed first and the display handed back.
+TEST(EndProgram, StandardOutputRefusedAtTheLastFlushIsAnErrorStop) {
+  EndFixture run({Row(1), Column(1)}, true);
+  run.sink.failAtFlush("No space left on device", true);
+  const RunEnd end = runToEnd(run.machine, [&] {
+    run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
+    run.machine.output.selectOutput(3);
+    run.machine.output.writeLine("Titulo\r");
+    run.machine.screen.putText("Extraigo ? {s/n/Esc=Fin}");
+  });
+  EXPECT_EQ(end.status, exitStatus::errorStop);
+  EXPECT_EQ(end.diagnostics,
+            std::vector<Text>{"vorn: Disk full: standard output: No space left on device"});
+  EXPECT_EQ(run.folder.read("fwd.id"), "Titulo\r\r\n");
+  EXPECT_TRUE(run.display.isShutDown());
+}
+
 // A fault of another kind than a run-time error still ends the run in order: the report, the
 // buffered line on disk, the prompt and the console handed back.
 TEST(ErrorStop, AnyOtherExceptionIsAnErrorStopWithTheChannelsClosed) {

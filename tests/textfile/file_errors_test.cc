@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/posix/posix_errors.h"
 
 namespace vorn {
 namespace {
@@ -64,6 +68,49 @@ TEST(HostError, EveryCauseForEveryRequest) {
     for (std::size_t i = 0; i < kRequests.size(); ++i) {
       EXPECT_EQ(hostError(kRequests[i], row.cause), row.errors[i])
           << "cause " << static_cast<int>(row.cause) << ", request " << i;
+    }
+  }
+}
+
+// Each host error number the file services meet, through its DOS cause, on each request.
+struct HostRow {
+  int errorNumber;
+  std::array<ErrorCode, kRequests.size()> errors;
+};
+
+// clang-format off
+const HostRow kHostTable[] = {
+    //             input output append create transfer device remove search listing
+    {ENOENT,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {ENOTDIR,      {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {ENAMETOOLONG, {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {ELOOP,        {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {EACCES,       {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF}},
+    {EPERM,        {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF}},
+    {EISDIR,       {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF}},
+    {ETXTBSY,      {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD}},
+    {EBUSY,        {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD}},
+    {EROFS,        {PD,   PD,    PD,    PD,    PD,      PD,    PD,    PD,    PD}},
+    {ENOSPC,       {FNF,  TMF,   PFA,   TMF,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {EDQUOT,       {FNF,  TMF,   PFA,   TMF,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {EMFILE,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {ENFILE,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {EIO,          {DF,   DF,    DF,    DF,    DF,      DF,    DF,    DF,    DF}},
+    {ENXIO,        {DU,   DU,    DU,    DU,    DU,      DU,    DU,    DU,    DU}},
+    {ENODEV,       {DU,   DU,    DU,    DU,    DU,      DU,    DU,    DU,    DU}},
+    {ENOMEM,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {EBADF,        {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {EINVAL,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {ESPIPE,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    {EOVERFLOW,    {DIO,  DIO,   DIO,   DIO,   DIO,     DIO,   DIO,   DIO,   DIO}},
+};
+// clang-format on
+
+TEST(HostError, EveryHostErrorNumberForEveryRequest) {
+  for (const HostRow& row : kHostTable) {
+    for (std::size_t i = 0; i < kRequests.size(); ++i) {
+      EXPECT_EQ(hostError(kRequests[i], platform::dosCauseOf(row.errorNumber)), row.errors[i])
+          << std::strerror(row.errorNumber) << ", request " << i;
     }
   }
 }

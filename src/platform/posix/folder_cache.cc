@@ -80,7 +80,7 @@ Outcome<const FolderNames*> FolderCache::names(const std::string& hostFolder,
   Kept reading{};
   ++folderReads_;
   Outcome<std::vector<std::string>> hostNames = readFolder(hostFolder, &reading.state);
-  if (!hostNames.ok()) return {.error = hostNames.error};
+  if (!hostNames.ok()) return {.error = hostNames.error, .hostError = hostNames.hostError};
   reading.names.entries = nameEntries(std::move(hostNames.value), dosFolderLength);
   if (!settled(reading.state, readFrom)) {
     unsettled_ = std::move(reading.names);

@@ -54,10 +54,11 @@ Outcome<FileHandle> refused(DosError cause) {
   return {.value = -1, .error = cause};
 }
 
-// The host's error number for a path that resolution refused.
-int errorNumberOf(DosError resolution) {
-  return resolution == DosError::pathNotFound || resolution == DosError::fileNotFound ? ENOENT
-                                                                                      : EINVAL;
+// The host's error number for a path that resolution refused: the host's own when it gave
+// one, else that of a missing entry.
+template <typename T>
+int errorNumberOf(const Outcome<T>& resolution) {
+  return resolution.hostError != 0 ? resolution.hostError : ENOENT;
 }
 
 }  // namespace
@@ -140,7 +141,7 @@ Outcome<FileHandle> PosixFiles::keep(int descriptor) {
 
 Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess access) {
   Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
-  if (!resolved.ok()) return refused(refusedAs(resolved.error, errorNumberOf(resolved.error)));
+  if (!resolved.ok()) return refused(refusedAs(resolved.error, errorNumberOf(resolved)));
   if (!resolved.value.hostName) return refused(refusedAs(DosError::fileNotFound, ENOENT));
   std::string hostPath = resolved.value.hostPath();
   struct stat status;
@@ -157,7 +158,7 @@ Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess
 
 Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
   Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
-  if (!resolved.ok()) return refused(refusedAs(resolved.error, errorNumberOf(resolved.error)));
+  if (!resolved.ok()) return refused(refusedAs(resolved.error, errorNumberOf(resolved)));
   if (resolved.value.lastComponent.empty()) {
     return refused(refusedAs(DosError::accessDenied, EISDIR));
   }
@@ -257,6 +258,12 @@ void PosixFiles::dropReadAhead(const OpenFile& written) {
   }
 }
 
+void PosixFiles::waitBlocked() {
+  // The block a read in place handed over stays where it is until the next read on its
+  // handle; only what lies ahead of it is forgotten.
+  for (auto& [handle, file] : open_) file->readAheadLength = 0;
+}
+
 Outcome<std::size_t> PosixFiles::writeFile(FileHandle handle, std::span<const std::uint8_t> bytes) {
   OpenFile* file = find(handle);
   if (file == nullptr) return {.error = DosError::invalidHandle};
@@ -338,7 +345,7 @@ Outcome<FoundEntry> PosixFiles::findFirst(const std::string& pattern, std::uint8
                                           DirectorySearch& search) {
   search = DirectorySearch{};
   Outcome<ResolvedPath> resolved = resolvePath(folders_, pattern, false);
-  if (!resolved.ok()) return {.error = refusedAs(resolved.error, errorNumberOf(resolved.error))};
+  if (!resolved.ok()) return {.error = refusedAs(resolved.error, errorNumberOf(resolved))};
   const ResolvedPath& folder = resolved.value;
   std::string wanted = upperCase(folder.lastComponent);
   // A name without wildcards reaches its own entry even when it is hidden, so that a file the
@@ -346,7 +353,7 @@ Outcome<FoundEntry> PosixFiles::findFirst(const std::string& pattern, std::uint8
   if (!holdsWildcard(wanted)) attributeMask |= attribute::hidden;
   if (!wanted.empty()) {
     Outcome<const FolderNames*> names = folders_.names(folder.hostFolder, folder.dosFolderLength);
-    if (!names.ok()) return {.error = refusedAs(names.error, errorNumberOf(names.error))};
+    if (!names.ok()) return {.error = refusedAs(names.error, errorNumberOf(names))};
     if (folder.hostFolder != "/" && maskAdmits(attribute::folder, attributeMask)) {
       for (const char* dots : {".", ".."}) {
         if (matchesPattern(wanted, dots)) search.matches.push_back({dots, dots, attribute::folder});
@@ -370,13 +377,15 @@ Outcome<FoundEntry> PosixFiles::findNext(DirectorySearch& search) {
 
 DosError PosixFiles::deleteFile(const std::string& fullPath) {
   Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
-  if (!resolved.ok()) return refusedAs(resolved.error, errorNumberOf(resolved.error));
+  if (!resolved.ok()) return refusedAs(resolved.error, errorNumberOf(resolved));
   if (!resolved.value.hostName) return refusedAs(DosError::fileNotFound, ENOENT);
   std::string hostPath = resolved.value.hostPath();
   struct stat status;
   if (::lstat(hostPath.c_str(), &status) != 0) return failedWith(errno);
-  if (S_ISDIR(status.st_mode)) return DosError::accessDenied;
-  if (!S_ISLNK(status.st_mode) && !isWritable(hostPath)) return DosError::accessDenied;
+  if (S_ISDIR(status.st_mode)) return refusedAs(DosError::accessDenied, EISDIR);
+  if (!S_ISLNK(status.st_mode) && !isWritable(hostPath)) {
+    return refusedAs(DosError::accessDenied, EACCES);
+  }
   if (::unlink(hostPath.c_str()) != 0) return failedWith(errno);
   return DosError::none;
 }

@@ -34,6 +34,7 @@ class PosixFiles final : public HostFiles {
   Outcome<std::span<const std::uint8_t>> readInPlace(FileHandle handle,
                                                      std::span<std::uint8_t> into) override;
   Outcome<std::size_t> writeFile(FileHandle handle, std::span<const std::uint8_t> bytes) override;
+  void waitBlocked() override;
   Outcome<std::uint64_t> seekFile(FileHandle handle, std::int64_t offset,
                                   SeekOrigin origin) override;
   Outcome<bool> isCharacterDevice(FileHandle handle) override;

@@ -35,26 +35,34 @@ Outcome<std::optional<std::string>> findEntry(FolderCache& folders, const std::s
   struct stat status;
   if (::lstat((hostFolder + component).c_str(), &status) == 0) return {component};
   Outcome<const FolderNames*> names = folders.names(hostFolder, dosFolderLength);
-  if (!names.ok()) return {.error = names.error};
+  if (!names.ok()) return {.error = names.error, .hostError = names.hostError};
   const NamedEntry* entry = names.value->find(upperCase(component));
   if (entry == nullptr) return {std::nullopt};
   return {entry->hostName};
 }
 
-bool isFolder(const std::string& hostPath) {
+// 0 when the path is a folder, else the host's error number for using it as one.
+int notAFolder(const std::string& hostPath) {
   struct stat status;
-  return ::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  if (::stat(hostPath.c_str(), &status) != 0) return errno;
+  return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+}
+
+// A refusal the host gave with its error number.
+template <typename T>
+Outcome<T> hostRefusal(int errorNumber) {
+  return {.error = dosCauseOf(errorNumber), .hostError = errorNumber};
 }
 
 }  // namespace
 
 Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder, struct stat* state) {
   DIR* folder = ::opendir(hostFolder.c_str());
-  if (folder == nullptr) return {.error = dosCauseOf(errno)};
+  if (folder == nullptr) return hostRefusal<std::vector<std::string>>(errno);
   if (state != nullptr && ::fstat(::dirfd(folder), state) != 0) {
     int statError = errno;
     ::closedir(folder);
-    return {.error = dosCauseOf(statError)};
+    return hostRefusal<std::vector<std::string>>(statError);
   }
   std::vector<std::string> names;
   errno = 0;
@@ -64,7 +72,7 @@ Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder, stru
   }
   int readError = errno;
   ::closedir(folder);
-  if (readError != 0) return {.error = dosCauseOf(readError)};
+  if (readError != 0) return hostRefusal<std::vector<std::string>>(readError);
   return {std::move(names)};
 }
 
@@ -113,7 +121,7 @@ std::vector<NamedEntry> nameEntries(std::vector<std::string> hostNames,
 Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
                                             std::size_t dosFolderLength) {
   Outcome<std::vector<std::string>> names = readFolder(hostFolder);
-  if (!names.ok()) return {.error = names.error};
+  if (!names.ok()) return {.error = names.error, .hostError = names.hostError};
   return {nameEntries(std::move(names.value), dosFolderLength)};
 }
 
@@ -121,7 +129,7 @@ Outcome<ResolvedPath> resolvePath(FolderCache& folders, const std::string& fullP
                                   bool findLast) {
   if (fullPath.size() < 3 || (fullPath[0] != 'C' && fullPath[0] != 'c') || fullPath[1] != ':' ||
       !isPathSeparator(fullPath[2])) {
-    return {.error = DosError::pathNotFound};
+    return {.error = DosError::pathNotFound, .hostError = ENOENT};
   }
   ResolvedPath resolved;
   resolved.hostFolder = "/";
@@ -135,16 +143,19 @@ Outcome<ResolvedPath> resolvePath(FolderCache& folders, const std::string& fullP
       break;
     }
     if (component.empty() || component == "." || component == "..") {
-      return {.error = DosError::pathNotFound};
+      return {.error = DosError::pathNotFound, .hostError = ENOENT};
     }
     Outcome<std::optional<std::string>> entry =
         findEntry(folders, resolved.hostFolder, resolved.dosFolderLength, component);
     if (!entry.ok()) {
-      return {.error =
-                  entry.error == DosError::fileNotFound ? DosError::pathNotFound : entry.error};
+      return {.error = entry.error == DosError::fileNotFound ? DosError::pathNotFound : entry.error,
+              .hostError = entry.hostError};
     }
-    if (!entry.value || !isFolder(resolved.hostFolder + *entry.value)) {
-      return {.error = DosError::pathNotFound};
+    if (!entry.value) return {.error = DosError::pathNotFound, .hostError = ENOENT};
+    // A folder on the way that is none, or that the host cannot reach (a loop of links, a
+    // name too long): the path is not found, for the host's own reason.
+    if (const int refusal = notAFolder(resolved.hostFolder + *entry.value); refusal != 0) {
+      return {.error = DosError::pathNotFound, .hostError = refusal};
     }
     resolved.hostFolder += *entry.value + "/";
     resolved.dosFolderLength += 1 + component.size();
@@ -154,7 +165,7 @@ Outcome<ResolvedPath> resolvePath(FolderCache& folders, const std::string& fullP
   if (findLast && !last.empty() && last != "." && last != "..") {
     Outcome<std::optional<std::string>> entry =
         findEntry(folders, resolved.hostFolder, resolved.dosFolderLength, last);
-    if (!entry.ok()) return {.error = entry.error};
+    if (!entry.ok()) return {.error = entry.error, .hostError = entry.hostError};
     resolved.hostName = entry.value;
   }
   return {std::move(resolved)};
@@ -178,11 +189,11 @@ Outcome<std::string> dosFolderOf(FolderCache& folders, const std::string& hostFo
       dosName = natural;
     } else {
       Outcome<const FolderNames*> names = folders.names(parent, dosFolderLength);
-      if (!names.ok()) return {.error = names.error};
+      if (!names.ok()) return {.error = names.error, .hostError = names.hostError};
       for (const NamedEntry& entry : names.value->entries) {
         if (entry.hostName == component) dosName = entry.dosName;
       }
-      if (!dosName) return {.error = DosError::pathNotFound};
+      if (!dosName) return {.error = DosError::pathNotFound, .hostError = ENOENT};
     }
     if (!dosFolder.empty()) dosFolder += '\\';
     dosFolder += *dosName;

@@ -81,7 +81,12 @@ SignalWatch::SignalWatch() {
     sigaction(signal, &action, &saved.action);
     saved_.push_back(saved);
   };
-  for (int signal : kEndingSignals) install(signal, 0);
+  for (int signal : kEndingSignals) {
+    // An invoker that ignores SIGPIPE wants a write to a pipe without a reader to fail, as it
+    // does for its other tools: that failure is then the run's to report.
+    if (signal == SIGPIPE && sigismember(&invokerIgnored_, SIGPIPE) == 1) continue;
+    install(signal, 0);
+  }
   install(SIGALRM, 0);
   install(SIGWINCH, SA_RESTART);
   // Past a file-size limit a write fails (and becomes "Disk full") instead of killing the run.
@@ -148,7 +153,11 @@ SignalWatch::Wait SignalWatch::wait(int fd, short events, int timeoutMs) {
   return result == 0 ? Wait::timedOut : Wait::ready;
 }
 
-bool SignalWatch::writeAll(int fd, std::string_view bytes) {
+bool SignalWatch::writeAll(int fd, std::string_view bytes, int* hostError) {
+  const auto refused = [hostError](int errorNumber) {
+    if (hostError != nullptr) *hostError = errorNumber;
+    return false;
+  };
   struct stat info {};
   if (!bytes.empty() && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     // A regular file always has room: its bytes go in as few writes as it takes.
@@ -161,7 +170,7 @@ bool SignalWatch::writeAll(int fd, std::string_view bytes) {
       } else if (n < 0 && errno == EINTR) {
         endIfSignalled();
       } else {
-        return false;
+        return refused(n < 0 ? errno : ENOSPC);
       }
     }
     return true;
@@ -174,7 +183,7 @@ bool SignalWatch::writeAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const Wait room = wait(fd, POLLOUT, ending_ ? kEndingPatienceMs : -1);
-    if (room == Wait::timedOut) return false;
+    if (room == Wait::timedOut) return refused(0);
     if (room == Wait::interrupted) continue;
     const std::size_t count = std::min(bytes.size() - done, kAtOnce);
     const ssize_t n = ::write(fd, bytes.data() + done, count);
@@ -183,8 +192,9 @@ bool SignalWatch::writeAll(int fd, std::string_view bytes) {
     } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
       continue;
     } else {
-      endIfSignalled();  // a reader gone: SIGPIPE came with the failure
-      return false;
+      const int error = n < 0 ? errno : ENOSPC;
+      endIfSignalled();  // a reader gone: SIGPIPE came with the failure, unless it is ignored
+      return refused(error);
     }
   }
   return true;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// SIGHUP, SIGTERM, SIGINT and SIGPIPE end the run. Their handler only records the signal and
-// interrupts what blocks; where the program waits (a key, a command) or a blocking call comes
-// back interrupted, the ending work that the run registered is done, and the program then
+// SIGHUP, SIGTERM, SIGINT and SIGPIPE end the run (SIGPIPE unless the run was started with it
+// ignored: a write to a pipe with no reader then fails instead). Their handler only records the
+// signal and interrupts what blocks; where the program waits (a key, a command) or a blocking call
+// comes back interrupted, the ending work that the run registered is done, and the program then
 // dies of that signal, as POSIX tools do. SIGWINCH is recorded for the display; SIGXFSZ is
 // ignored, so that a write past a file-size limit fails instead.
 
@@ -38,7 +39,9 @@ class SignalWatch {
   Wait waitWritable(int fd, int timeoutMs);
   // Writes all of `bytes` to `fd`, waiting for room as waitReadable waits; false when the host
   // refuses them (a closed pipe, a full disk) or, in the ending, when no room comes soon.
-  bool writeAll(int fd, std::string_view bytes);
+  // `hostError`, when given, gets the host's error number of a refusal (ENOSPC for a write
+  // that took nothing, 0 for no room in the ending).
+  bool writeAll(int fd, std::string_view bytes, int* hostError = nullptr);
   // For waits and calls of other kinds, called when they are interrupted: an ending signal
   // that has been recorded runs the ending work here and never returns. Does nothing while
   // the ending work runs.

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace vorn::platform {
@@ -17,11 +18,11 @@ StandardOutput::~StandardOutput() {
 }
 
 void StandardOutput::write(std::string_view bytes) {
-  if (bytes.empty()) return;
+  if (bytes.empty() || failure()) return;
   if (bytes.size() > pending_.size() - used_) {
     flush();
     if (bytes.size() >= pending_.size()) {
-      signals_.writeAll(fd_, bytes);
+      writeOut(bytes);
       return;
     }
   }
@@ -31,8 +32,17 @@ void StandardOutput::write(std::string_view bytes) {
 
 void StandardOutput::flush() {
   if (used_ == 0) return;
-  signals_.writeAll(fd_, {pending_.data(), used_});
+  writeOut({pending_.data(), used_});
   used_ = 0;
+}
+
+void StandardOutput::writeOut(std::string_view bytes) {
+  if (failure()) return;
+  int error = 0;
+  if (signals_.writeAll(fd_, bytes, &error)) return;
+  // No room in the ending (a reader that stopped reading) is no failure of the run's own.
+  if (error == 0) return;
+  fail({error == ENOSPC || error == EDQUOT || error == EFBIG, std::strerror(error)});
 }
 
 }  // namespace vorn::platform

@@ -29,11 +29,13 @@ class StandardOutput final : public ByteSink {
   StandardOutput& operator=(const StandardOutput&) = delete;
 
   void write(std::string_view bytes) override;
-  // A write the host refuses (a closed pipe, a full disk) loses the bytes: the output has no
-  // way to report it.
+  // A write the host refuses (a full disk, a file-size limit, a closed pipe while SIGPIPE is
+  // ignored, a fault) is the sink's failure, and every byte after it is dropped.
   void flush() override;
 
  private:
+  void writeOut(std::string_view bytes);
+
   int fd_;
   SignalWatch& signals_;
   std::array<char, 32 * 1024> pending_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace vorn::platform {
 
@@ -23,7 +24,12 @@ void StreamKeys::fill(int timeoutMs) {
   } else if (errno != EINTR && errno != EAGAIN) {
     ended_ = true;
     failed_ = true;
+    failure_ = errno;
   }
+}
+
+std::string StreamKeys::lastFailure() const {
+  return failure_ == 0 ? std::string() : std::string(std::strerror(failure_));
 }
 
 bool StreamKeys::keyWaiting() {

@@ -18,6 +18,7 @@ class StreamKeys final : public KeySource {
   // nullopt at the end of the input, and after a read the host refused.
   std::optional<Key> waitKey() override;
   bool readFailed() const override { return failed_; }
+  std::string lastFailure() const override;
   // Bytes of a file or a pipe are not typed ahead: nothing is dropped.
   void discardWaiting() override {}
 
@@ -31,6 +32,7 @@ class StreamKeys final : public KeySource {
   std::size_t next_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  int failure_ = 0;  // the host's error number of the read that failed
 };
 
 }  // namespace vorn::platform

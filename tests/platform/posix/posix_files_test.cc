@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -272,6 +273,56 @@ TEST_F(PosixFilesTest, ReadsInPlaceHandOverWhatWasReadAheadAndSeeLaterWrites) {
   EXPECT_EQ(files.closeFile(writer.value), DosError::none);
 }
 
+// Another program changes the file while the run waits: truncated, rewritten in place with
+// other bytes, grown. After the wait the next block is the file's as it is then, and the
+// block handed over before the wait still holds what it held.
+TEST_F(PosixFilesTest, AfterAWaitThatBlockedNothingReadAheadIsUsed) {
+  std::string old;
+  for (int i = 0; i < 8192; ++i) old += static_cast<char>('a' + i % 26);
+  struct Change {
+    const char* name;
+    std::string after;     // the file's content after the change
+    std::string expected;  // the next 512-byte block read after the wait
+  };
+  const std::string rewritten(8192, 'R');
+  const Change changes[] = {
+      {"truncated", "", ""},
+      {"cut to its first block", old.substr(0, 512), ""},
+      {"rewritten in place", rewritten, rewritten.substr(512, 512)},
+      {"rewritten shorter", rewritten.substr(0, 700), rewritten.substr(512, 188)},
+      {"grown", old + "NEW", old.substr(512, 512)},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    folder.write("fwd", old);
+    Outcome<FileHandle> reader = files.openFile(dos("FWD"), FileAccess::read);
+    ASSERT_TRUE(reader.ok());
+    std::uint8_t block[512];
+    Outcome<std::span<const std::uint8_t>> first = files.readInPlace(reader.value, block);
+    ASSERT_EQ(first.value.size(), 512u);
+    folder.write("fwd", change.after);
+    files.waitBlocked();
+    EXPECT_EQ(std::string(first.value.begin(), first.value.end()), old.substr(0, 512));
+    std::uint8_t next[512];
+    Outcome<std::span<const std::uint8_t>> got = files.readInPlace(reader.value, next);
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(std::string(got.value.begin(), got.value.end()), change.expected);
+    EXPECT_EQ(files.closeFile(reader.value), DosError::none);
+  }
+
+  // With no wait between, the blocks come from what was read ahead, as a disk cache gives
+  // them: the file is read from the host once for all of them.
+  folder.write("fwd", old);
+  Outcome<FileHandle> reader = files.openFile(dos("FWD"), FileAccess::read);
+  ASSERT_TRUE(reader.ok());
+  std::uint8_t block[512];
+  ASSERT_EQ(files.readFile(reader.value, block).value, 512u);
+  folder.write("fwd", "");
+  EXPECT_EQ(files.readFile(reader.value, block).value, 512u);
+  EXPECT_EQ(std::string(block, block + 512), old.substr(512, 512));
+  EXPECT_EQ(files.closeFile(reader.value), DosError::none);
+}
+
 TEST_F(PosixFilesTest, AZeroByteWriteCutsTheFileAtThePosition) {
   folder.write("cut", "0123456789");
   Outcome<FileHandle> handle = files.openFile(dos("CUT"), FileAccess::readWrite);
@@ -391,6 +442,91 @@ TEST_F(PosixFilesTest, ANameWithoutWildcardsMatchesItsHiddenEntry) {
   EXPECT_EQ(matched[0].hostName, "carta.txt");
   EXPECT_TRUE(search(dos("?.TXT"), 0).empty());
   EXPECT_EQ(search(dos("?.TXT"), attribute::hidden).size(), 1u);
+}
+
+// Each request meets each host refusal it can meet here, and the reason given after it is
+// the host's own error number in its words: a file on the way where a folder should be, a
+// loop of links, a folder where a file should be, no descriptor left.
+TEST_F(PosixFilesTest, EachRefusalOfEachRequestGivesTheHostsReason) {
+  folder.write("carta.txt", "x");
+  folder.makeFolder("sub");
+  folder.write("sub/dentro.txt", "y");
+  ASSERT_EQ(::symlink("loop", folder.host("loop").c_str()), 0);
+  enum class Request { open, create, remove, search };
+  struct Case {
+    const char* name;
+    Request request;
+    std::string path;
+    DosError cause;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"open, a file on the way", Request::open, "CARTA.TXT\\X.TXT", DosError::pathNotFound,
+       "Not a directory"},
+      {"create, a file on the way", Request::create, "CARTA.TXT\\X.TXT", DosError::pathNotFound,
+       "Not a directory"},
+      {"delete, a file on the way", Request::remove, "CARTA.TXT\\X.TXT", DosError::pathNotFound,
+       "Not a directory"},
+      {"search, a file on the way", Request::search, "CARTA.TXT\\*.*", DosError::pathNotFound,
+       "Not a directory"},
+      {"open, a loop of links", Request::open, "loop\\X.TXT", DosError::pathNotFound,
+       "Too many levels of symbolic links"},
+      {"create, a loop of links", Request::create, "loop\\X.TXT", DosError::pathNotFound,
+       "Too many levels of symbolic links"},
+      {"delete, a loop of links", Request::remove, "loop\\X.TXT", DosError::pathNotFound,
+       "Too many levels of symbolic links"},
+      {"search, a loop of links", Request::search, "loop\\*.*", DosError::pathNotFound,
+       "Too many levels of symbolic links"},
+      {"open, a folder", Request::open, "SUB", DosError::accessDenied, "Is a directory"},
+      {"create, a folder", Request::create, "SUB", DosError::accessDenied, "Is a directory"},
+      {"delete, a folder", Request::remove, "SUB", DosError::accessDenied, "Is a directory"},
+      {"open, missing", Request::open, "NADA.TXT", DosError::fileNotFound,
+       "No such file or directory"},
+      {"delete, missing", Request::remove, "NADA.TXT", DosError::fileNotFound,
+       "No such file or directory"},
+      {"search, missing", Request::search, "NADA.*", DosError::fileNotFound,
+       "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PosixFiles fresh(folder.hostPath());
+    DirectorySearch search;
+    const DosError cause =
+        c.request == Request::open     ? fresh.openFile(dos(c.path), FileAccess::read).error
+        : c.request == Request::create ? fresh.createFile(dos(c.path)).error
+        : c.request == Request::remove ? fresh.deleteFile(dos(c.path))
+                                       : fresh.findFirst(dos(c.path), 0, search).error;
+    EXPECT_EQ(cause, c.cause);
+    EXPECT_EQ(fresh.lastFailure(), c.reason);
+  }
+
+  // No descriptor left: a file cannot be opened, nor a folder read to find or create a name.
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  PosixFiles fresh(folder.hostPath());
+  const std::string carta = dos("carta.txt");
+  const std::string nueva = dos("SUB\\NUEVA.TXT");
+  const std::string pattern = dos("SUB\\*.TXT");
+  std::vector<int> taken;
+  struct rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+  const DosError opened = fresh.openFile(carta, FileAccess::read).error;
+  const std::string openReason = fresh.lastFailure();
+  const DosError created = fresh.createFile(nueva).error;
+  const std::string createReason = fresh.lastFailure();
+  DirectorySearch search;
+  const DosError searched = fresh.findFirst(pattern, 0, search).error;
+  const std::string searchReason = fresh.lastFailure();
+  for (int fd : taken) ::close(fd);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(opened, DosError::noFreeHandle);
+  EXPECT_EQ(openReason, "Too many open files");
+  EXPECT_EQ(created, DosError::noFreeHandle);
+  EXPECT_EQ(createReason, "Too many open files");
+  EXPECT_EQ(searched, DosError::noFreeHandle);
+  EXPECT_EQ(searchReason, "Too many open files");
 }
 
 TEST_F(PosixFilesTest, HostPathsAndReasonsForWhatFailed) {

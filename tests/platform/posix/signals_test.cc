@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -137,6 +138,7 @@ TEST(SignalWatchDeathTest, AWriteThatBlocksOnAFullPipeIsEndedBySignals) {
 TEST(SignalWatchDeathTest, AReaderGoneEndsTheRunBySigpipeAfterTheEndingWork) {
   EXPECT_EXIT(
       {
+        std::signal(SIGPIPE, SIG_DFL);  // as a shell starts a command
         SignalWatch watch;
         watch.addEndingWork([] { std::fputs("ending work done", stderr); });
         int ends[2];
@@ -146,6 +148,39 @@ TEST(SignalWatchDeathTest, AReaderGoneEndsTheRunBySigpipeAfterTheEndingWork) {
         std::fputs("the write returned", stderr);
       },
       ::testing::KilledBySignal(SIGPIPE), "^ending work done$");
+}
+
+// An invoker that ignores SIGPIPE (trap '' PIPE) gets the write's failure instead, with its
+// reason, and the signal stays ignored for the run.
+TEST(SignalWatchDeathTest, AnIgnoredSigpipeStaysIgnoredAndTheWriteFails) {
+  EXPECT_EXIT(
+      {
+        std::signal(SIGPIPE, SIG_IGN);
+        SignalWatch watch;
+        watch.addEndingWork([] { std::fputs("ending work done;", stderr); });
+        int ends[2];
+        if (pipe(ends) != 0) std::abort();
+        ::close(ends[0]);
+        int error = 0;
+        const bool written = watch.writeAll(ends[1], "for nobody", &error);
+        struct sigaction during {};
+        sigaction(SIGPIPE, nullptr, &during);
+        std::fprintf(stderr, "%s;%s;%s", written ? "written" : "refused",
+                     error == EPIPE ? "EPIPE" : "other",
+                     during.sa_handler == SIG_IGN ? "ignored" : "handled");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^refused;EPIPE;ignored$");
+}
+
+TEST(SignalWatch, ARefusedWriteGivesTheHostsReason) {
+  const int full = ::open("/dev/full", O_WRONLY);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  SignalWatch watch;
+  int error = 0;
+  EXPECT_FALSE(watch.writeAll(full, "transcript", &error));
+  EXPECT_EQ(error, ENOSPC);
+  ::close(full);
 }
 
 TEST(SignalWatchDeathTest, InTheEndingAFullPipeCostsAMomentNotTheEnding) {

@@ -4,6 +4,7 @@
 #include "platform/posix/signals.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,46 @@ TEST(StandardOutput, AFullPipeThatTakesNothingForAMomentLosesNoByte) {
   reader.join();
   EXPECT_EQ(drained.size(), 300u * 1024u);
   ::close(ends[0]);
+}
+
+// A refused write is the output's failure, named as the host names it; what comes after is
+// dropped, and so is nothing before it.
+TEST(StandardOutput, ARefusedWriteIsItsFailureAndLaterBytesAreDropped) {
+  const int full = ::open("/dev/full", O_WRONLY);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  SignalWatch signals;
+  StandardOutput output(full, signals);
+  output.write("Archivo a descomprimir: ");
+  EXPECT_FALSE(output.failure());
+  output.flush();
+  ASSERT_TRUE(output.failure());
+  EXPECT_TRUE(output.failure()->full);
+  EXPECT_EQ(output.failure()->reason, "No space left on device");
+  output.write(std::string(40000, '.'));
+  output.flush();
+  EXPECT_EQ(output.failure()->reason, "No space left on device");
+  ::close(full);
+}
+
+TEST(StandardOutput, APipeWithoutReaderWhileSigpipeIsIgnoredIsAFailureNotADeath) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction saved {};
+  sigaction(SIGPIPE, &ignore, &saved);
+  {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ::close(ends[0]);
+    SignalWatch signals;
+    StandardOutput output(ends[1], signals);
+    output.write("Titulo: Primero\r\n");
+    output.flush();
+    ASSERT_TRUE(output.failure());
+    EXPECT_FALSE(output.failure()->full);
+    EXPECT_EQ(output.failure()->reason, "Broken pipe");
+    ::close(ends[1]);
+  }
+  sigaction(SIGPIPE, &saved, nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/posix/stream_keys.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ TEST(StreamKeys, AReadTheHostRefusesIsAFailureAndTheEndIsNot) {
   StreamKeys failing(folder, signals);
   EXPECT_EQ(failing.waitKey(), std::nullopt);
   EXPECT_TRUE(failing.readFailed());
+  EXPECT_EQ(failing.lastFailure(), "Is a directory");
   ::close(folder);
 
   int ends[2];
@@ -57,6 +59,24 @@ TEST(StreamKeys, DiscardingDropsNoByteOfTheInput) {
   EXPECT_EQ(keys.waitKey(), (Key{'y', 0}));
   EXPECT_EQ(keys.waitKey(), std::nullopt);
   ::close(ends[0]);
+}
+
+// The terminal side of a pseudo-terminal whose other side has gone reads as an I/O error:
+// a failure with that reason, not the end of the input.
+TEST(StreamKeys, AnInputOutputErrorIsNamedAsSuch) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int side = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(side, 0);
+  ::close(side);
+  SignalWatch signals;
+  StreamKeys keys(master, signals);
+  EXPECT_EQ(keys.waitKey(), std::nullopt);
+  EXPECT_TRUE(keys.readFailed());
+  EXPECT_EQ(keys.lastFailure(), "Input/output error");
+  ::close(master);
 }
 
 }  // namespace
