@@ -15,6 +15,7 @@
 
 #include "platform/headless_display.h"
 #include "platform/posix/posix_command_host.h"
+#include "support/emulation.h"
 #include "support/recording_command_host.h"
 #include "support/string_sink.h"
 #include "support/temp_folder.h"
@@ -169,6 +170,9 @@ TEST_F(RunCommandOnTheHost, TheShellGetsQuotesAndSpacesUnchanged) {
 }
 
 TEST_F(RunCommandOnTheHost, AComspecThatIsMissingIsAnIllegalFunctionCall) {
+  if (!test::emulator().empty()) {
+    GTEST_SKIP() << "under " << test::emulator() << ": " << test::kFailedExecUnseen;
+  }
   std::string variable = "COMSPEC=" + folder_ + "COMMAND.COM";
   std::vector<char*> environment = {variable.data(), nullptr};
   platform::PosixCommandHost host(environment.data());
