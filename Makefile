@@ -36,9 +36,10 @@ test-fuzz: build-fuzz
 	cd build-fuzz && ctest --output-on-failure -j $(JOBS) -L fuzz
 
 # Cross builds for the Raspberry Pi's 64-bit (arm64) and 32-bit (armhf) systems with Debian's
-# cross compilers; their tests run under qemu-user (cmake/debian-cross.cmake).
+# cross compilers; their tests run under qemu-user (cmake/debian-cross.cmake). The configure
+# output stays: it says which Highway each build found and that it runs there.
 cross_build = cmake -S . -B $(2) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/$(1).cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVORN_BENCHMARKS=OFF >/dev/null && \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVORN_BENCHMARKS=OFF && \
 	cmake --build $(2) -j $(JOBS)
 
 build-arm64:
