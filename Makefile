@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build build-sanitized build-fuzz test test-plain test-sanitized test-fuzz fuzz bench demo install clean format
+.PHONY: all build build-sanitized build-fuzz build-arm64 build-armhf test test-plain test-sanitized test-fuzz test-cross fuzz bench demo install clean format
 
 all: build
 
@@ -35,6 +35,23 @@ test-sanitized: build-sanitized
 test-fuzz: build-fuzz
 	cd build-fuzz && ctest --output-on-failure -j $(JOBS) -L fuzz
 
+# Cross builds for the Raspberry Pi's 64-bit (arm64) and 32-bit (armhf) systems with Debian's
+# cross compilers; their tests run under qemu-user (cmake/debian-cross.cmake). The configure
+# output stays: it says which Highway each build found and that it runs there.
+cross_build = cmake -S . -B $(2) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/$(1).cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVORN_BENCHMARKS=OFF && \
+	cmake --build $(2) -j $(JOBS)
+
+build-arm64:
+	$(call cross_build,aarch64-linux-gnu,build-arm64)
+
+build-armhf:
+	$(call cross_build,arm-linux-gnueabihf,build-armhf)
+
+test-cross: build-arm64 build-armhf
+	cd build-arm64 && ctest --output-on-failure -j $(JOBS)
+	cd build-armhf && ctest --output-on-failure -j $(JOBS)
+
 # Each target for FUZZ_SECONDS on its corpus; what it finds goes to build-fuzz/fuzz-found/.
 fuzz: build-fuzz
 	@for target in $$(cd fuzz && ls *_fuzz.cc | sed 's/\.cc$$//'); do \
@@ -60,7 +77,7 @@ install:
 	DESTDIR=$(DESTDIR) cmake --install build-install --strip
 
 clean:
-	rm -rf build build-asan build-fuzz build-install demo-run
+	rm -rf build build-asan build-fuzz build-install build-arm64 build-armhf demo-run
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cc' | xargs clang-format -i

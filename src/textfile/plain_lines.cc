@@ -345,7 +345,8 @@ LineScanner fastestLineScanner() {
 }
 
 PlainLines passPlainLines(const std::uint8_t* at, const std::uint8_t* end,
-                          const std::uint8_t* readable, const SkipWord& word, LineScanner scanner) {
+                          [[maybe_unused]] const std::uint8_t* readable, const SkipWord& word,
+                          LineScanner scanner) {
   switch (scanner) {
 #if defined(VORN_SKIP_AVX512)
     case LineScanner::avx512vbmi:

@@ -11,6 +11,8 @@
 #   status      optional: the expected exit status (default: 0)
 #   files/      optional: each file must be in the working folder afterwards, byte for byte
 #   absent      optional: paths, one a line, that must not be in the working folder afterwards
+#   emulated    optional: why the case cannot hold when vorn runs under an emulator, where it
+#               is then skipped
 #
 # In every file but keys, @WORK@ stands for the working folder, @DOSWORK@ for its DOS form as
 # the listing heading shows it, and @TOOLS@ for the folder of the shipped pkunzip. In both
@@ -65,7 +67,7 @@ run_case_binary() {
     fill_in "$RUN/env"
     mapfile -t settings <"$RUN/env"
   fi
-  (cd "$WORK" && env "${settings[@]}" timeout 20 "$VORN_BINARY" <"$CASE/keys" >"$RUN/stdout" 2>"$RUN/stderr")
+  (cd "$WORK" && env "${settings[@]}" timeout 20 "${VORN_RUN[@]}" <"$CASE/keys" >"$RUN/stdout" 2>"$RUN/stderr")
   STATUS=$?
 }
 
@@ -103,6 +105,10 @@ check_case() {
 }
 
 run_case() {  # DIR
+  if [ -n "${VORN_EMULATOR:-}" ] && [ -e "$1/emulated" ]; then
+    echo "SKIPPED: under $VORN_EMULATOR: $(head -n1 "$1/emulated")"
+    exit 77
+  fi
   set_up_case "$1"
   [ -e "$CASE/about" ] && echo "# $NAME: $(head -n1 "$CASE/about")"
   run_case_binary

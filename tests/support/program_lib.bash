@@ -5,6 +5,10 @@ set -u
 : "${VORN_BINARY:?VORN_BINARY must name the vorn binary}"
 : "${VORN_SOURCE_DIR:?VORN_SOURCE_DIR must name the source tree}"
 PKUNZIP_FOLDER="$VORN_SOURCE_DIR/tools/"
+# VORN_EMULATOR, in a cross build: the emulator that runs the target's binaries, its words
+# separated by spaces. VORN_RUN is the command that starts vorn.
+read -ra VORN_RUN <<<"${VORN_EMULATOR:-}"
+VORN_RUN+=("$VORN_BINARY")
 failures=0
 
 # require_tools TOOL...: ends the test as skipped (status 77) when a tool it runs is missing.
@@ -61,7 +65,7 @@ long_messages() {
 
 # run_batch INPUTFILE: runs vorn in WORK with stdin and stdout redirected; sets STATUS.
 run_batch() {
-  (cd "$WORK" && timeout 20 "$VORN_BINARY" <"$1" >"$WORK/transcript" 2>"$WORK/stderr")
+  (cd "$WORK" && timeout 20 "${VORN_RUN[@]}" <"$1" >"$WORK/transcript" 2>"$WORK/stderr")
   STATUS=$?
 }
 

@@ -18,6 +18,7 @@
 #include "platform/posix/posix_command_host.h"
 #include "platform/posix/posix_files.h"
 #include "support/memory_files.h"
+#include "support/emulation.h"
 #include "support/recording_command_host.h"
 #include "support/string_sink.h"
 #include "support/temp_folder.h"
@@ -239,6 +240,9 @@ TEST(ShellMeaning, OnlyTheShellsOwnStatusesHaveOne) {
 }
 
 TEST_F(RunCommandOnTheHost, AComspecThatIsMissingIsAnIllegalFunctionCall) {
+  if (!test::emulator().empty()) {
+    GTEST_SKIP() << "under " << test::emulator() << ": " << test::kFailedExecUnseen;
+  }
   std::string variable = "COMSPEC=" + folder_ + "COMMAND.COM";
   std::vector<char*> environment = {variable.data(), nullptr};
   platform::PosixCommandHost host(environment.data());

@@ -5,6 +5,7 @@
 
 #include "support/channel_fixture.h"
 #include "support/run_error_matchers.h"
+#include "support/sparse_file.h"
 
 namespace vorn {
 namespace {
@@ -108,6 +109,24 @@ TEST_F(ChannelTableTest, AppendPositioning) {
     channels.closeChannel(2);
     EXPECT_EQ(folder.read(c.name), c.after) << c.name;
   }
+}
+
+// A file past the 4 GiB mark: open for input it is a disk file like any other, and appended
+// to, the text lands on its ^Z out there.
+TEST_F(ChannelTableTest, AFileBeyondFourGibibytesIsReadAndAppendedTo) {
+  if (!test::keepsHoles(folder.hostPath())) GTEST_SKIP() << "/tmp keeps no holes in files";
+  const std::uint64_t far = test::kFourGibibytes + 3;
+  test::writeSparse(folder.host("big.txt"), {{0, "SB"}, {far, "fin\r\n\x1a"}});
+  channels.openChannel("big.txt", 1, OpenMode::input);
+  EXPECT_FALSE(record(1).isDevice);
+  EXPECT_FALSE(channels.atEnd(1));
+  EXPECT_EQ(channels.readByte(record(1), here), 'S');
+  channels.closeChannel(1);
+
+  channels.openChannel("big.txt", 2, OpenMode::append);
+  put(2, "XY");
+  channels.closeChannel(2);
+  EXPECT_EQ(test::readAt(folder.host("big.txt"), far, 64), "fin\r\nXY");
 }
 
 TEST_F(ChannelTableTest, FilesAreFoundAndCreatedInTheCurrentFolder) {

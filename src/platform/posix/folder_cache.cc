@@ -9,6 +9,9 @@
 namespace vorn::platform {
 namespace {
 
+// Stamps after 2038 on every host, 32-bit ones too (the build asks for 64-bit times).
+static_assert(sizeof(time_t) == sizeof(std::int64_t), "build with _TIME_BITS=64");
+
 // Folders kept at once; a run walks only a handful.
 constexpr std::size_t kKeptFolders = 16;
 

@@ -22,6 +22,12 @@
 namespace vorn::platform {
 namespace {
 
+// Offsets, sizes and inode numbers in 64 bits on every host, 32-bit ones too (the build asks
+// for them): a forward file past 2 GiB is a disk file, read and positioned to its end, and a
+// position kept as std::uint64_t reaches the host as it is.
+static_assert(sizeof(off_t) == sizeof(std::uint64_t) && sizeof(ino_t) == sizeof(std::uint64_t),
+              "build with _FILE_OFFSET_BITS=64");
+
 // How far a read of a disk file goes ahead of what was asked, as a disk cache would.
 constexpr std::size_t kReadAhead = 64 * 1024;
 

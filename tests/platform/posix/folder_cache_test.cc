@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -112,6 +113,20 @@ TEST_F(FolderCacheTest, AFolderStampedAheadOfTheClockIsReadEveryTime) {
   EXPECT_EQ(hostNameOf("CARTA.TXT"), "carta.txt");
   EXPECT_EQ(hostNameOf("CARTA.TXT"), "carta.txt");
   EXPECT_EQ(cache.folderReads(), reads + 2);
+}
+
+// Stamps past January 2038, where 32 bits of seconds end, and far past it: the folder is
+// read and its names found (its stamp still ahead of the clock, so read each time).
+TEST_F(FolderCacheTest, AFolderStampedAfter2038IsRead) {
+  folder.write("carta.txt", "x");
+  for (const std::int64_t seconds : {std::int64_t{1} << 31, std::int64_t{4102444800}}) {
+    setModificationTime({seconds, 0});
+    EXPECT_EQ(modificationTime().tv_sec, seconds);
+    const std::uint64_t reads = cache.folderReads();
+    EXPECT_EQ(hostNameOf("CARTA.TXT"), "carta.txt") << seconds;
+    EXPECT_EQ(hostNameOf("NOTA.TXT"), "(none)") << seconds;
+    EXPECT_EQ(cache.folderReads(), reads + 2) << seconds;
+  }
 }
 
 TEST_F(FolderCacheTest, AFolderMadeAgainAtTheSamePathIsReadAgain) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/emulation.h"
 #include "support/temp_folder.h"
 
 namespace vorn::platform {
@@ -135,6 +136,9 @@ TEST(PosixCommandHost, ComspecGetsDashCAndTheLineOrNothingForTheEmptyLine) {
 }
 
 TEST(PosixCommandHost, AnInterpreterThatCannotRunIsKnownToTheParent) {
+  if (!test::emulator().empty()) {
+    GTEST_SKIP() << "under " << test::emulator() << ": " << test::kFailedExecUnseen;
+  }
   TempFolder folder;
   writeFile(folder.host("plain"), "echo not marked runnable\n", 0644);
   writeFile(folder.host("noheader"), "echo hi > " + folder.host("ran\n"), 0755);

@@ -11,12 +11,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "support/sparse_file.h"
 #include "support/temp_folder.h"
 
 namespace vorn::platform {
@@ -332,6 +335,47 @@ TEST_F(PosixFilesTest, AZeroByteWriteCutsTheFileAtThePosition) {
   EXPECT_EQ(files.writeFile(handle.value, {}).value, 0u);
   EXPECT_EQ(files.closeFile(handle.value), DosError::none);
   EXPECT_EQ(folder.read("cut"), "0123");
+}
+
+// A forward file past the 4 GiB mark, nearly all of it a hole: its size, its entry, a seek
+// to its last message, the read there and a cut, each with no offset cut down to 32 bits.
+TEST_F(PosixFilesTest, AFileBeyondFourGibibytesIsReadAndCutWhereItsLastMessageLies) {
+  if (!test::keepsHoles(folder.hostPath())) GTEST_SKIP() << "/tmp keeps no holes in files";
+  const std::uint64_t far = test::kFourGibibytes + 1000;  // no block or page boundary
+  const std::string first = "SB ALL @ WW < N0CALL $1\r\nPrimero\r\ncuerpo\r\n";
+  const std::string last = "\r\n/EX\r\nSB ALL @ WW < N1CALL $2\r\nLejos\r\nfin\r\n/EX\r\n";
+  test::writeSparse(folder.host("fwd"), {{0, first}, {far, last}});
+  const std::uint64_t size = far + last.size();
+
+  const std::vector<FoundEntry> found = search(dos("FWD"), 0);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].attributes, attribute::archive);
+
+  Outcome<FileHandle> handle = files.openFile(dos("FWD"), FileAccess::readWrite);
+  ASSERT_TRUE(handle.ok());
+  Outcome<bool> device = files.isCharacterDevice(handle.value);
+  EXPECT_TRUE(device.ok());
+  EXPECT_FALSE(device.value);
+  EXPECT_EQ(files.seekFile(handle.value, 0, SeekOrigin::end).value, size);
+  EXPECT_EQ(
+      files.seekFile(handle.value, static_cast<std::int64_t>(far) - 2, SeekOrigin::start).value,
+      far - 2);
+  std::vector<std::uint8_t> block(512);
+  Outcome<std::size_t> got = files.readFile(handle.value, block);
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(std::string(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got.value)),
+            std::string(2, '\0') + last);
+  EXPECT_EQ(files.seekFile(handle.value, -4, SeekOrigin::current).value, size - 4);
+  Outcome<std::span<const std::uint8_t>> inPlace = files.readInPlace(handle.value, block);
+  ASSERT_TRUE(inPlace.ok());
+  EXPECT_EQ(std::string(inPlace.value.begin(), inPlace.value.end()), "EX\r\n");
+
+  EXPECT_EQ(files.seekFile(handle.value, -5, SeekOrigin::end).value, size - 5);
+  EXPECT_EQ(files.writeFile(handle.value, {}).value, 0u);
+  const std::uint8_t mark[] = {0x1A};
+  EXPECT_EQ(files.writeFile(handle.value, mark).value, 1u);
+  EXPECT_EQ(files.closeFile(handle.value), DosError::none);
+  EXPECT_EQ(test::readAt(folder.host("fwd"), size - 10, 64), "fin\r\n\x1A");
 }
 
 TEST_F(PosixFilesTest, CharacterDevicesAreTold) {
