@@ -82,9 +82,10 @@ SignalWatch::SignalWatch() {
     saved_.push_back(saved);
   };
   for (int signal : kEndingSignals) {
-    // An invoker that ignores SIGPIPE wants a write to a pipe without a reader to fail, as it
-    // does for its other tools: that failure is then the run's to report.
-    if (signal == SIGPIPE && sigismember(&invokerIgnored_, SIGPIPE) == 1) continue;
+    // What the invoker ignores stays ignored: SIGHUP under nohup, SIGINT for a job a shell
+    // started in the background, SIGPIPE where a write to a pipe without a reader is to fail
+    // (that failure is then the run's to report).
+    if (sigismember(&invokerIgnored_, signal) == 1) continue;
     install(signal, 0);
   }
   install(SIGALRM, 0);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// SIGHUP, SIGTERM, SIGINT and SIGPIPE end the run (SIGPIPE unless the run was started with it
-// ignored: a write to a pipe with no reader then fails instead). Their handler only records the
+// SIGHUP, SIGTERM, SIGINT and SIGPIPE end the run, unless the run was started with one ignored
+// (nohup; a write to a pipe with no reader then fails instead). Their handler only records the
 // signal and interrupts what blocks; where the program waits (a key, a command) or a blocking call
 // comes back interrupted, the ending work that the run registered is done, and the program then
 // dies of that signal, as POSIX tools do. SIGWINCH is recorded for the display; SIGXFSZ is
