@@ -78,6 +78,21 @@ check "broken archive: unzip's failure passed on" 9 $?
 out=$("$helper" broken.zip empty 2>&1)
 check "broken archive: one line" "pkunzip: broken.zip: not a zip archive" "$out"
 
+# Names that unzip would read as patterns unpack their own archive, never a look-alike.
+mkdir -p patterns links
+for name in 'foo[1]' 'foo1' 'a*b' 'axb' 'q?' 'qq' 'b\s*h' 'b\sxh'; do
+  printf '%s' "$name" > member
+  zip -q - member > "patterns/$name.zip"
+done
+rm member
+for name in 'foo[1]' 'a*b' 'q?' 'b\s*h'; do
+  rm -f empty/*
+  TMPDIR=$scratch/links "$helper" "patterns/$name.zip" empty
+  check "pattern characters in $name.zip: status" 0 $?
+  check "pattern characters in $name.zip: its own member" "$name" "$(cat empty/member)"
+done
+check "pattern characters: no link left behind" "" "$(ls -A links)"
+
 # A forward file left in the folder, in any letter case, never outlives an unpacking.
 printf 'other' > other
 zip -q nofwd.zip other
