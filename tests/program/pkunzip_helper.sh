@@ -93,6 +93,22 @@ for name in 'foo[1]' 'a*b' 'q?' 'b\s*h'; do
 done
 check "pattern characters: no link left behind" "" "$(ls -A links)"
 
+# An encrypted archive is refused at once: unzip is never left asking for a password, even
+# where there is a terminal to ask on (script gives the helper one).
+printf 'secret' > member
+zip -q -P pass locked-fwd.zip member
+rm member
+rm -f empty/*
+if command -v script >/dev/null 2>&1; then
+  out=$(timeout 20 script -qec "'$helper' locked-fwd.zip empty 2>&1; echo status \$?" /dev/null </dev/null |
+    tr -d '\r')
+else
+  out=$(timeout 20 "$helper" locked-fwd.zip empty 2>&1; echo "status $?")
+fi
+check "encrypted archive: message and status" \
+  $'pkunzip: locked-fwd.zip: encrypted: its members need a password\nstatus 82' "$out"
+check "encrypted archive: nothing unpacked" "" "$(ls -A empty)"
+
 # A forward file left in the folder, in any letter case, never outlives an unpacking.
 printf 'other' > other
 zip -q nofwd.zip other
