@@ -3,6 +3,9 @@
 // (vorn.ini, which of its values a path came from) around the error's host-terms detail.
 
 #include "extractor/extractor.h"
+
+#include <string_view>
+
 #include "platform/cp437.h"
 #include "system/program_end.h"
 #include "system/run_command.h"
@@ -45,6 +48,16 @@ bool isOverLong(const RunError& error) {
 
 constexpr const char* kPieceNames[] = {"the header", "the title", "the body"};
 
+// Editors that save UTF-8 with a byte-order mark put its three bytes before the first value,
+// where they show as nothing in the path the line names.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+Text byteOrderMarkNote(const Text& sourceFolder) {
+  if (!sourceFolder.starts_with(kByteOrderMark)) return "";
+  return "; vorn.ini begins with a UTF-8 byte-order mark (the bytes EF BB BF), which is read "
+         "as the start of the source folder: save vorn.ini without it";
+}
+
 }  // namespace
 
 Text Extractor::diagnosis(const RunError& error) const {
@@ -78,7 +91,8 @@ Text Extractor::diagnosis(const RunError& error) const {
       }
       return withCause(vorn + "cannot list the source folder " + settings_.sourceFolder +
                            " (value 1 in vorn.ini)",
-                       error);
+                       error) +
+             byteOrderMarkNote(settings_.sourceFolder);
     case Step::unpacking:
       if (commandFailed_) {
         return vorn + "unpacking " + asTyped(archiveName_) + " failed: " + asTyped(error.detail()) +

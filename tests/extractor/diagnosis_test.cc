@@ -203,6 +203,31 @@ TEST(Diagnosis, NoSettingsFileSuggestsInit) {
                 "from"});
 }
 
+TEST(Diagnosis, ASettingsFileWithAByteOrderMarkSaysSo) {
+  TestMachine machine;
+  machine.prepareFolders();
+  const std::string source = "\xEF\xBB\xBF" + machine.dosFolder("src");
+  machine.writeSettings(source, machine.dosFolder("out"), "VER", "");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{
+                "vorn: cannot list the source folder " + source +
+                " (value 1 in vorn.ini): Bad file name: a name holds no byte from 0x80 up, so "
+                "no accented letter (0xEF, \xE2\x88\xA9 in code page 437); vorn.ini begins "
+                "with a UTF-8 byte-order mark (the bytes EF BB BF), which is read as the start "
+                "of the source folder: save vorn.ini without it"});
+}
+
+TEST(Diagnosis, AnAccentedSourceFolderSaysNothingOfAByteOrderMark) {
+  TestMachine machine;
+  machine.prepareFolders();
+  const std::string source = machine.dosFolder("src") + "\xA2\\";
+  machine.writeSettings(source, machine.dosFolder("out"), "VER", "");
+  EXPECT_EQ(machine.run(), 1);
+  ASSERT_EQ(machine.diagnostics().size(), 1u);
+  EXPECT_EQ(machine.diagnostics()[0].find("byte-order mark"), std::string::npos);
+}
+
 TEST(Diagnosis, ANormalEndAndABreakLeaveNone) {
   TestMachine ended;
   ended.prepareFolders();
