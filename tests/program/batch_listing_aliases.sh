@@ -49,6 +49,17 @@ while IFS= read -r cell; do
   expect_equal "typed $typed: the messages of ${archive_of[$typed]}" 1 \
     "$(grep -ac "^Titulo: ${title[${archive_of[$typed]}]}"$'\r$' "$WORK/transcript")"
 done <"$WORK/cells"
+# A listed name typed without its extension, as pkunzip takes it: an alias too reaches its
+# archive.
+for typed in BOLETN~1 plain; do
+  rm -f "$WORK/src/fwd"
+  printf '%s\r\033' "$typed" >"$WORK/keys"
+  run_batch "$WORK/keys"
+  expect_equal "typed $typed: exit status" 0 "$STATUS"
+  expect_equal "typed $typed: the messages of its archive" 1 \
+    "$(grep -ac "^Titulo: ${title[${archive_of[$typed.ZIP]:-$typed.zip}]}"$'\r$' "$WORK/transcript")"
+done
+
 # A name that unzip would read as a pattern, beside the name that pattern matches: its alias
 # unpacks that archive and not the look-alike.
 new_workspace
