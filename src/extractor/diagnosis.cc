@@ -52,6 +52,17 @@ constexpr const char* kPieceNames[] = {"the header", "the title", "the body"};
 // where they show as nothing in the path the line names.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The unpacker folder is shell text: a blank in it, with no quote around it, splits the
+// command where the folder stands, and the shell then finds no such command.
+Text unquotedBlankNote(const Text& unzipFolder, int status) {
+  if (status != 126 && status != 127) return "";
+  if (unzipFolder.find_first_of(" \t") == Text::npos) return "";
+  if (unzipFolder.find_first_of("'\"\\") != Text::npos) return "";
+  return "; the unpacker folder is shell text, so a folder with a space in it needs quotes of "
+         "its own in vorn.ini, as in '" +
+         unzipFolder + "'";
+}
+
 Text byteOrderMarkNote(const Text& sourceFolder) {
   if (!sourceFolder.starts_with(kByteOrderMark)) return "";
   return "; vorn.ini begins with a UTF-8 byte-order mark (the bytes EF BB BF), which is read "
@@ -96,7 +107,8 @@ Text Extractor::diagnosis(const RunError& error) const {
     case Step::unpacking:
       if (commandFailed_) {
         return vorn + "unpacking " + asTyped(archiveName_) + " failed: " + asTyped(error.detail()) +
-               "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)";
+               "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)" +
+               unquotedBlankNote(settings_.unzipFolder, commandStatus_);
       }
       return withDetail(vorn + "unpacking " + archiveName_, error) +
              (commandLine_.size() > kMaxCommandLength
