@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/host_files.h"
+#include "system/machine.h"
 #include "system/program_end.h"
 #include "system/run_command.h"
 #include "textfile/item_rules.h"
@@ -63,6 +65,17 @@ Text unquotedBlankNote(const Text& unzipFolder, int status) {
          unzipFolder + "'";
 }
 
+// A folder setting that names a drive the host does not have: the open or search says only
+// that nothing is there.
+Text missingDriveNote(const Text& folder, platform::HostFiles& files) {
+  if (folder.size() < 2 || folder[1] != ':') return "";
+  const char drive = upperCaseByte(folder[0]);
+  const char current = files.currentDrive();
+  if (drive == current || files.currentFolder(drive)) return "";
+  return std::string("; there is no drive ") + drive + ": here, only " + current +
+         ":, which is the root folder /";
+}
+
 Text byteOrderMarkNote(const Text& sourceFolder) {
   if (!sourceFolder.starts_with(kByteOrderMark)) return "";
   return "; vorn.ini begins with a UTF-8 byte-order mark (the bytes EF BB BF), which is read "
@@ -103,7 +116,8 @@ Text Extractor::diagnosis(const RunError& error) const {
       return withCause(vorn + "cannot list the source folder " + settings_.sourceFolder +
                            " (value 1 in vorn.ini)",
                        error) +
-             byteOrderMarkNote(settings_.sourceFolder);
+             byteOrderMarkNote(settings_.sourceFolder) +
+             missingDriveNote(settings_.sourceFolder, machine_.host.files);
     case Step::unpacking:
       if (commandFailed_) {
         return vorn + "unpacking " + asTyped(archiveName_) + " failed: " + asTyped(error.detail()) +
@@ -126,7 +140,8 @@ Text Extractor::diagnosis(const RunError& error) const {
       if (code == ErrorCode::pathNotFound) {
         return withDetail(vorn + "the output folder " + settings_.outputFolder +
                               " (value 2 in vorn.ini) does not exist",
-                          error);
+                          error) +
+               missingDriveNote(settings_.outputFolder, machine_.host.files);
       }
       return withCause(vorn + "cannot create the title log", error);
     case Step::extractFile:

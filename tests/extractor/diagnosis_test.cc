@@ -228,6 +228,42 @@ TEST(Diagnosis, AnAccentedSourceFolderSaysNothingOfAByteOrderMark) {
   EXPECT_EQ(machine.diagnostics()[0].find("byte-order mark"), std::string::npos);
 }
 
+TEST(Diagnosis, AFolderOnADriveThatIsNotThereSaysSo) {
+  const std::string note = "; there is no drive D: here, only C:, which is the root folder /";
+  TestMachine source;
+  source.prepareFolders();
+  source.writeSettings("D:\\FBB\\", source.dosFolder("out"), "VER", "");
+  EXPECT_EQ(source.run(), 1);
+  ASSERT_EQ(source.diagnostics().size(), 1u);
+  EXPECT_EQ(source.diagnostics()[0],
+            "vorn: cannot list the source folder D:\\FBB\\ (value 1 in vorn.ini): Device "
+            "unavailable" +
+                note);
+
+  TestMachine output;
+  output.prepareFolders();
+  output.writeSettings(output.dosFolder("src"), "d:\\salida\\", "VER", "");
+  output.setForwardFile(message("Primero", "uno"));
+  output.keys.type(archiveLine());
+  EXPECT_EQ(output.run(), 1);
+  ASSERT_EQ(output.diagnostics().size(), 1u);
+  EXPECT_TRUE(output.diagnostics()[0].ends_with(note)) << output.diagnostics()[0];
+
+  // A folder on drive C: that is missing says nothing of drives.
+  TestMachine missing;
+  missing.prepareFolders();
+  missing.writeSettings(missing.dosFolder("src"), "C:\\NADA\\", "VER", "");
+  missing.setForwardFile(message("Primero", "uno"));
+  missing.keys.type(archiveLine());
+  EXPECT_EQ(missing.run(), 1);
+  ASSERT_EQ(missing.diagnostics().size(), 1u);
+  EXPECT_NE(missing.diagnostics()[0].find("the output folder C:\\NADA\\ (value 2 in vorn.ini) "
+                                          "does not exist"),
+            std::string::npos)
+      << missing.diagnostics()[0];
+  EXPECT_EQ(missing.diagnostics()[0].find("drive"), std::string::npos);
+}
+
 TEST(Diagnosis, ANormalEndAndABreakLeaveNone) {
   TestMachine ended;
   ended.prepareFolders();
