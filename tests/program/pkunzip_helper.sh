@@ -93,6 +93,25 @@ for name in 'foo[1]' 'a*b' 'q?' 'b\s*h'; do
 done
 check "pattern characters: no link left behind" "" "$(ls -A links)"
 
+# A signal that ends an unpacking through a link takes the link with it: an unzip that waits
+# is ended with the helper, as a terminal's signal reaches them both.
+if command -v setsid >/dev/null 2>&1 && command -v pgrep >/dev/null 2>&1; then
+  mkdir -p slow-bin links-signal
+  printf '#!/bin/sh\nexec sleep 30\n' > slow-bin/unzip
+  chmod +x slow-bin/unzip
+  PATH="$scratch/slow-bin:$PATH" TMPDIR=$scratch/links-signal setsid "$helper" 'patterns/foo[1].zip' empty &
+  helper_pid=$!
+  for _ in $(seq 200); do
+    [ -n "$(ls -A links-signal)" ] && pgrep -f "$scratch/slow-bin/unzip|sleep 30" >/dev/null && break
+    sleep 0.05
+  done
+  check "signal while unpacking: the link was made" 1 "$(ls -A links-signal | wc -l)"
+  kill -TERM -- "-$helper_pid"
+  wait "$helper_pid"
+  check "signal while unpacking: status" 143 $?
+  check "signal while unpacking: no link left behind" "" "$(ls -A links-signal)"
+fi
+
 # An encrypted archive is refused at once: unzip is never left asking for a password, even
 # where there is a terminal to ask on (script gives the helper one).
 printf 'secret' > member
