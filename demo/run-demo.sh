@@ -19,15 +19,10 @@ for tool in zip unzip less iconv; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
 done
 
-# Folders go into command lines unquoted, so keep to plain characters.
-plain() {
-  case $1 in
-    /*) ;;
-    *) return 1 ;;
-  esac
-  case $1 in
-    *[!A-Za-z0-9/._-]*) return 1 ;;
-  esac
+# A text in single quotes, as the shell reads it back: the viewer value and the unpacker's
+# folder are shell text in the command lines, where the folders vorn forms are quoted by it.
+quoted() {
+  printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
 }
 
 # Whether every part of a path is a DOS name (eight characters, a dot and three at most)
@@ -47,23 +42,17 @@ dosPath() {
 
 mkdir -p "$run"
 run=$(cd "$run" && pwd)
-plain "$run/" || fail "$run: use a folder whose path has only letters, digits and . _ - / (set VORN_DEMO_DIR)"
 # Otherwise the folders are given relative to the scratch folder, where the program runs.
 folders=$run/
 dosPath "$run/" || folders=
 
-rm -rf "$run/in" "$run/out" "$run/staging" "$run/tools"
+rm -rf "$run/in" "$run/out" "$run/staging"
 mkdir -p "$run/in" "$run/out" "$run/staging"
 cp "$demo/fwd" "$run/staging/fwd"
 (cd "$run/staging" && zip -q -X ../in/demo.zip fwd)
 rm -rf "$run/staging"
 
-tools=$root/tools/
-if ! plain "$tools"; then
-  mkdir -p "$run/tools"
-  cp "$root/tools/pkunzip" "$root/tools/vorn-view" "$run/tools/"
-  tools=$run/tools/
-fi
+tools=$(quoted "$root/tools/")
 
 # Source folder, output folder, viewer, unpacker's folder: one a line, with DOS line ends.
 printf '%s\r\n' "${folders}in/" "${folders}out/" "${tools}vorn-view" "$tools" >"$run/vorn.ini"

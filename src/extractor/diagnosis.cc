@@ -4,7 +4,12 @@
 
 #include "console/redirected_output.h"
 #include "extractor/extractor.h"
+
+#include <string_view>
+
 #include "platform/cp437.h"
+#include "platform/host_files.h"
+#include "system/machine.h"
 #include "system/program_end.h"
 #include "system/run_command.h"
 #include "textfile/item_rules.h"
@@ -46,6 +51,38 @@ bool isOverLong(const RunError& error) {
 
 constexpr const char* kPieceNames[] = {"the header", "the title", "the body"};
 
+// Editors that save UTF-8 with a byte-order mark put its three bytes before the first value,
+// where they show as nothing in the path the line names.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The unpacker folder is shell text: a blank in it, with no quote around it, splits the
+// command where the folder stands, and the shell then finds no such command.
+Text unquotedBlankNote(const Text& unzipFolder, int status) {
+  if (status != 126 && status != 127) return "";
+  if (unzipFolder.find_first_of(" \t") == Text::npos) return "";
+  if (unzipFolder.find_first_of("'\"\\") != Text::npos) return "";
+  return "; the unpacker folder is shell text, so a folder with a space in it needs quotes of "
+         "its own in vorn.ini, as in '" +
+         unzipFolder + "'";
+}
+
+// A folder setting that names a drive the host does not have: the open or search says only
+// that nothing is there.
+Text missingDriveNote(const Text& folder, platform::HostFiles& files) {
+  if (folder.size() < 2 || folder[1] != ':') return "";
+  const char drive = upperCaseByte(folder[0]);
+  const char current = files.currentDrive();
+  if (drive == current || files.currentFolder(drive)) return "";
+  return std::string("; there is no drive ") + drive + ": here, only " + current +
+         ":, which is the root folder /";
+}
+
+Text byteOrderMarkNote(const Text& sourceFolder) {
+  if (!sourceFolder.starts_with(kByteOrderMark)) return "";
+  return "; vorn.ini begins with a UTF-8 byte-order mark (the bytes EF BB BF), which is read "
+         "as the start of the source folder: save vorn.ini without it";
+}
+
 }  // namespace
 
 Text Extractor::diagnosis(const RunError& error) const {
@@ -81,11 +118,14 @@ Text Extractor::diagnosis(const RunError& error) const {
       }
       return withCause(vorn + "cannot list the source folder " + settings_.sourceFolder +
                            " (value 1 in vorn.ini)",
-                       error);
+                       error) +
+             byteOrderMarkNote(settings_.sourceFolder) +
+             missingDriveNote(settings_.sourceFolder, machine_.host.files);
     case Step::unpacking:
       if (commandFailed_) {
         return vorn + "unpacking " + asTyped(archiveName_) + " failed: " + asTyped(error.detail()) +
-               "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)";
+               "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)" +
+               unquotedBlankNote(settings_.unzipFolder, commandStatus_);
       }
       return withDetail(vorn + "unpacking " + archiveName_, error) +
              (commandLine_.size() > kMaxCommandLength
@@ -103,7 +143,8 @@ Text Extractor::diagnosis(const RunError& error) const {
       if (code == ErrorCode::pathNotFound) {
         return withDetail(vorn + "the output folder " + settings_.outputFolder +
                               " (value 2 in vorn.ini) does not exist",
-                          error);
+                          error) +
+               missingDriveNote(settings_.outputFolder, machine_.host.files);
       }
       return withCause(vorn + "cannot create the title log", error);
     case Step::extractFile:

@@ -75,10 +75,11 @@ int Extractor::unpackArchive() {
   step_ = Step::unpacking;
   const Settings& s = settings_;
   // The unpacker's folder is the operator's command text; the archive and the target folder
-  // are paths the program forms.
+  // are paths the program forms. pkunzip adds ".ZIP" to an archive name without extension,
+  // so the name typed so (a listed alias too) reaches the archive pkunzip would have found.
   CommandLine commandLine;
   commandLine.command(joinText(s.unzipFolder, "pkunzip "));
-  commandLine.path(joinText(s.sourceFolder, archiveName));
+  commandLine.path(joinText(s.sourceFolder, archiveName), ".ZIP");
   commandLine.command(" ");
   commandLine.path(s.sourceFolder);
   return runCommandLine(commandLine);

@@ -10,10 +10,27 @@
 namespace vorn {
 namespace {
 
-// The host path an open of `dosPath` reaches, or the text itself where there is none.
-std::string hostPathFor(const Text& dosPath, platform::HostFiles& files) {
+// Whether a full path (no wildcards) names a file that is there, hidden or not.
+bool isThere(const FullPath& full, platform::HostFiles& files) {
+  platform::DirectorySearch search;
+  return files.findFirst(full.path, 0, search).ok();
+}
+
+// Whether the last component of a full path has an extension.
+bool hasExtension(const Text& fullPath) {
+  const std::size_t name = fullPath.find_last_of("\\/");
+  return fullPath.find('.', name == Text::npos ? 0 : name + 1) != Text::npos;
+}
+
+// The host path an open of `dosPath` reaches, or the text itself where there is none; a
+// missing file whose name has no extension is looked for with `extension` added first.
+std::string hostPathFor(const Text& dosPath, const Text& extension, platform::HostFiles& files) {
   std::optional<FullPath> full = fullPathOf(dosPath, files);
   if (!full || full->isPattern) return dosPath;
+  if (!extension.empty() && !hasExtension(full->path) && !isThere(*full, files)) {
+    std::optional<FullPath> extended = fullPathOf(dosPath + extension, files);
+    if (extended && !extended->isPattern && isThere(*extended, files)) full = extended;
+  }
   std::optional<std::string> host = files.openedHostPath(full->path, full->caseKept);
   return host ? *host : dosPath;
 }
@@ -21,12 +38,17 @@ std::string hostPathFor(const Text& dosPath, platform::HostFiles& files) {
 }  // namespace
 
 CommandLine& CommandLine::command(Text text) {
-  parts_.push_back({std::move(text), false});
+  parts_.push_back({std::move(text), false, {}});
   return *this;
 }
 
 CommandLine& CommandLine::path(Text dosPath) {
-  parts_.push_back({std::move(dosPath), true});
+  parts_.push_back({std::move(dosPath), true, {}});
+  return *this;
+}
+
+CommandLine& CommandLine::path(Text dosPath, Text extension) {
+  parts_.push_back({std::move(dosPath), true, std::move(extension)});
   return *this;
 }
 
@@ -39,7 +61,8 @@ Text CommandLine::dosText(Place at) const {
 platform::CommandText CommandLine::resolved(platform::HostFiles& files, Place at) const {
   platform::CommandText line{.dos = dosText(at), .host = {}};
   for (const Part& part : parts_) {
-    line.host += part.isPath ? platform::shellQuoted(hostPathFor(part.text, files)) : part.text;
+    line.host += part.isPath ? platform::shellQuoted(hostPathFor(part.text, part.extension, files))
+                             : part.text;
   }
   return line;
 }

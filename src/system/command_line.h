@@ -19,6 +19,12 @@ class CommandLine {
   // A path the program formed (a file or, ending in "\", a folder; empty for the current
   // folder). Handed over as the host path that an open of it reaches, quoted.
   CommandLine& path(Text dosPath);
+  // A path for a command that also looks for the file with `extension` added when the name
+  // has none, as an unpacker looks for its archive: where the path reaches no file and the
+  // path with the extension reaches one, that file's host path is handed over, so that a
+  // name typed without its extension finds the file under its alias too. The DOS text is the
+  // path as formed.
+  CommandLine& path(Text dosPath, Text extension);
 
   // The line as DOS text: every part end to end ("Illegal function call" past the longest
   // Text).
@@ -32,6 +38,7 @@ class CommandLine {
   struct Part {
     Text text;
     bool isPath = false;
+    Text extension;  // tried when the path reaches no file and its name has none
   };
   std::vector<Part> parts_;
 };

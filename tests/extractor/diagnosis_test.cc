@@ -203,6 +203,67 @@ TEST(Diagnosis, NoSettingsFileSuggestsInit) {
                 "from"});
 }
 
+TEST(Diagnosis, ASettingsFileWithAByteOrderMarkSaysSo) {
+  TestMachine machine;
+  machine.prepareFolders();
+  const std::string source = "\xEF\xBB\xBF" + machine.dosFolder("src");
+  machine.writeSettings(source, machine.dosFolder("out"), "VER", "");
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{
+                "vorn: cannot list the source folder " + source +
+                " (value 1 in vorn.ini): Bad file name: a name holds no byte from 0x80 up, so "
+                "no accented letter (0xEF, \xE2\x88\xA9 in code page 437); vorn.ini begins "
+                "with a UTF-8 byte-order mark (the bytes EF BB BF), which is read as the start "
+                "of the source folder: save vorn.ini without it"});
+}
+
+TEST(Diagnosis, AnAccentedSourceFolderSaysNothingOfAByteOrderMark) {
+  TestMachine machine;
+  machine.prepareFolders();
+  const std::string source = machine.dosFolder("src") + "\xA2\\";
+  machine.writeSettings(source, machine.dosFolder("out"), "VER", "");
+  EXPECT_EQ(machine.run(), 1);
+  ASSERT_EQ(machine.diagnostics().size(), 1u);
+  EXPECT_EQ(machine.diagnostics()[0].find("byte-order mark"), std::string::npos);
+}
+
+TEST(Diagnosis, AFolderOnADriveThatIsNotThereSaysSo) {
+  const std::string note = "; there is no drive D: here, only C:, which is the root folder /";
+  TestMachine source;
+  source.prepareFolders();
+  source.writeSettings("D:\\FBB\\", source.dosFolder("out"), "VER", "");
+  EXPECT_EQ(source.run(), 1);
+  ASSERT_EQ(source.diagnostics().size(), 1u);
+  EXPECT_EQ(source.diagnostics()[0],
+            "vorn: cannot list the source folder D:\\FBB\\ (value 1 in vorn.ini): Device "
+            "unavailable" +
+                note);
+
+  TestMachine output;
+  output.prepareFolders();
+  output.writeSettings(output.dosFolder("src"), "d:\\salida\\", "VER", "");
+  output.setForwardFile(message("Primero", "uno"));
+  output.keys.type(archiveLine());
+  EXPECT_EQ(output.run(), 1);
+  ASSERT_EQ(output.diagnostics().size(), 1u);
+  EXPECT_TRUE(output.diagnostics()[0].ends_with(note)) << output.diagnostics()[0];
+
+  // A folder on drive C: that is missing says nothing of drives.
+  TestMachine missing;
+  missing.prepareFolders();
+  missing.writeSettings(missing.dosFolder("src"), "C:\\NADA\\", "VER", "");
+  missing.setForwardFile(message("Primero", "uno"));
+  missing.keys.type(archiveLine());
+  EXPECT_EQ(missing.run(), 1);
+  ASSERT_EQ(missing.diagnostics().size(), 1u);
+  EXPECT_NE(missing.diagnostics()[0].find("the output folder C:\\NADA\\ (value 2 in vorn.ini) "
+                                          "does not exist"),
+            std::string::npos)
+      << missing.diagnostics()[0];
+  EXPECT_EQ(missing.diagnostics()[0].find("drive"), std::string::npos);
+}
+
 TEST(Diagnosis, ANormalEndAndABreakLeaveNone) {
   TestMachine ended;
   ended.prepareFolders();

@@ -310,6 +310,36 @@ INSTANTIATE_TEST_SUITE_P(
                       UnpackerStatusCase{"Usage", 2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The unpacker folder is shell text: one with a blank in it is told to take quotes of its own,
+// while one the operator quoted, or a failure that is not the shell's, gets no such hint.
+TEST(ProgramFlow, AnUnpackerFolderWithABlankThatTheShellSplitSaysToQuoteIt) {
+  struct Case {
+    const char* unzipFolder;
+    int status;
+    bool hinted;
+  };
+  const Case cases[] = {
+      {"/opt/My Tools/", 127, true},    {"/opt/My Tools/", 126, true}, {"/opt/My Tools/", 1, false},
+      {"'/opt/My Tools/'", 127, false}, {"/opt/tools/", 127, false},
+  };
+  for (const Case& c : cases) {
+    TestMachine machine;
+    machine.prepareFolders();
+    machine.writeSettings(machine.dosFolder("src"), machine.dosFolder("out"), "VER", c.unzipFolder);
+    machine.commands.exitWith(0, c.status);
+    machine.keys.type(archiveLine());
+    EXPECT_EQ(machine.run(), 1) << c.unzipFolder;
+    ASSERT_EQ(machine.diagnostics().size(), 1u) << c.unzipFolder;
+    const std::string hint = std::string("; the unpacker folder is shell text, so a folder with ") +
+                             "a space in it needs quotes of its own in vorn.ini, as in '" +
+                             c.unzipFolder + "'";
+    const std::string& line = machine.diagnostics()[0];
+    const bool endsWithHint = line.size() > hint.size() &&
+                              line.compare(line.size() - hint.size(), hint.size(), hint) == 0;
+    EXPECT_EQ(endsWithHint, c.hinted) << c.unzipFolder << " " << c.status << ": " << line;
+  }
+}
+
 // The same report, address and all, as a forward file that is not there.
 TEST(ProgramFlow, AFailingUnpackerGivesTheReportOfAMissingForwardFile) {
   TestMachine failed;

@@ -51,6 +51,27 @@ for kind in missing unrunnable; do
     "$(last_stderr_line)"
 done
 
+# --- The shipped pkunzip in a folder with a space: as shell text the folder splits the
+# command, and the line says to quote it; quoted in vorn.ini, it unpacks.
+new_workspace
+message Nuevo >"$WORK/fwd"
+make_archive arch.zip "$WORK/fwd"
+rm "$WORK/fwd"
+mkdir "$WORK/My Tools"
+cp "$PKUNZIP_FOLDER/pkunzip" "$WORK/My Tools/"
+write_settings "$WORK/src/" "$WORK/out/" true "$WORK/My Tools/"
+printf 'arch.zip\r\033' >"$WORK/keys"
+run_batch "$WORK/keys"
+expect_equal "unpacker folder with a space: exit status" 1 "$STATUS"
+expect_equal "unpacker folder with a space: the line on standard error" \
+  "vorn: unpacking arch.zip failed: the command line \"$WORK/My Tools/pkunzip $WORK/src/arch.zip $WORK/src/\" ended with status 127 (the shell found no such command); no forward file is read; check the unpacker folder (value 4 in vorn.ini); the unpacker folder is shell text, so a folder with a space in it needs quotes of its own in vorn.ini, as in '$WORK/My Tools/'" \
+  "$(last_stderr_line)"
+write_settings "$WORK/src/" "$WORK/out/" true "'$WORK/My Tools/'"
+run_batch "$WORK/keys"
+expect_equal "unpacker folder quoted: exit status" 0 "$STATUS"
+expect_equal "unpacker folder quoted: the message offered" 1 \
+  "$(grep -ac $'^Titulo: Nuevo\r$' "$WORK/transcript")"
+
 # --- A viewer that does not exist.
 new_workspace
 { message Primero; message Segundo; } >"$WORK/fwd"

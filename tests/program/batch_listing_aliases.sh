@@ -49,4 +49,29 @@ while IFS= read -r cell; do
   expect_equal "typed $typed: the messages of ${archive_of[$typed]}" 1 \
     "$(grep -ac "^Titulo: ${title[${archive_of[$typed]}]}"$'\r$' "$WORK/transcript")"
 done <"$WORK/cells"
+# A listed name typed without its extension, as pkunzip takes it: an alias too reaches its
+# archive.
+for typed in BOLETN~1 plain; do
+  rm -f "$WORK/src/fwd"
+  printf '%s\r\033' "$typed" >"$WORK/keys"
+  run_batch "$WORK/keys"
+  expect_equal "typed $typed: exit status" 0 "$STATUS"
+  expect_equal "typed $typed: the messages of its archive" 1 \
+    "$(grep -ac "^Titulo: ${title[${archive_of[$typed.ZIP]:-$typed.zip}]}"$'\r$' "$WORK/transcript")"
+done
+
+# A name that unzip would read as a pattern, beside the name that pattern matches: its alias
+# unpacks that archive and not the look-alike.
+new_workspace
+for archive in 'foo[1].zip' foo1.zip; do
+  printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\nDe %s\r\nHola\r\n/EX\r\n' "$archive" >"$WORK/fwd"
+  (cd "$WORK" && zip -q -j "$WORK/src/$archive" fwd)
+done
+rm "$WORK/fwd"
+write_settings "$WORK/src/" "$WORK/out/" true "$PKUNZIP_FOLDER"
+printf 'FOO_1_~1.ZIP\r\033' >"$WORK/keys"
+run_batch "$WORK/keys"
+expect_equal "typed FOO_1_~1.ZIP: exit status" 0 "$STATUS"
+expect_equal "typed FOO_1_~1.ZIP: the messages of foo[1].zip" 1 \
+  "$(grep -acF $'Titulo: De foo[1].zip\r' "$WORK/transcript")"
 finish

@@ -78,6 +78,56 @@ check "broken archive: unzip's failure passed on" 9 $?
 out=$("$helper" broken.zip empty 2>&1)
 check "broken archive: one line" "pkunzip: broken.zip: not a zip archive" "$out"
 
+# Names that unzip would read as patterns unpack their own archive, never a look-alike.
+mkdir -p patterns links
+for name in 'foo[1]' 'foo1' 'a*b' 'axb' 'q?' 'qq' 'b\s*h' 'b\sxh'; do
+  printf '%s' "$name" > member
+  zip -q - member > "patterns/$name.zip"
+done
+rm member
+for name in 'foo[1]' 'a*b' 'q?' 'b\s*h'; do
+  rm -f empty/*
+  TMPDIR=$scratch/links "$helper" "patterns/$name.zip" empty
+  check "pattern characters in $name.zip: status" 0 $?
+  check "pattern characters in $name.zip: its own member" "$name" "$(cat empty/member)"
+done
+check "pattern characters: no link left behind" "" "$(ls -A links)"
+
+# A signal that ends an unpacking through a link takes the link with it: an unzip that waits
+# is ended with the helper, as a terminal's signal reaches them both.
+if command -v setsid >/dev/null 2>&1 && command -v pgrep >/dev/null 2>&1; then
+  mkdir -p slow-bin links-signal
+  printf '#!/bin/sh\nexec sleep 30\n' > slow-bin/unzip
+  chmod +x slow-bin/unzip
+  PATH="$scratch/slow-bin:$PATH" TMPDIR=$scratch/links-signal setsid "$helper" 'patterns/foo[1].zip' empty &
+  helper_pid=$!
+  for _ in $(seq 200); do
+    [ -n "$(ls -A links-signal)" ] && pgrep -f "$scratch/slow-bin/unzip|sleep 30" >/dev/null && break
+    sleep 0.05
+  done
+  check "signal while unpacking: the link was made" 1 "$(ls -A links-signal | wc -l)"
+  kill -TERM -- "-$helper_pid"
+  wait "$helper_pid"
+  check "signal while unpacking: status" 143 $?
+  check "signal while unpacking: no link left behind" "" "$(ls -A links-signal)"
+fi
+
+# An encrypted archive is refused at once: unzip is never left asking for a password, even
+# where there is a terminal to ask on (script gives the helper one).
+printf 'secret' > member
+zip -q -P pass locked-fwd.zip member
+rm member
+rm -f empty/*
+if command -v script >/dev/null 2>&1; then
+  out=$(timeout 20 script -qec "'$helper' locked-fwd.zip empty 2>&1; echo status \$?" /dev/null </dev/null |
+    tr -d '\r')
+else
+  out=$(timeout 20 "$helper" locked-fwd.zip empty 2>&1; echo "status $?")
+fi
+check "encrypted archive: message and status" \
+  $'pkunzip: locked-fwd.zip: encrypted: its members need a password\nstatus 82' "$out"
+check "encrypted archive: nothing unpacked" "" "$(ls -A empty)"
+
 # A forward file left in the folder, in any letter case, never outlives an unpacking.
 printf 'other' > other
 zip -q nofwd.zip other

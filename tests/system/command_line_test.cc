@@ -77,5 +77,36 @@ TEST_F(CommandLineTest, APathThatNamesNoHostPathIsHandedOverAsFormedQuoted) {
   }
 }
 
+TEST_F(CommandLineTest, AnArchiveNameWithoutExtensionReachesTheArchiveTheUnpackerFinds) {
+  folder.write("bolet\xC3\xADn.zip", "PK");
+  folder.write("plain.zip", "PK");
+  folder.write("bare", "PK");
+  folder.write("bare.zip", "PK");
+  struct Case {
+    const char* what;
+    std::string dosPath;
+    std::string hostPath;  // before quoting
+  };
+  const Case cases[] = {
+      {"an alias typed without its extension", dos("BOLETN~1"), folder.host("bolet\xC3\xADn.zip")},
+      {"a plain name typed without its extension", dos("PLAIN"), folder.host("plain.zip")},
+      {"a name with its extension", dos("plain.ZIP"), folder.host("plain.zip")},
+      {"a file that is there without an extension", dos("bare"), folder.host("bare")},
+      {"no file either way, as it would be created", dos("nada"), folder.host("nada")},
+      {"an extension of its own that is not there", dos("plain.arj"), folder.host("plain.arj")},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    line.command("pkunzip ").path(c.dosPath, ".ZIP");
+    const platform::CommandText text = line.resolved(files);
+    EXPECT_EQ(text.dos, "pkunzip " + c.dosPath) << c.what;
+    EXPECT_EQ(text.host, "pkunzip '" + c.hostPath + "'") << c.what;
+  }
+  // Without an extension to try, a missing name stays as it would be created.
+  CommandLine viewer;
+  viewer.command("less ").path(dos("PLAIN"));
+  EXPECT_EQ(viewer.resolved(files).host, "less '" + folder.host("PLAIN") + "'");
+}
+
 }  // namespace
 }  // namespace vorn
