@@ -9,22 +9,30 @@
 
 #include "base/vector_targets.h"
 
+namespace vorn {
+
+#if (HWY_TARGETS & (HWY_TARGETS - 1)) == 0
+// One target compiled (as on processors Highway knows no vectors of): one version for all.
+#define VORN_VECTOR_VERSIONS(FUNC) \
+  { &HWY_STATIC_DISPATCH(FUNC) }
+inline std::size_t vectorVersionIndex(VectorTarget) {
+  return 0;
+}
+#else
 // The versions of FUNC in Highway's order of targets: the first entry is never picked.
 #define VORN_VECTOR_VERSIONS(FUNC) \
   { &HWY_STATIC_DISPATCH(FUNC), HWY_CHOOSE_TARGET_LIST(FUNC), HWY_CHOOSE_FALLBACK(FUNC) }
-
-namespace vorn {
-
 // Where a target's version stands among VORN_VECTOR_VERSIONS; a target that is not compiled
-// gets the version without vectors.
+// gets the fallback version.
 inline std::size_t vectorVersionIndex(VectorTarget target) {
   hwy::ChosenTarget chosen;
   chosen.Update(target);
   return chosen.GetIndex();
 }
+#endif
 
 }  // namespace vorn
 
 // Whether the code being compiled has vectors: on the targets without (HWY_SCALAR, HWY_EMU128)
-// the scans go a byte at a time.
+// each scan has its own way, SSE2 by hand on x86-64 and a byte at a time elsewhere.
 #define VORN_HAS_VECTORS (HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128)

@@ -50,6 +50,17 @@ TEST(StopBytes, FindsTheFirstStopOfEveryRange) {
   });
 }
 
+// Each target gets its own version, so that the tests below each test a different one.
+TEST(StopBytes, HasASearchOfItsOwnForEachTarget) {
+  const auto targets = compiledVectorTargets();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_NE(StopBytes::findFor(targets[i]), StopBytes::findFor(targets[j]))
+          << vectorTargetName(targets[i]) << " and " << vectorTargetName(targets[j]);
+    }
+  }
+}
+
 class StopBytesTest : public testing::TestWithParam<VectorTarget> {
  protected:
   void SetUp() override {

@@ -78,6 +78,17 @@ TEST(PlainLinesByteByByte, PassesWholeLinesOnlyUpToTheFirstStop) {
   });
 }
 
+// Each target gets its own version, so that the tests below each test a different one.
+TEST(PlainLineScan, IsAVersionOfItsOwnForEachTarget) {
+  const auto targets = compiledVectorTargets();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_NE(plainLineScan(targets[i]), plainLineScan(targets[j]))
+          << vectorTargetName(targets[i]) << " and " << vectorTargetName(targets[j]);
+    }
+  }
+}
+
 class PlainLinesTest : public testing::TestWithParam<VectorTarget> {
  protected:
   void SetUp() override {
