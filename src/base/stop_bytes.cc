@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "base/stop_bytes.h"
 #include "base/vector_dispatch.h"
@@ -23,35 +24,48 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 #if VORN_HAS_VECTORS
-// Vectors of `d` from `from` on, as long as one fits before `readableEnd`: the first stop
-// found, `to` when there is none up to it, or where the vectors stopped short of `to`.
+// Vectors of `d` from `from` on, as long as one fits before `readableEnd`; the bytes from
+// `start` up to `from` hold no stop. True with `from` at the first stop, or at `to` when there
+// is none; false with `from` where the vectors stopped short of `to`.
 template <class D>
-const std::uint8_t* findInVectors(D d, const StopBytes& stops, const std::uint8_t* from,
-                                  const std::uint8_t* to, const std::uint8_t* readableBegin,
-                                  const std::uint8_t* readableEnd) {
+HWY_INLINE bool findInVectors(D d, const StopBytes& stops, const std::uint8_t*& from,
+                              const std::uint8_t* start, const std::uint8_t* to,
+                              const std::uint8_t* readableBegin, const std::uint8_t* readableEnd) {
   const std::size_t lanes = hn::Lanes(d);
-  const auto& b = stops.bytes();
-  const auto w0 = hn::Set(d, b[0]), w1 = hn::Set(d, b[1]), w2 = hn::Set(d, b[2]),
-             w3 = hn::Set(d, b[3]), w4 = hn::Set(d, b[4]), w5 = hn::Set(d, b[5]),
-             w6 = hn::Set(d, b[6]), w7 = hn::Set(d, b[7]);
+  // Each byte looked up by its two halves.
+  const auto low = hn::LoadDup128(d, stops.lowHalves().data());
+  const auto high = hn::LoadDup128(d, stops.highHalves().data());
+  const auto nibble = hn::Set(d, 0x0F);
   const auto hits = [&](const std::uint8_t* p) {
     const auto bytes = hn::LoadU(d, p);
-    return hn::Or(hn::Or(hn::Or(hn::Eq(bytes, w0), hn::Eq(bytes, w1)),
-                         hn::Or(hn::Eq(bytes, w2), hn::Eq(bytes, w3))),
-                  hn::Or(hn::Or(hn::Eq(bytes, w4), hn::Eq(bytes, w5)),
-                         hn::Or(hn::Eq(bytes, w6), hn::Eq(bytes, w7))));
+    const auto found = hn::And(hn::TableLookupBytes(low, hn::And(bytes, nibble)),
+                               hn::TableLookupBytes(high, hn::ShiftRight<4>(bytes)));
+    return hn::Ne(found, hn::Zero(d));
   };
   for (; static_cast<std::size_t>(to - from) >= lanes; from += lanes) {
     const auto found = hits(from);
-    if (!hn::AllFalse(d, found)) return from + hn::FindKnownFirstTrue(d, found);
+    if (!hn::AllFalse(d, found)) {
+      from += hn::FindKnownFirstTrue(d, found);
+      return true;
+    }
   }
-  if (from == to || static_cast<std::size_t>(readableEnd - readableBegin) < lanes) return from;
-  // The last vector that may be read, the bytes before `from` and from `to` on left out.
-  const std::uint8_t* const load = std::min(from, readableEnd - lanes);
-  const auto inside = hn::AndNot(hn::FirstN(d, static_cast<std::size_t>(from - load)),
-                                 hn::FirstN(d, static_cast<std::size_t>(to - load)));
-  const auto found = hn::And(hits(load), inside);
-  return hn::AllFalse(d, found) ? to : load + hn::FindKnownFirstTrue(d, found);
+  if (from == to) return true;
+  if (static_cast<std::size_t>(readableEnd - from) >= lanes) {
+    // A whole vector from `from` may be read: only its stops before `to` count.
+    const std::intptr_t first = hn::FindFirstTrue(d, hits(from));
+    from = first >= 0 && first < to - from ? from + first : to;
+    return true;
+  }
+  if (static_cast<std::size_t>(readableEnd - readableBegin) < lanes) return false;
+  // The last vector that may be read, ending after `to`; of the bytes before `from` in it
+  // only those before `start` need leaving out.
+  const std::uint8_t* const load = readableEnd - lanes;
+  auto found = hits(load);
+  if (load < start)
+    found = hn::AndNot(hn::FirstN(d, static_cast<std::size_t>(start - load)), found);
+  const std::intptr_t first = hn::FindFirstTrue(d, found);
+  from = first >= 0 && first < to - load ? load + first : to;
+  return true;
 }
 #endif
 
@@ -60,12 +74,13 @@ const std::uint8_t* findStop(const StopBytes& stops, const std::uint8_t* from,
                              const std::uint8_t* readableEnd) {
 #if VORN_HAS_VECTORS
   constexpr hn::CappedTag<std::uint8_t, kWidestVector> d;
-  from = findInVectors(d, stops, from, to, readableBegin, readableEnd);
+  const std::uint8_t* const start = from;
+  if (findInVectors(d, stops, from, start, to, readableBegin, readableEnd)) return from;
   // Where a whole vector would reach past what may be read, one of 16 bytes may still fit.
   if constexpr (hn::MaxLanes(d) > 16) {
-    if (from != to) {
-      from = findInVectors(hn::CappedTag<std::uint8_t, 16>(), stops, from, to, readableBegin,
-                           readableEnd);
+    if (findInVectors(hn::CappedTag<std::uint8_t, 16>(), stops, from, start, to, readableBegin,
+                      readableEnd)) {
+      return from;
     }
   }
 #elif HWY_ARCH_X86_64

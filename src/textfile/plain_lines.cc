@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "base/pc_codes.h"
@@ -79,13 +80,17 @@ PlainLines passPlainLinesVector(const std::uint8_t* at, const std::uint8_t* end,
                        end);
     }
   }
-  for (; chunk < end; chunk += lanes) {
+  for (; chunk < end && static_cast<std::size_t>(readable - chunk) >= lanes; chunk += lanes) {
+    // Only the stops before the end count.
+    const std::intptr_t first = hn::FindFirstTrue(d, stops(chunk));
+    if (first >= 0 && first < end - chunk) return linesUpTo(at, chunk + first, end);
+  }
+  if (chunk < end) {
     // Near the end of the buffer its last vector of bytes is looked at instead, the bytes
-    // before the chunk and from the end on left out.
-    const std::uint8_t* const load = std::min(chunk, readable - lanes);
-    const auto inside =
-        hn::AndNot(hn::FirstN(d, static_cast<std::size_t>(chunk - load)),
-                   hn::FirstN(d, std::min(lanes, static_cast<std::size_t>(end - load))));
+    // before the chunk left out.
+    const std::uint8_t* const load = readable - lanes;
+    const auto inside = hn::AndNot(hn::FirstN(d, static_cast<std::size_t>(chunk - load)),
+                                   hn::FirstN(d, static_cast<std::size_t>(end - load)));
     const auto found = hn::And(stops(load), inside);
     if (!hn::AllFalse(d, found)) return linesUpTo(at, load + hn::FindKnownFirstTrue(d, found), end);
   }
