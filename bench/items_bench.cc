@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/stop_bytes.h"
+#include "base/vector_targets.h"
 #include "platform/posix/posix_files.h"
 #include "textfile/channel_table.h"
 #include "textfile/item_reader.h"
@@ -156,11 +158,10 @@ void skipItemByItem(benchmark::State& state) {
   });
 }
 
-// One scanner over a buffer of body lines, from a start inside its first line: the vector
-// step alone, with the buffer in the first-level cache.
-void plainLines(benchmark::State& state) {
-  const auto scanner = static_cast<LineScanner>(state.range(0));
-  if (!runsHere(scanner)) {
+// One scan over a buffer of body lines, from a start inside its first line: the vector step
+// alone, with the buffer in the first-level cache.
+void plainLines(benchmark::State& state, PlainLineScan scan, bool runs) {
+  if (!runs) {
     state.SkipWithError("this processor lacks the instructions");
     return;
   }
@@ -171,14 +172,59 @@ void plainLines(benchmark::State& state) {
   const std::uint8_t* const end = buffer.data() + buffer.size();
   for (auto _ : state) {
     benchmark::DoNotOptimize(buffer.data());
-    const PlainLines lines = passPlainLines(buffer.data() + 17, end, end, kTerminator, scanner);
+    const PlainLines lines = scan(buffer.data() + 17, end, end, kTerminator);
     benchmark::DoNotOptimize(lines.passed);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(buffer.size() - 17));
 }
 
+// A buffer of text without a line end searched for three bytes it does not hold.
+void stopBytes(benchmark::State& state, StopBytes::Find find, bool runs) {
+  if (!runs) {
+    state.SkipWithError("this processor lacks the instructions");
+    return;
+  }
+  constexpr StopBytes kStops = {',', 0x00, 0x1A};
+  alignas(64) std::array<std::uint8_t, kChannelBufferSize> buffer{};
+  const std::string body = "Buenas tardes a todos los colegas de la red aqui va el boletin semanal";
+  for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = body[i % body.size()];
+  const std::uint8_t* const end = buffer.data() + buffer.size();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::DoNotOptimize(find(kStops, buffer.data() + 17, end, buffer.data(), end));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(buffer.size() - 17));
+}
+
+PlainLines passPlainLinesByteByByteAt(const std::uint8_t* at, const std::uint8_t* end,
+                                      const std::uint8_t*, const SkipWord& word) {
+  return passPlainLinesByteByByte(at, end, word);
+}
+
+const std::uint8_t* findByteByByte(const StopBytes& stops, const std::uint8_t* from,
+                                   const std::uint8_t* to, const std::uint8_t*,
+                                   const std::uint8_t*) {
+  while (from != to && !stops.contains(*from)) ++from;
+  return from;
+}
+
+// A row for each vector target compiled in, named after it, and one for the byte-at-a-time
+// scans they are measured against.
+const bool kScanRows = [] {
+  for (VectorTarget target : compiledVectorTargets()) {
+    const std::string name = vectorTargetName(target);
+    benchmark::RegisterBenchmark(("plainLines/" + name).c_str(), plainLines, plainLineScan(target),
+                                 runsHere(target));
+    benchmark::RegisterBenchmark(("stopBytes/" + name).c_str(), stopBytes,
+                                 StopBytes::findFor(target), runsHere(target));
+  }
+  benchmark::RegisterBenchmark("plainLines/byteByByte", plainLines, passPlainLinesByteByByteAt,
+                               true);
+  benchmark::RegisterBenchmark("stopBytes/byteByByte", stopBytes, findByteByByte, true);
+  return true;
+}();
+
 BENCHMARK(plainBlocks)->Unit(benchmark::kMillisecond);
-BENCHMARK(plainLines)->DenseRange(0, 4)->ArgName("scanner");
 BENCHMARK(skipInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(skipItemByItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(channelBytes)->Unit(benchmark::kMillisecond);

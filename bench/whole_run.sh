@@ -13,10 +13,16 @@
 #   ROUNDS=5 FOLDER_MESSAGES=1000 STARTUP_BATCH=50 bench/whole_run.sh
 #
 # VORN_BINARY names the program (build/vorn by default); KEEP=1 keeps the scratch folder.
+# VORN_BASELINE names another build of it (an earlier commit's), whose walks are timed in the
+# same rounds, the two taking turns at going first:
+#
+#   VORN_BASELINE=/tmp/old/vorn COPY_MESSAGES=10 ROUNDS=1 FOLDER_MESSAGES=10 HUGE_SIZE=0 \
+#     bench/whole_run.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${VORN_BINARY:-$root/build/vorn}
+baseline=${VORN_BASELINE:-}
 copy_messages=${COPY_MESSAGES:-5000}
 
 fail() {
@@ -24,6 +30,7 @@ fail() {
   exit 1
 }
 [ -x "$binary" ] || fail "$binary is not built; run make first"
+[ -z "$baseline" ] || [ -x "$baseline" ] || fail "$baseline (VORN_BASELINE) is not a program"
 for tool in awk zip unzip grep cat; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
 done
@@ -300,14 +307,14 @@ walk_folder() {
     awk -v count="$((walk_messages * $2))" 'BEGIN { for (i = 0; i < count; i++) printf "n" }'
   } >"$work/$1.keys"
 }
-run_walk() {
-  env -C "$work/$1" "$binary" <"$work/$1.keys" >"$work/$1/transcript"
+run_walk() {  # name [program transcript]
+  env -C "$work/$1" "${2:-$binary}" <"$work/$1.keys" >"$work/$1/${3:-transcript}"
 }
 grep_count() {
   grep -c '^/EX' "$work/$1/in/fwd" >"$work/$1/count"
 }
-questions() {  # name: the questions the run asked
-  grep -ao 'Extraigo ? {s/n/Esc=Fin}' "$work/$1/transcript" | wc -l
+questions() {  # name [transcript]: the questions the run asked
+  grep -ao 'Extraigo ? {s/n/Esc=Fin}' "$work/$1/${2:-transcript}" | wc -l
 }
 mkdir -p "$work/still"
 ln -sf "$(type -P true)" "$work/still/pkunzip"
@@ -315,11 +322,19 @@ generate "$walk_messages" "$work/walk.fwd"
 for size in "${walk_sizes[@]}"; do
   name=walk$size
   walk_folder "$name" "$size"
-  vorn_times=() anchor_times=()
+  vorn_times=() anchor_times=() baseline_times=()
   for ((round = 0; round < walk_rounds; round++)); do
-    rm -f "$work/$name/transcript"
+    rm -f "$work/$name/transcript" "$work/$name/baseline.transcript"
+    if [ -n "$baseline" ] && ((round % 2 == 1)); then
+      timed run_walk "$name" "$baseline" baseline.transcript
+      baseline_times+=("$elapsed")
+    fi
     timed run_walk "$name"
     vorn_times+=("$elapsed")
+    if [ -n "$baseline" ] && ((round % 2 == 0)); then
+      timed run_walk "$name" "$baseline" baseline.transcript
+      baseline_times+=("$elapsed")
+    fi
     timed grep_count "$name"
     anchor_times+=("$elapsed")
   done
@@ -329,11 +344,18 @@ for size in "${walk_sizes[@]}"; do
   row "$megabytes MB: vorn, whole run" "$vorn_us"
   row "$megabytes MB: grep -c '^/EX' fwd > count" "$anchor_us"
   ratio_row "$megabytes MB: ratio" "$(pairwise "${vorn_times[*]}" "${anchor_times[*]}")" 2
+  if [ -n "$baseline" ]; then
+    row "$megabytes MB: baseline, whole run" "$(median "${baseline_times[@]}")"
+    ratio_row "$megabytes MB: against the baseline" \
+      "$(pairwise "${vorn_times[*]}" "${baseline_times[*]}")" 1.05
+  fi
   check "$megabytes MB: questions asked" "$((walk_messages * size))" "$(questions "$name")"
+  [ -z "$baseline" ] || check "$megabytes MB: questions the baseline asked" \
+    "$((walk_messages * size))" "$(questions "$name" baseline.transcript)"
   check "$megabytes MB: terminators counted by grep" "$((walk_messages * size))" \
     "$(cat "$work/$name/count")"
   check "$megabytes MB: title log bytes" 0 "$(size_of "$work/$name/out/fwd.id")"
-  rm -f "$work/$name/in/fwd" "$work/$name/transcript"
+  rm -f "$work/$name/in/fwd" "$work/$name/transcript" "$work/$name/baseline.transcript"
 done
 
 echo

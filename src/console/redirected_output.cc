@@ -6,49 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "base/pc_codes.h"
+#include "base/stop_bytes.h"
 
 namespace vorn {
 namespace {
 
-// The codes whose column is not simply one more: TAB, LF, 11, 12 and CR, one range.
-static_assert(kLineFeed == kTab + 1 && kHome == kTab + 2 && kFormFeed == kTab + 3 &&
-              kCarriageReturn == kTab + 4);
-constexpr bool isColumnCode(std::uint8_t byte) {
-  return static_cast<std::uint8_t>(byte - kTab) <= kCarriageReturn - kTab;
-}
+// The codes whose column is not simply one more.
+constexpr StopBytes kColumnCodes = {kTab, kLineFeed, kHome, kFormFeed, kCarriageReturn};
 
 // The first column code in the text, or its size.
 std::size_t plainLength(std::string_view text) {
   const auto* const bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::size_t size = text.size();
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  if (size >= 16) {
-    const __m128i first = _mm_set1_epi8(static_cast<char>(kTab));
-    const __m128i span = _mm_set1_epi8(static_cast<char>(kCarriageReturn - kTab));
-    const auto hits = [&](std::size_t from) {
-      const __m128i shifted =
-          _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from)), first);
-      return static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(shifted, span), shifted)));
-    };
-    for (; at + 16 <= size; at += 16) {
-      if (const unsigned mask = hits(at)) return at + static_cast<unsigned>(__builtin_ctz(mask));
-    }
-    // The last 16 bytes again: those already looked at hold no code.
-    if (at == size) return size;
-    const std::size_t last = size - 16;
-    const unsigned mask = hits(last);
-    return mask != 0 ? last + static_cast<unsigned>(__builtin_ctz(mask)) : size;
-  }
-#endif
-  while (at != size && !isColumnCode(bytes[at])) ++at;
-  return at;
+  return static_cast<std::size_t>(kColumnCodes.find(bytes, bytes + text.size()) - bytes);
 }
 
 // Where the output's failure is raised: the one place that tells it from other errors.

@@ -115,7 +115,7 @@ const std::uint8_t* readableEnd(const ChannelRecord& record) {
 // item, ready for the item rules to take it.
 Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWord& word,
                     Place readAt) {
-  static const LineScanner scanner = fastestLineScanner();
+  static const PlainLineScan scanLines = plainLineScan(widestVectorTarget());
   const char first = word.text().front();
   const std::uint8_t* end = record.input + record.bufferFill;
   const std::uint8_t* at = record.input + record.bufferPos;
@@ -124,7 +124,7 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
   bool restIsClean = false;
   // Whole lines of plain items from `at` on; true when some were passed.
   const auto passLines = [&] {
-    const PlainLines lines = passPlainLines(at, end, readableEnd(record), word, scanner);
+    const PlainLines lines = scanLines(at, end, readableEnd(record), word);
     const std::uint8_t* next = lines.passed;
     // Up to the end of the buffer only plain items: those a comma ends are passed too.
     if (lines.cleanToEnd) {

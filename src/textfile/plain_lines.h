@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/vector_targets.h"
 #include "textfile/item_skip.h"
 
 namespace vorn {
@@ -12,20 +13,22 @@ namespace vorn {
 // From an item start, whole lines of plain items: every CR followed by an LF, every LF after a
 // CR, and none of the word's line breakers. `passed` is just past the last such line (the start
 // when there is none); no line is passed at or after `blocked`. The bytes up to `readable`, and
-// the 32 before it, may be read.
+// the kWidestVector + 1 before it, may be read.
 struct PlainLines {
   const std::uint8_t* passed;
   const std::uint8_t* blocked;
   bool cleanToEnd = false;  // nothing but plain bytes and commas from `passed` to the end
 };
 
-enum class LineScanner : std::uint8_t { portable, sse2, avx2, avx512, avx512vbmi };
+using PlainLineScan = PlainLines (*)(const std::uint8_t* at, const std::uint8_t* end,
+                                     const std::uint8_t* readable, const SkipWord& word);
 
-bool runsHere(LineScanner scanner);
-LineScanner fastestLineScanner();
+// The scan compiled for `target`; every one that runs here gives the same lines.
+PlainLineScan plainLineScan(VectorTarget target);
 
-// Every scanner that runs here gives the same lines.
-PlainLines passPlainLines(const std::uint8_t* at, const std::uint8_t* end,
-                          const std::uint8_t* readable, const SkipWord& word, LineScanner scanner);
+// A byte at a time: the measure every vector scan is held to, and the scan where vectors are
+// missing.
+PlainLines passPlainLinesByteByByte(const std::uint8_t* at, const std::uint8_t* end,
+                                    const SkipWord& word);
 
 }  // namespace vorn

@@ -54,6 +54,12 @@ check "installed files" \
 check "programs executable" "3" \
   "$(find "$root/bin" "$root/libexec" -type f -perm -u+x | wc -l)"
 check "the binary is stripped" 0 "$(readelf -S "$root/bin/vorn" | grep -c '\.symtab')"
+# Highway's vector operations are compiled in; its shared library, and the shared C++ runtime
+# it needs, would be loaded at every start-up. The C library's libm may come too (a 32-bit ARM
+# build calls its floor).
+check "the program needs the C library alone" "" \
+  "$(readelf -d "$root/bin/vorn" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' |
+    grep -vE '^(libc\.so\.[0-9]+|libm\.so\.[0-9]+|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)$' | xargs)"
 version=$("$root/bin/vorn" --version)
 for page in vorn vorn-view; do
   header=$(head -1 "$root/share/man/man1/$page.1")

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/each_vector_target.h"
+
 namespace vorn {
 namespace {
 
@@ -27,32 +29,90 @@ std::ostream& operator<<(std::ostream& out, const Found& f) {
              << "}";
 }
 
-class PlainLinesTest : public testing::TestWithParam<LineScanner> {
- protected:
-  Found scan(std::size_t from, std::size_t to, LineScanner scanner) const {
-    const PlainLines lines = passPlainLines(buffer.data() + from, buffer.data() + to,
-                                            buffer.data() + buffer.size(), kTerminator, scanner);
-    return {lines.passed - buffer.data(), lines.blocked - buffer.data(), lines.cleanToEnd};
+struct Buffer {
+  Found found(const PlainLines& lines) const {
+    return {lines.passed - bytes.data(), lines.blocked - bytes.data(), lines.cleanToEnd};
+  }
+  Found scan(std::size_t from, std::size_t to, PlainLineScan scanner) const {
+    return found(
+        scanner(bytes.data() + from, bytes.data() + to, bytes.data() + bytes.size(), kTerminator));
+  }
+  Found byteByByte(std::size_t from, std::size_t to) const {
+    return found(passPlainLinesByteByByte(bytes.data() + from, bytes.data() + to, kTerminator));
   }
 
-  alignas(64) std::array<std::uint8_t, 512> buffer{};
+  alignas(64) std::array<std::uint8_t, 512> bytes{};
+};
+
+struct Case {
+  const char* bytes;
+  Found found;
+};
+const Case kCases[] = {
+    {"ab\r\ncd\r\nef", {8, 10, true}},    {"ab\r\ncd\nef", {4, 6, false}},  // an LF without its CR
+    {"ab\r\ncd\rxef", {4, 7, false}},                                       // a CR without its LF
+    {"ab\r\n/EX\r\n", {4, 4, false}},      // the word's first letter
+    {"ab\r\n\"q\"\r\n", {4, 4, false}},    // a quote
+    {"ab\r\nc\td\r\n", {4, 5, false}},     // a TAB
+    {"ab,c\r\nd\x1A\r\n", {6, 7, false}},  // ^Z
+    {"\nab\r\n", {0, 0, false}},           // an LF first
+    {"\r\n\r\n", {4, 4, true}},           {"", {0, 0, true}},
+};
+
+// Each case placed at 100 bytes into a buffer, scanned by `scan`.
+template <typename Scan>
+void expectEveryCase(Scan scan) {
+  for (const Case& c : kCases) {
+    Buffer buffer;
+    const std::string bytes = c.bytes;
+    std::copy(bytes.begin(), bytes.end(), buffer.bytes.begin() + 100);
+    EXPECT_EQ(scan(buffer, 100, 100 + bytes.size()),
+              (Found{c.found.passed + 100, c.found.blocked + 100, c.found.cleanToEnd}))
+        << testing::PrintToString(bytes);
+  }
+}
+
+TEST(PlainLinesByteByByte, PassesWholeLinesOnlyUpToTheFirstStop) {
+  expectEveryCase([](const Buffer& buffer, std::size_t from, std::size_t to) {
+    return buffer.byteByByte(from, to);
+  });
+}
+
+// Each target gets its own version, so that the tests below each test a different one.
+TEST(PlainLineScan, IsAVersionOfItsOwnForEachTarget) {
+  const auto targets = compiledVectorTargets();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_NE(plainLineScan(targets[i]), plainLineScan(targets[j]))
+          << vectorTargetName(targets[i]) << " and " << vectorTargetName(targets[j]);
+    }
+  }
+}
+
+class PlainLinesTest : public testing::TestWithParam<VectorTarget> {
+ protected:
+  void SetUp() override {
+    if (!runsHere(GetParam())) GTEST_SKIP() << "this processor lacks the instructions";
+  }
+  PlainLineScan scanner() const { return plainLineScan(GetParam()); }
 };
 
 TEST_P(PlainLinesTest, GivesTheLinesTheByteAtATimeScanGives) {
-  if (!runsHere(GetParam())) GTEST_SKIP() << "this processor lacks the instructions";
   // Mostly plain lines, so that long runs pass, with a few bytes that stop them.
   const std::string common = "texto, de relleno\r\n";
   const std::vector<std::uint8_t> rare = {'\r', '\n', 0x00, 0x1A, '"', '\t', '/', 'e', 'E', 0xFF};
   std::mt19937 random(512);
+  Buffer buffer;
   for (int round = 0; round < 40; ++round) {
     const int rareOneIn = 4 << (round % 6);
-    for (std::size_t i = 0; i < buffer.size(); ++i) {
-      buffer[i] = random() % rareOneIn == 0 ? rare[random() % rare.size()]
-                                            : static_cast<std::uint8_t>(common[i % common.size()]);
+    for (std::size_t i = 0; i < buffer.bytes.size(); ++i) {
+      buffer.bytes[i] = random() % rareOneIn == 0
+                            ? rare[random() % rare.size()]
+                            : static_cast<std::uint8_t>(common[i % common.size()]);
     }
-    for (std::size_t from = 0; from < buffer.size(); from += 1 + random() % 7) {
-      for (std::size_t to = from; to <= buffer.size(); to += 1 + random() % 23) {
-        ASSERT_EQ(scan(from, to, GetParam()), scan(from, to, LineScanner::portable))
+    for (std::size_t from = 0; from < buffer.bytes.size(); from += 1 + random() % 7) {
+      for (std::size_t to = from; to <= buffer.bytes.size(); to += 1 + random() % 23) {
+        ASSERT_EQ(buffer.scan(from, to, scanner()), buffer.byteByByte(from, to))
             << "round " << round << ", bytes " << from << " to " << to;
       }
     }
@@ -60,51 +120,13 @@ TEST_P(PlainLinesTest, GivesTheLinesTheByteAtATimeScanGives) {
 }
 
 TEST_P(PlainLinesTest, PassesWholeLinesOnlyUpToTheFirstStop) {
-  if (!runsHere(GetParam())) GTEST_SKIP() << "this processor lacks the instructions";
-  struct Case {
-    const char* bytes;
-    Found found;
-  };
-  const Case cases[] = {
-      {"ab\r\ncd\r\nef", {8, 10, true}},
-      {"ab\r\ncd\nef", {4, 6, false}},       // an LF without its CR
-      {"ab\r\ncd\rxef", {4, 7, false}},      // a CR without its LF
-      {"ab\r\n/EX\r\n", {4, 4, false}},      // the word's first letter
-      {"ab\r\n\"q\"\r\n", {4, 4, false}},    // a quote
-      {"ab\r\nc\td\r\n", {4, 5, false}},     // a TAB
-      {"ab,c\r\nd\x1A\r\n", {6, 7, false}},  // ^Z
-      {"\r\n\r\n", {4, 4, true}},
-      {"", {0, 0, true}},
-  };
-  for (const Case& c : cases) {
-    const std::string bytes = c.bytes;
-    std::copy(bytes.begin(), bytes.end(), buffer.begin() + 100);
-    const Found found = scan(100, 100 + bytes.size(), GetParam());
-    EXPECT_EQ(found, (Found{c.found.passed + 100, c.found.blocked + 100, c.found.cleanToEnd}))
-        << testing::PrintToString(bytes);
-  }
+  expectEveryCase([this](const Buffer& buffer, std::size_t from, std::size_t to) {
+    return buffer.scan(from, to, scanner());
+  });
 }
 
-const char* nameOf(LineScanner scanner) {
-  static const char* const names[] = {"portable", "sse2", "avx2", "avx512", "avx512vbmi"};
-  return names[static_cast<int>(scanner)];
-}
-
-std::string scannerName(const testing::TestParamInfo<LineScanner>& info) {
-  return nameOf(info.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(EachScanner, PlainLinesTest,
-                         testing::Values(LineScanner::portable, LineScanner::sse2,
-                                         LineScanner::avx2, LineScanner::avx512,
-                                         LineScanner::avx512vbmi),
-                         scannerName);
+INSTANTIATE_TEST_SUITE_P(EachTarget, PlainLinesTest, test::eachVectorTarget(),
+                         test::vectorTargetParamName);
 
 }  // namespace
-
-// Found beside LineScanner, in its own namespace, where the test's output looks for it.
-static void PrintTo(LineScanner scanner, std::ostream* out) {
-  *out << nameOf(scanner);
-}
-
 }  // namespace vorn
