@@ -11,7 +11,12 @@ new_workspace
 # A thousand short messages: the transcript grows well past the forward file.
 awk 'BEGIN { for (i = 1; i <= 1000; i++) printf "SB ALL @ WW < N0CALL\r\nT%d\r\nlinea\r\n/EX\r\n", i }' >"$WORK/fwd"
 make_archive arch.zip "$WORK/fwd"
-rm "$WORK/fwd"
+# Five thousand of them for a reader that leaves: what is left to write after its first read is
+# then more than a pipe holds, however the two are scheduled.
+mkdir "$WORK/big"
+awk 'BEGIN { for (i = 1; i <= 5000; i++) printf "SB ALL @ WW < N0CALL\r\nT%d\r\nlinea\r\n/EX\r\n", i }' >"$WORK/big/fwd"
+make_archive big.zip "$WORK/big/fwd"
+rm -r "$WORK/fwd" "$WORK/big"
 write_settings "$WORK/src/" "$WORK/out/" cat "$PKUNZIP_FOLDER"
 # The first message extracted and kept, every other one skipped.
 {
@@ -38,7 +43,7 @@ reset_run
 expect_equal "/dev/full: status" 1 "$?"
 expect_equal "/dev/full: the line" "vorn: cannot write standard output: No space left on device" \
   "$(cat "$WORK/stderr")"
-expect_equal "/dev/full: nothing unpacked or written" "" "$(ls "$WORK/out")$(ls "$WORK/src" | grep -v arch.zip)"
+expect_equal "/dev/full: nothing unpacked or written" "" "$(ls "$WORK/out")$(ls "$WORK/src" | grep -v "\.zip$")"
 
 # --- a file-size limit: the transcript is cut at it and the run ends there
 reset_run
@@ -55,7 +60,11 @@ expect_complete "ulimit -f"
 
 # --- SIGPIPE ignored by the invoker and a reader that leaves: the write fails, no signal
 reset_run
-(trap '' PIPE && cd "$WORK" && timeout 20 "$VORN_BINARY" <"$WORK/keys" 2>"$WORK/stderr" |
+{
+  printf 'big.zip\rscarta\rs\r'
+  awk 'BEGIN { for (i = 0; i < 4999; i++) printf "n" }'
+} >"$WORK/big.keys"
+(trap '' PIPE && cd "$WORK" && timeout 20 "$VORN_BINARY" <"$WORK/big.keys" 2>"$WORK/stderr" |
   grep -a -m1 -c 'Titulo: T2' >"$WORK/reader"
   echo "${PIPESTATUS[0]}" >"$WORK/status")
 expect_equal "reader gone, SIGPIPE ignored: status" 1 "$(cat "$WORK/status")"
