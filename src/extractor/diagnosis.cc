@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host_files.h"
+#include "system/folder_listing.h"
 #include "system/machine.h"
 #include "system/program_end.h"
 #include "system/run_command.h"
@@ -112,7 +113,9 @@ Text Extractor::diagnosis(const RunError& error) const {
       }
       return withCause(vorn + "reading " + settingsFile_, error);
     case Step::listing:
-      if (code == ErrorCode::fileNotFound) {
+      // The listing reports a folder it may not read as it reports one without a match; only
+      // the second has no archive to speak of.
+      if (code == ErrorCode::fileNotFound && error.detail().ends_with(kNothingMatches)) {
         return withDetail(vorn + "no archive (*.zip) in the source folder", error) +
                "; the source folder is value 1 in vorn.ini";
       }

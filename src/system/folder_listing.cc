@@ -99,7 +99,7 @@ void listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, 
                    ? pattern
                    : searched + pattern.substr(separator == Text::npos ? 0 : separator + 1);
     const std::string reason = found.error == platform::DosError::fileNotFound
-                                   ? std::string("nothing matches")
+                                   ? std::string(kNothingMatches)
                                    : files.lastFailure();
     raise(hostError(HostRequest::listing, found.error), at,
           searched + (reason.empty() ? "" : ": " + reason));

@@ -67,6 +67,20 @@ TEST(Diagnosis, AForwardFileThatEndsInsideAMessage) {
                                      "be read"});
 }
 
+// A source folder that cannot be read shows "File not found" as one without archives does;
+// its line says the folder could not be listed, and why, instead of that it holds no archive.
+TEST(Diagnosis, ASourceFolderThatCannotBeReadIsNotCalledEmpty) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.files.failCalls(test::FileService::findFirst, platform::DosError::noFreeHandle);
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(
+      machine.diagnostics(),
+      std::vector<std::string>{"vorn: cannot list the source folder " + machine.dosFolder("src") +
+                               " (value 1 in vorn.ini): File not found: " +
+                               machine.folder.host("src/*.zip") + ": injected fault"});
+}
+
 TEST(Diagnosis, InputThatEndsInAnAnswerSaysSo) {
   TestMachine machine;
   machine.prepareFolders();
