@@ -2,11 +2,11 @@
 // What failed, for the line on standard error after an error stop: in the operator's terms
 // (vorn.ini, which of its values a path came from) around the error's host-terms detail.
 
-#include "console/redirected_output.h"
 #include "extractor/extractor.h"
 
 #include <string_view>
 
+#include "console/redirected_output.h"
 #include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "system/folder_listing.h"

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/run_error.h"
+#include "base/text.h"
 #include "textfile/channel_table.h"
 #include "textfile/item_rules.h"
 #include "textfile/plain_lines.h"
@@ -55,8 +56,7 @@ class WordMatch {
     used_ += bytes;
   }
   bool fits(char c) const {
-    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    return matchedSoFar_ < word_.size() && upper == word_[matchedSoFar_];
+    return matchedSoFar_ < word_.size() && upperCaseByte(c) == word_[matchedSoFar_];
   }
   void step(char c) {
     switch (state_) {
@@ -150,8 +150,7 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
       return left;
     }
     const std::uint8_t lead = *at;
-    const char upperLead =
-        lead >= 'a' && lead <= 'z' ? static_cast<char>(lead - 'a' + 'A') : static_cast<char>(lead);
+    const char upperLead = upperCaseByte(static_cast<char>(lead));
     if (kUnquotedStops.contains(lead) || lead == kQuote || lead == kTab || upperLead == first) {
       record.bufferPos = static_cast<std::uint16_t>(at - record.input);
       return left;
@@ -236,10 +235,7 @@ bool passWordLine(ChannelRecord& record, const SkipWord& word) {
     return false;
   const std::uint8_t* const bytes = record.input + record.bufferPos;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::uint8_t byte = bytes[i];
-    const char upper =
-        byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : static_cast<char>(byte);
-    if (upper != text[i]) return false;
+    if (upperCaseByte(static_cast<char>(bytes[i])) != text[i]) return false;
   }
   if (bytes[text.size()] != kCarriageReturn || bytes[text.size() + 1] != kLineFeed) return false;
   record.bufferPos = static_cast<std::uint16_t>(record.bufferPos + text.size() + 2);
