@@ -77,15 +77,21 @@ void collectUnquoted(ChannelTable& channels, ChannelRecord& record, Raw& raw, in
   }
 }
 
-// The raw bytes of one item, into `raw`.
-template <typename Raw>
-void collectItem(ChannelTable& channels, ChannelRecord& record, Raw& raw, Place at) {
+// The first byte of an item, after the spaces before it; "Input past end of file" when the
+// file ends first.
+inline int firstItemByte(ChannelTable& channels, ChannelRecord& record, Place at) {
   int byte;
   do {
     byte = channels.readByte(record, at);
   } while (byte == kSpace);
   if (byte == kEndOfFile) raise(ErrorCode::inputPastEndOfFile, at);
+  return byte;
+}
 
+// The raw bytes of one item, into `raw`.
+template <typename Raw>
+void collectItem(ChannelTable& channels, ChannelRecord& record, Raw& raw, Place at) {
+  int byte = firstItemByte(channels, record, at);
   if (byte == kQuote) {
     raw.add(kQuote);
     for (;;) {
@@ -113,12 +119,7 @@ void collectItem(ChannelTable& channels, ChannelRecord& record, Raw& raw, Place 
 // comma and a quote being bytes like any other.
 template <typename Raw>
 void collectLineItem(ChannelTable& channels, ChannelRecord& record, Raw& raw, Place at) {
-  int byte;
-  do {
-    byte = channels.readByte(record, at);
-  } while (byte == kSpace);
-  if (byte == kEndOfFile) raise(ErrorCode::inputPastEndOfFile, at);
-  collectUnquoted<false>(channels, record, raw, byte, at);
+  collectUnquoted<false>(channels, record, raw, firstItemByte(channels, record, at), at);
 }
 
 }  // namespace vorn::item_rules
