@@ -262,11 +262,16 @@ TEST_F(ItemReaderTest, ALineEndOnABlockBoundary) {
   check(quoted + "\rX", {{"I1", {std::string(509, 'q')}}, {"L", {"X"}}}, true);
 }
 
-}  // namespace
-}  // namespace vorn
-
-namespace vorn {
-namespace {
+// About 1,500 bytes of the given pieces in random order, with a run of up to 700 plain bytes
+// now and then: items and lines that cross blocks.
+std::string randomFile(const std::vector<std::string>& pieces, std::mt19937& random) {
+  std::string content;
+  while (content.size() < 1500) {
+    content += pieces[random() % pieces.size()];
+    if (random() % 40 == 0) content += std::string(random() % 700, 'w');
+  }
+  return content;
+}
 
 // Every item of a file of the bytes the item rules care about, read from whole blocks and
 // from the same file given a byte a read: the same values, errors and places.
@@ -277,12 +282,7 @@ TEST_F(ItemReaderTest, WholeBlocksReadAsAByteAtATime) {
   };
   std::mt19937 random(7);
   for (int round = 0; round < 60; ++round) {
-    std::string content;
-    while (content.size() < 1500) {
-      content += pieces[random() % pieces.size()];
-      if (random() % 40 == 0) content += std::string(random() % 700, 'w');
-    }
-    folder.write("fixture", content);
+    folder.write("fixture", randomFile(pieces, random));
     test::FaultyFiles trickling{posix};
     trickling.trickleReads(1);
     ChannelTable slow{trickling};
@@ -302,12 +302,6 @@ TEST_F(ItemReaderTest, WholeBlocksReadAsAByteAtATime) {
     slow.closeAll();
   }
 }
-
-}  // namespace
-}  // namespace vorn
-
-namespace vorn {
-namespace {
 
 // Where a file holds no comma and no quote, line items are items: the same values, errors and
 // places, from whole blocks and from the same file given a byte a read.
@@ -329,12 +323,7 @@ TEST_F(ItemReaderTest, WithoutCommasOrQuotesLineItemsAreItems) {
   };
   std::mt19937 random(11);
   for (int round = 0; round < 80; ++round) {
-    std::string content;
-    while (content.size() < 1500) {
-      content += pieces[random() % pieces.size()];
-      if (random() % 40 == 0) content += std::string(random() % 700, 'w');
-    }
-    folder.write("fixture", content);
+    folder.write("fixture", randomFile(pieces, random));
     test::FaultyFiles trickling{posix};
     trickling.trickleReads(1);
     ChannelTable slow{trickling};
