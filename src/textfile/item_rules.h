@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/pc_codes.h"
 #include "base/run_error.h"
@@ -26,6 +27,7 @@ inline bool isBlank(char c) {
 // The bytes that end a run of plain bytes: each needs the rules' attention.
 inline constexpr StopBytes kUnquotedStops = {kComma, kCarriageReturn, kLineFeed, kNul, kEndOfText};
 inline constexpr StopBytes kQuotedStops = {kQuote, kNul, kEndOfText};
+inline constexpr StopBytes kQuotedLineStops = {kQuote, kCarriageReturn, kNul, kEndOfText};
 inline constexpr StopBytes kLineStops = {kCarriageReturn, kLineFeed, kNul, kEndOfText};
 
 // The next byte that is not NUL: NULs count for nothing wherever they stand.
@@ -88,18 +90,37 @@ inline int firstItemByte(ChannelTable& channels, ChannelRecord& record, Place at
   return byte;
 }
 
+// Where a quoted item ends when no closing quote comes: at the end of the file, or already
+// at the end of its line.
+enum class OpenQuote : bool { spansLines, endsWithLine };
+
 // The raw bytes of one item, into `raw`.
-template <typename Raw>
+template <OpenQuote openQuote = OpenQuote::spansLines, typename Raw>
 void collectItem(ChannelTable& channels, ChannelRecord& record, Raw& raw, Place at) {
+  constexpr bool lineEnds = openQuote == OpenQuote::endsWithLine;
   int byte = firstItemByte(channels, record, at);
   if (byte == kQuote) {
     raw.add(kQuote);
+    // Where the line end closes it: as in a line read, a CR right after a line feed is no end.
+    bool afterLineFeed = false;
     for (;;) {
       byte = channels.readByte(record, at);
       if (byte == kEndOfFile) return;
       if (byte == kQuote) break;
+      if constexpr (lineEnds) {
+        if (byte == kCarriageReturn && !afterLineFeed) {
+          passLineFeed(channels, record, at);
+          return;
+        }
+        if (byte != kNul) afterLineFeed = byte == kLineFeed;
+      }
       if (byte != kNul) raw.add(byte);
-      raw.add(channels.takeRun(record, kQuotedStops));
+      const std::string_view run =
+          channels.takeRun(record, lineEnds ? kQuotedLineStops : kQuotedStops);
+      raw.add(run);
+      if constexpr (lineEnds) {
+        if (!run.empty()) afterLineFeed = run.back() == kLineFeed;
+      }
     }
     do {
       byte = readPastNuls(channels, record, at);

@@ -264,7 +264,9 @@ void skipItemsThrough(ChannelTable& channels, int channel, const SkipWord& word,
       if (passWordLine(record, word)) break;
     }
     WordMatch item(word.text(), readAt);
-    collectItem(channels, record, item, readAt);
+    // A quote in a body nobody keeps is prose more often than a quoted item: it never takes
+    // the skip past its line, and with it the terminator of the message.
+    collectItem<OpenQuote::endsWithLine>(channels, record, item, readAt);
     found = item.matched();
   }
   atEnd();

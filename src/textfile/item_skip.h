@@ -55,9 +55,10 @@ class SkipWord {
 };
 
 // Reads items one after another as readItem does, keeping none, until the channel is at its
-// end or an item's value in capitals is `word`. The end is
-// tested as atEnd does, before each item and after the last one. The end test raises at `testAt`,
-// the reading of an item at `readAt`.
+// end or an item's value in capitals is `word`; but a quote that opens an item closes at the
+// end of its line when no closing quote comes first. The end is tested as atEnd does, before
+// each item and after the last one. The end test raises at `testAt`, the reading of an item at
+// `readAt`.
 void skipItemsThrough(ChannelTable& channels, int channel, const SkipWord& word, Place testAt,
                       Place readAt);
 

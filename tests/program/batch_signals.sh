@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Batch runs ended from outside: SIGHUP, SIGTERM and SIGINT at each prompt, while the unpacker
-# and the viewer run, while a full pipe holds the output and while the forward file is a FIFO
-# nobody writes; SIGPIPE when the reader of the output goes; a file-size limit. Keys come from
+# and the viewer run, while a full pipe holds the output, while the forward file is a FIFO
+# nobody writes and while a skip or a copy reads one that never ends; SIGPIPE when the reader of the output goes; a file-size limit. Keys come from
 # a FIFO the test writes to, so each signal comes at a known moment. Every byte written before
 # the signal is on disk, nothing the run started is left, and the run dies of the signal.
 # Also a forward file that another program changes while a question waits for its key.
@@ -212,6 +212,55 @@ for signal in HUP TERM INT; do
   end_by "$signal" "$signal while the forward file's read waits"
   exec 4>&-
 done
+
+# --- reads that never block: a forward file whose second message has a body without end (a
+# hole of a TiB, read as NULs), and one that is a link to /dev/urandom. The skip or the copy
+# that reads it goes on until the signal, which ends it with every file closed.
+{
+  echo '#!/bin/sh'
+  echo "rm -f \"$WORK/src/fwd\""
+  echo "cp \"$WORK/fwd.plain\" \"$WORK/src/fwd\""
+  echo "printf 'SB ALL @ WW < N2CALL \$1003_N2CALL\\r\\nSin fin\\r\\n' >>\"$WORK/src/fwd\""
+  echo "truncate -s 1T \"$WORK/src/fwd\""
+} >"$WORK/tools/pkunzip"
+chmod +x "$WORK/tools/pkunzip"
+write_settings "$WORK/src/" "$WORK/out/" true "$WORK/tools/"
+# What the run has read so far, in bytes.
+bytes_read() { awk '$1 == "rchar:" { print $2 }' "/proc/$VPID/io"; }
+# The run has read MORE bytes since BEFORE.
+reads_on() { [ "$(bytes_read)" -gt $(($1 + $2)) ]; }
+expect_reading_on() { # BEFORE MORE WHAT
+  poll reads_on "$1" "$2" || { echo "FAIL $3: not reading on"; failures=$((failures + 1)); }
+}
+endless_read() { # SIGNAL WHAT KEYS: the third message's question answered with KEYS
+  local before
+  start_run
+  to_second_question
+  keys 'n'
+  wait_for_prompt "Titulo: Sin fin"$'\r\n\r\n'"$question"
+  before=$(bytes_read)
+  keys "$3"
+  expect_reading_on "$before" $((64 << 20)) "$2"
+  end_by "$1" "$2"
+  expect_first_extract_kept "$2"
+}
+for signal in HUP TERM INT; do
+  endless_read "$signal" "$signal while a skip reads a body without end" n
+done
+endless_read TERM "TERM while a copy reads a body without end" 'sfin\r'
+expect_equal "TERM while a copy reads a body without end: the title in the extract" \
+  "Sin fin" "$(head -n 1 "$WORK/out/fin.txt" | tr -d '\r')"
+
+printf '#!/bin/sh\nrm -f "%s/src/fwd"; ln -s /dev/urandom "%s/src/fwd"\n' "$WORK" "$WORK" >"$WORK/tools/pkunzip"
+start_run
+keys 'arch.zip\r'
+wait_for_prompt "$question"
+before=$(bytes_read)
+# Keys to spare, should the bytes ever hold a terminator and a next question.
+keys "$(printf 'n%.0s' $(seq 100))"
+# A character device is read a byte at a time.
+expect_reading_on "$before" $((1 << 20)) "TERM while a skip reads /dev/urandom"
+end_by TERM "TERM while a skip reads /dev/urandom"
 
 # --- the output a full pipe: the listing's writes block until the signal
 write_settings "$WORK/src/" "$WORK/out/" true "$PKUNZIP_FOLDER"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Skipping items up to a word, against reading them one by one with readItem and atEnd on
-// the same bytes: the same stops, the same errors at the same places, the same position.
+// the same bytes, a quote closing at the end of its line: the same stops, the same errors at
+// the same places, the same position.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/run_error.h"
+#include "base/stop_bytes.h"
 #include "support/channel_fixture.h"
 #include "textfile/item_reader.h"
 #include "textfile/item_skip.h"
@@ -18,12 +21,14 @@
 namespace vorn {
 namespace {
 
+using namespace std::string_literals;
 using platform::DosError;
 using test::FileService;
 
 constexpr Place kTestAt = Place::current();
 constexpr Place kReadAt = Place::current();
 constexpr SkipWord kTerminator("/EX");
+constexpr StopBytes kQuotedItemStops = {'"', '\r', '\0', 0x1a};
 
 // Where a channel stands, as far as the next read can tell.
 struct Standing {
@@ -45,11 +50,75 @@ std::ostream& operator<<(std::ostream& out, const Standing& s) {
 
 class ItemSkipTest : public test::ChannelFixture {
  protected:
+  // One item as a skip takes it: by readItem, but a quote that opens an item closes at the
+  // end of its line (a CR, unless right after a line feed) when no closing quote comes first;
+  // its value is then what follows the quote. The bytes are taken as the readers take them,
+  // one, then a run up to the next byte the rules look at, so that an item over the limit is
+  // refused at the same place.
+  static Text readSkippedItem(ChannelTable& table) {
+    ChannelRecord& record = *table.findChannel(1);
+    int byte;
+    do {
+      byte = table.readByte(record, kReadAt);
+    } while (byte == ' ');
+    if (byte == kEndOfFile) raise(ErrorCode::inputPastEndOfFile, kReadAt);
+    if (byte != '"') {
+      table.unreadByte(record);
+      return readItem(table, 1, kReadAt);
+    }
+    Text value;
+    std::size_t gathered = 1;
+    const auto gather = [&](std::string_view bytes) {
+      gathered += bytes.size();
+      if (gathered > 32766) raise(ErrorCode::illegalFunctionCall, kReadAt);
+      value += bytes;
+    };
+    const auto nextPastNuls = [&] {
+      int next;
+      do {
+        next = table.readByte(record, kReadAt);
+      } while (next == '\0');
+      return next;
+    };
+    bool afterLineFeed = false;
+    for (;;) {
+      byte = table.readByte(record, kReadAt);
+      if (byte == kEndOfFile) return value;
+      if (byte == '"') break;
+      if (byte == '\r' && !afterLineFeed) {
+        if (const int next = nextPastNuls(); next != '\n' && next != kEndOfFile) {
+          table.unreadByte(record);
+        }
+        return value;
+      }
+      if (byte != '\0') {
+        gather(std::string(1, static_cast<char>(byte)));
+        afterLineFeed = byte == '\n';
+      }
+      const std::string_view run = table.takeRun(record, kQuotedItemStops);
+      gather(run);
+      for (char c : run) afterLineFeed = c == '\n';
+    }
+    // After the closing quote: spaces, then a comma or a line end is taken, any other byte
+    // left for the next item.
+    do {
+      byte = nextPastNuls();
+    } while (byte == ' ');
+    if (byte == '\r') {
+      if (const int next = nextPastNuls(); next != '\n' && next != kEndOfFile) {
+        table.unreadByte(record);
+      }
+    } else if (byte != ',' && byte != kEndOfFile) {
+      table.unreadByte(record);
+    }
+    return value;
+  }
+
   // The plain walk: an item at a time until the end or "/EX".
   static void readOneByOne(ChannelTable& table) {
     Text item = " ";
     while (!table.atEnd(1, kTestAt) && !(item.size() == 3 && upperCase(item) == "/EX")) {
-      item = readItem(table, 1, kReadAt);
+      item = readSkippedItem(table);
     }
   }
   static void skip(ChannelTable& table) {
@@ -206,6 +275,56 @@ TEST_F(ItemSkipTest, TerminatorAtEveryOffsetOfABlockBoundary) {
   }
 }
 
+// A quote that opens an item in a skipped body closes at the end of its line when no
+// closing quote comes first: the terminator on a later line still ends the skip.
+TEST_F(ItemSkipTest, AnOpenQuoteClosesAtTheEndOfItsLine) {
+  struct Case {
+    std::string content;
+    std::string rest;  // what follows the skip
+  };
+  const std::vector<Case> cases = {
+      // News prose: the quote after the comma opens an item.
+      {"the State EOC,\" he said.\r\nMore text\r\n/EX\r\nSB NEXT\r\n", "SB NEXT\r\n"},
+      {"  \"unclosed\r\n/EX\r\nrest", "rest"},
+      {"\"unclosed, with a comma\r/EX\r\nrest", "rest"},
+      // Lone LF line ends read as CR LF.
+      {"\"unclosed\n/EX\nrest", "rest"},
+      // A quote closed on its own line reads as before.
+      {"\"a, b\"  ,/EX\r\nrest", "rest"},
+      {"\"a\" x\r\n/EX\r\nrest", "rest"},
+      // An item closed by its line end is the word when what follows the quote is.
+      {"\"/ex\r\nrest", "rest"},
+      {"\"/EX \r\n/EX\r\nrest", "rest"},
+      // In a file whose line ends are CRs, a CR right after a line feed stays in the item, as
+      // in a line.
+      {"x\r\n\"a\n\r/EX\r\n/EX\r\nrest", "rest"},
+      {"x\r\n\"a\n\0\r/EX\r\n/EX\r\nrest"s, "rest"},
+      {"x\r\n\"a\nb\r\n/EX\r\nrest", "rest"},
+      // A quote inside an unquoted item is a byte like any other.
+      {"he said \"yes\r\n/EX\r\nrest", "rest"},
+      // Unclosed to the end of the file.
+      {"\"unclosed to the end", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.content));
+    EXPECT_EQ(compareWalks(c.content), c.rest.empty() ? 0 : 1);
+    folder.write("fwd", c.content);
+    channels.openChannel("fwd", 1, OpenMode::input);
+    skip(channels);
+    EXPECT_EQ(drain(1), c.rest);
+    channels.closeAll();
+  }
+}
+
+// Where the walk reads an item as its readers do, a quote still spans lines.
+TEST_F(ItemSkipTest, ReadItemKeepsAQuotedItemAcrossLines) {
+  folder.write("fwd", "\"unclosed\r\n/EX\r\nrest\"\r\nnext");
+  channels.openChannel("fwd", 1, OpenMode::input);
+  EXPECT_EQ(readItem(channels, 1, kReadAt), "unclosed\r\n/EX\r\nrest");
+  EXPECT_EQ(drain(1), "next");
+  channels.closeAll();
+}
+
 TEST_F(ItemSkipTest, ItemsAtTheLengthLimit) {
   struct Case {
     std::string content;
@@ -218,6 +337,8 @@ TEST_F(ItemSkipTest, ItemsAtTheLengthLimit) {
       {std::string(32767, 'a') + "\r\n/EX\r\n", ErrorCode::illegalFunctionCall},
       {"\"" + std::string(32765, 'a') + "\"\r\n/EX\r\n", std::nullopt},
       {"\"" + std::string(32766, 'a') + "\"\r\n/EX\r\n", ErrorCode::illegalFunctionCall},
+      {"\"" + std::string(32765, 'a') + "\r\n/EX\r\n", std::nullopt},
+      {"\"" + std::string(32766, 'a') + "\r\n/EX\r\n", ErrorCode::illegalFunctionCall},
       {nulInside + "\r\n/EX\r\n", std::nullopt},
       {nulInside + "a\r\n/EX\r\n", ErrorCode::illegalFunctionCall},
       {"   ", ErrorCode::inputPastEndOfFile},

@@ -99,8 +99,12 @@ int PosixFiles::openHost(const std::string& hostPath, int flags) {
 
 void PosixFiles::interrupted() {
   const int saved = errno;
-  if (signals_ != nullptr) signals_->endIfSignalled();
+  endIfSignalled();
   errno = saved;
+}
+
+void PosixFiles::endIfSignalled() {
+  if (signals_ != nullptr) signals_->endIfSignalled();
 }
 
 PosixFiles::~PosixFiles() {
@@ -211,6 +215,7 @@ Outcome<std::size_t> PosixFiles::readAhead(OpenFile& file, std::span<std::uint8_
       file.position += count;
       continue;
     }
+    endIfSignalled();
     ssize_t got = ::pread(file.descriptor, file.readAhead->bytes.data(), kReadAhead,
                           static_cast<off_t>(file.position));
     if (got < 0) {
@@ -233,6 +238,7 @@ Outcome<std::size_t> PosixFiles::readFile(FileHandle handle, std::span<std::uint
   if (file == nullptr) return {.error = DosError::invalidHandle};
   if (file->diskFile) return readAhead(*file, into);
   for (;;) {
+    endIfSignalled();
     ssize_t got = ::read(file->descriptor, into.data(), into.size());
     if (got >= 0) return {static_cast<std::size_t>(got)};
     if (errno != EINTR) return {.error = failedWith(errno)};

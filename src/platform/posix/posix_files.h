@@ -19,7 +19,8 @@ class PosixFiles final : public HostFiles {
   // the process's working directory.
   explicit PosixFiles(std::string workingFolder = {});
   // In the process's working directory; a call blocked on a FIFO or a slow device is given up
-  // to an ending signal, whose ending runs at once.
+  // to an ending signal, whose ending runs at once, and so is each host read, so that a read
+  // that never blocks (an endless device, a huge file) still ends on one.
   explicit PosixFiles(SignalWatch& signals);
   ~PosixFiles() override;  // closes what is still open
   PosixFiles(const PosixFiles&) = delete;
@@ -53,6 +54,8 @@ class PosixFiles final : public HostFiles {
   struct OpenFile;
   int openHost(const std::string& hostPath, int flags);
   void interrupted();
+  // Runs the ending of a signal recorded so far; never returns then.
+  void endIfSignalled();
   OpenFile* find(FileHandle handle);
   Outcome<FileHandle> keep(int descriptor);
   Outcome<std::size_t> readAhead(OpenFile& file, std::span<std::uint8_t> into);

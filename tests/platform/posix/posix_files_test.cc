@@ -629,3 +629,47 @@ TEST(PosixFilesDeathTest, ABlockingOpenOrReadIsEndedBySignals) {
 
 }  // namespace
 }  // namespace vorn::platform
+
+namespace vorn::platform {
+namespace {
+
+// Reads that never block, of a device without end and of a disk file gone through again and
+// again: a signal that comes while they go on ends the run at the next host read.
+TEST(PosixFilesDeathTest, AReadThatNeverBlocksIsEndedBySignals) {
+  test::TempFolder folder;
+  folder.write("fwd", std::string(1024 * 1024, 'a'));
+  struct Case {
+    const char* what;
+    std::string path;
+  };
+  for (const Case& c :
+       {Case{"device", "C:\\DEV\\ZERO"}, Case{"disk file", folder.dosPath() + "\\FWD"}}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+      EXPECT_EXIT(
+          {
+            SignalWatch signals;
+            signals.addEndingWork([] { std::fputs("ending work done", stderr); });
+            PosixFiles files(signals);
+            Outcome<FileHandle> opened = files.openFile(c.path, FileAccess::read);
+            if (!opened.ok()) std::abort();
+            const pid_t parent = getpid();
+            if (fork() == 0) {
+              usleep(50 * 1000);
+              kill(parent, signal);
+              _exit(0);
+            }
+            std::uint8_t block[512];
+            for (;;) {
+              const Outcome<std::size_t> got = files.readFile(opened.value, block);
+              if (!got.ok()) std::abort();
+              if (got.value == 0) files.seekFile(opened.value, 0, SeekOrigin::start);
+            }
+          },
+          ::testing::KilledBySignal(signal), "^ending work done$")
+          << c.what << " " << signal;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorn::platform
