@@ -102,11 +102,12 @@ if command -v setsid >/dev/null 2>&1 && command -v pgrep >/dev/null 2>&1; then
   chmod +x slow-bin/unzip
   PATH="$scratch/slow-bin:$PATH" setsid "$helper" 'patterns/foo[1].zip' signalled &
   helper_pid=$!
+  archive_link() { find signalled -path 'signalled/.pkunzip.*/archive.zip' -type l; }
   for _ in $(seq 200); do
-    [ -L signalled/.pkunzip.*/archive.zip ] && pgrep -f "$scratch/slow-bin/unzip|sleep 30" >/dev/null && break
+    [ -n "$(archive_link)" ] && pgrep -f "$scratch/slow-bin/unzip|sleep 30" >/dev/null && break
     sleep 0.05
   done
-  check "signal while unpacking: the link was made" 1 "$(ls -d signalled/.pkunzip.*/archive.zip | wc -l)"
+  check "signal while unpacking: the link was made" 1 "$(archive_link | wc -l)"
   kill -TERM -- "-$helper_pid"
   wait "$helper_pid"
   check "signal while unpacking: status" 143 $?
