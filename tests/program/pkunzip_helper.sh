@@ -232,6 +232,25 @@ check "LZMA member: the method named" \
   "$out"
 check "LZMA member: nothing left" "" "$(ls -A lzma)"
 
+# The same for members made on DOS, whose listing shows DOS attributes (-rw-a--): a stored
+# member with its method field set to LZMA (14), PPMd (98) or AES (99), its maker to MS-DOS and
+# its attributes to the DOS archive bit.
+printf 'data' > member
+zip -q -0 stored.zip member
+rm member
+for method in 14:"LZMA compression" 98:"PPMd compression" 99:"AES encryption"; do
+  number=${method%%:*}
+  perl -e 'local $/; $_ = <STDIN>; my $m = pack("v", shift);
+    s/(PK\x03\x04.{4})../$1$m/s;
+    s/(PK\x01\x02.).(.{4})..(.{26}).{4}/$1\x00$2$m$3\x20\x00\x00\x00/s; print' \
+    "$number" < stored.zip > "method$number.zip"
+  rm -rf lzma/*
+  out=$("$helper" "method$number.zip" lzma 2>&1)
+  check "method $number made on DOS: status" 81 $?
+  check "method $number made on DOS: the method named" \
+    "pkunzip: method$number.zip: made with a method unzip cannot unpack: ${method#*:}" "$out"
+done
+
 # Root reads every file, so only an ordinary user meets an unreadable archive.
 if [ "$(id -u)" -ne 0 ]; then
   cp Demo.zip locked.zip
