@@ -59,7 +59,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The unpacker folder is shell text: a blank in it, with no quote around it, splits the
 // command where the folder stands, and the shell then finds no such command.
 Text unquotedBlankNote(const Text& unzipFolder, int status) {
-  if (status != 126 && status != 127) return "";
+  if (!shellCouldNotRun(status)) return "";
   if (unzipFolder.find_first_of(" \t") == Text::npos) return "";
   if (unzipFolder.find_first_of("'\"\\") != Text::npos) return "";
   return "; the unpacker folder is shell text, so a folder with a space in it needs quotes of "
@@ -126,9 +126,16 @@ Text Extractor::diagnosis(const RunError& error) const {
              missingDriveNote(settings_.sourceFolder, machine_.host.files);
     case Step::unpacking:
       if (commandFailed_) {
-        return vorn + "unpacking " + asTyped(archiveName_) + " failed: " + asTyped(error.detail()) +
-               "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)" +
-               unquotedBlankNote(settings_.unzipFolder, commandStatus_);
+        const Text line = vorn + "unpacking " + asTyped(archiveName_) +
+                          " failed: " + asTyped(error.detail()) + "; no forward file is read";
+        // Only an unpacker that never ran points at where it was looked for; one that ran
+        // and failed has said why itself, on standard error.
+        if (shellCouldNotRun(commandStatus_)) {
+          return line + "; check the unpacker folder (value 4 in vorn.ini)" +
+                 unquotedBlankNote(settings_.unzipFolder, commandStatus_);
+        }
+        if (endedBySignal(commandStatus_)) return line;
+        return line + "; the unpacker ran, and its own message says why it failed";
       }
       return withDetail(vorn + "unpacking " + archiveName_, error) +
              (commandLine_.size() > kMaxCommandLength

@@ -267,6 +267,7 @@ struct UnpackerStatusCase {
   const char* name;
   int status;
   std::string meaning;  // what the stderr line says after the status
+  std::string advice;   // and after "no forward file is read"
 };
 
 void PrintTo(const UnpackerStatusCase& c, std::ostream* out) {
@@ -298,16 +299,24 @@ TEST_P(FailingUnpacker, EndsTheRunAsAMissingForwardFileDoes) {
             std::vector<std::string>{
                 "vorn: unpacking arch.zip failed: the command line \"pkunzip " + src + "arch.zip " +
                 src + "\" ended with status " + std::to_string(c.status) + c.meaning +
-                "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)"});
+                "; no forward file is read" + c.advice});
 }
+
+// Only an unpacker the shell could not find or run points at the unpacker folder; one that ran
+// and failed has given its own reason.
+const std::string kCheckTheFolder = "; check the unpacker folder (value 4 in vorn.ini)";
+const std::string kItsOwnReason = "; the unpacker ran, and its own message says why it failed";
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramFlow, FailingUnpacker,
-    ::testing::Values(UnpackerStatusCase{"NotFound", 127, " (the shell found no such command)"},
-                      UnpackerStatusCase{"NotRunnable", 126,
-                                         " (the shell found the command but could not run it)"},
-                      UnpackerStatusCase{"NothingUnpacked", 1, ""},
-                      UnpackerStatusCase{"Usage", 2, ""}),
+    ::testing::Values(
+        UnpackerStatusCase{"NotFound", 127, " (the shell found no such command)", kCheckTheFolder},
+        UnpackerStatusCase{"NotRunnable", 126,
+                           " (the shell found the command but could not run it)", kCheckTheFolder},
+        UnpackerStatusCase{"NothingUnpacked", 1, "", kItsOwnReason},
+        UnpackerStatusCase{"Usage", 2, "", kItsOwnReason},
+        UnpackerStatusCase{"NoSpaceLeft", 50, "", kItsOwnReason},
+        UnpackerStatusCase{"EndedBySignal", 143, " (the command was ended by signal 15)", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The unpacker folder is shell text: one with a blank in it is told to take quotes of its own,

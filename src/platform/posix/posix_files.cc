@@ -35,6 +35,11 @@ bool isWritable(const std::string& hostPath) {
   return ::access(hostPath.c_str(), W_OK) == 0;
 }
 
+bool isLink(const std::string& hostPath) {
+  struct stat status;
+  return ::lstat(hostPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 std::uint8_t attributesOf(const std::string& hostPath, const std::string& hostName) {
   std::uint8_t attributes = 0;
   struct stat status;
@@ -154,6 +159,8 @@ Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess
   if (!resolved.ok()) return refused(refusedAs(resolved.error, errorNumberOf(resolved)));
   if (!resolved.value.hostName) return refused(refusedAs(DosError::fileNotFound, ENOENT));
   std::string hostPath = resolved.value.hostPath();
+  const bool writes = access != FileAccess::read;
+  if (writes && isLink(hostPath)) return refused(refusedLink(hostPath));
   struct stat status;
   if (::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     return refused(refusedAs(DosError::accessDenied, EISDIR));
@@ -161,8 +168,9 @@ Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess
   int flags = access == FileAccess::read    ? O_RDONLY
               : access == FileAccess::write ? O_WRONLY
                                             : O_RDWR;
-  int descriptor = openHost(hostPath, flags);
-  if (descriptor < 0) return refused(failedWith(errno));
+  // A link put in the name's place after the look above is refused by the open itself.
+  int descriptor = openHost(hostPath, writes ? flags | O_NOFOLLOW : flags);
+  if (descriptor < 0) return refused(writes ? failedWriting(errno, hostPath) : failedWith(errno));
   return keep(descriptor);
 }
 
@@ -174,14 +182,15 @@ Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
   }
   std::string hostPath = resolved.value.hostPath();
   if (resolved.value.hostName) {
+    if (isLink(hostPath)) return refused(refusedLink(hostPath));
     struct stat status;
     if (::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
       return refused(refusedAs(DosError::accessDenied, EISDIR));
     }
     if (!isWritable(hostPath)) return refused(refusedAs(DosError::accessDenied, EACCES));
   }
-  int descriptor = openHost(hostPath, O_RDWR | O_CREAT);
-  if (descriptor < 0) return refused(failedWith(errno));
+  int descriptor = openHost(hostPath, O_RDWR | O_CREAT | O_NOFOLLOW);
+  if (descriptor < 0) return refused(failedWriting(errno, hostPath));
   return keep(descriptor);
 }
 
@@ -300,14 +309,14 @@ Outcome<std::size_t> PosixFiles::writeFile(FileHandle handle, std::span<const st
         continue;
       }
       if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
-        lastErrorNumber_ = errno;
+        failedWith(errno);
         break;  // a short write
       }
       if (done > 0) break;
       return {.error = failedWith(errno)};
     }
     if (put == 0) {
-      lastErrorNumber_ = ENOSPC;
+      failedWith(ENOSPC);
       break;
     }
     done += static_cast<std::size_t>(put);
@@ -427,17 +436,36 @@ std::string PosixFiles::hostPathOf(const std::string& fullPath) {
 }
 
 std::string PosixFiles::lastFailure() {
+  if (!lastReason_.empty()) return lastReason_;
   return lastErrorNumber_ == 0 ? std::string() : std::string(std::strerror(lastErrorNumber_));
 }
 
 DosError PosixFiles::failedWith(int errorNumber) {
   lastErrorNumber_ = errorNumber;
+  lastReason_.clear();
   return dosCauseOf(errorNumber);
 }
 
 DosError PosixFiles::refusedAs(DosError cause, int errorNumber) {
   lastErrorNumber_ = errorNumber;
+  lastReason_.clear();
   return cause;
+}
+
+DosError PosixFiles::failedWriting(int errorNumber, const std::string& hostPath) {
+  // O_NOFOLLOW says ELOOP for a link in the name's place, as for a loop on the way.
+  if (errorNumber == ELOOP && isLink(hostPath)) return refusedLink(hostPath);
+  return failedWith(errorNumber);
+}
+
+DosError PosixFiles::refusedLink(const std::string& hostPath) {
+  lastErrorNumber_ = ELOOP;
+  std::vector<char> target(4096);
+  const ssize_t length = ::readlink(hostPath.c_str(), target.data(), target.size());
+  lastReason_ = "a symbolic link";
+  if (length > 0) lastReason_ += " (to " + std::string(target.data(), length) + ")";
+  lastReason_ += ", which vorn does not write through";
+  return DosError::accessDenied;
 }
 
 }  // namespace vorn::platform

@@ -68,11 +68,17 @@ class PosixFiles final : public HostFiles {
   // A refusal found without the host's word (a missing entry, a folder where a file was
   // wanted), kept as the error number the host gives for it.
   DosError refusedAs(DosError cause, int errorNumber);
+  // A failed open or create for writing: a symbolic link in the name's place is refused.
+  DosError failedWriting(int errorNumber, const std::string& hostPath);
+  // Files are written only where they are: a link in the name's place is an access refusal,
+  // its reason naming where it points.
+  DosError refusedLink(const std::string& hostPath);
 
   std::string workingFolder_;
   SignalWatch* signals_ = nullptr;
   FolderCache folders_;
   int lastErrorNumber_ = 0;
+  std::string lastReason_;  // the reason when it is more than the error number's words
   std::map<FileHandle, std::unique_ptr<OpenFile>> open_;
 };
 

@@ -573,6 +573,51 @@ TEST_F(PosixFilesTest, EachRefusalOfEachRequestGivesTheHostsReason) {
   EXPECT_EQ(searchReason, "Too many open files");
 }
 
+// A file is written only where it is: a symbolic link in its name's place, to a file or to
+// nothing, is refused for every open that writes and for a create, and what it points at stays
+// as it was; it is still read through, and a link to a folder on the way is followed.
+TEST_F(PosixFilesTest, NoFileIsWrittenThroughALinkInItsNamesPlace) {
+  folder.write("fuera.txt", "kept");
+  folder.makeFolder("real");
+  ASSERT_EQ(::symlink("fuera.txt", folder.host("carta.txt").c_str()), 0);
+  ASSERT_EQ(::symlink(folder.host("nada.txt").c_str(), folder.host("nueva.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("real", folder.host("linked").c_str()), 0);
+  const std::string toFuera = "a symbolic link (to fuera.txt), which vorn does not write through";
+  const std::string toNada =
+      "a symbolic link (to " + folder.host("nada.txt") + "), which vorn does not write through";
+  struct Case {
+    const char* name;
+    std::optional<FileAccess> open;  // a create without one
+    const char* path;
+    const std::string& reason;
+  };
+  const Case cases[] = {
+      {"open to write", FileAccess::write, "CARTA.TXT", toFuera},
+      {"open to read and write", FileAccess::readWrite, "carta.txt", toFuera},
+      {"create", std::nullopt, "CARTA.TXT", toFuera},
+      {"open to write, a link to nothing", FileAccess::write, "NUEVA.TXT", toNada},
+      {"create, a link to nothing", std::nullopt, "nueva.txt", toNada},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome<FileHandle> opened =
+        c.open ? files.openFile(dos(c.path), *c.open) : files.createFile(dos(c.path));
+    EXPECT_EQ(opened.error, DosError::accessDenied);
+    EXPECT_EQ(files.lastFailure(), c.reason);
+  }
+  EXPECT_EQ(folder.read("fuera.txt"), "kept");
+  EXPECT_FALSE(folder.exists("nada.txt"));
+  EXPECT_EQ(readThrough(dos("CARTA.TXT")), "kept");
+
+  const Outcome<FileHandle> inLinkedFolder = files.createFile(dos("LINKED\\NUEVA.TXT"));
+  ASSERT_TRUE(inLinkedFolder.ok());
+  EXPECT_EQ(files.closeFile(inLinkedFolder.value), DosError::none);
+  EXPECT_TRUE(folder.exists("real/NUEVA.TXT"));
+  // The next refusal gives its own reason again.
+  EXPECT_EQ(files.openFile(dos("NADA.TXT"), FileAccess::write).error, DosError::fileNotFound);
+  EXPECT_EQ(files.lastFailure(), "No such file or directory");
+}
+
 TEST_F(PosixFilesTest, HostPathsAndReasonsForWhatFailed) {
   folder.write("Carta.txt", "x");
   folder.makeFolder("sub");
