@@ -26,7 +26,8 @@ int list(TestMachine& machine, const std::string& pattern) {
   return machine.run([&](Machine& m) { listFiles(m.screen, m.host.files, pattern); });
 }
 
-// The 18-character fields of a row, sorted: the host's order is its own.
+// The 18-character fields of a row, sorted: the cells are in byte order of the host names,
+// which is not that of what they show.
 std::vector<std::string> fields(const TestMachine& machine, int row, std::size_t count) {
   std::string text = machine.display.rowText(row);
   std::vector<std::string> found;
@@ -230,6 +231,29 @@ TEST(FolderListing, EveryListedNameReachesItsEntry) {
         << typed;
     EXPECT_EQ(content, entry.hostName) << typed;
   }
+}
+
+// The cells follow the host names in byte order, whatever order the folder keeps them in, and
+// aliases are numbered in that order: dated names get theirs by date.
+TEST(FolderListing, NamesAreListedAndAliasedInByteOrder) {
+  TestMachine machine;
+  machine.folder.makeFolder("src");
+  for (int month : {7, 2, 10, 5, 1, 9, 3, 8, 6, 4}) {
+    machine.folder.write(
+        "src/bulletin 2026-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + ".zip",
+        "");
+  }
+  makeFiles(machine, {"src/Zulu.zip", "src/alfa.zip", "src/ALFA2.zip", "src/_x.zip"});
+
+  EXPECT_EQ(list(machine, "src\\*.zip"), 0);
+
+  const std::string rows[] = {
+      "ALFA2   .zip      Zulu    .zip      _x      .zip      alfa    .zip",
+      "BULLET~1.ZIP      BULLET~2.ZIP      BULLET~3.ZIP      BULLET~4.ZIP",
+      "BULLET~5.ZIP      BULLET~6.ZIP      BULLET~7.ZIP      BULLET~8.ZIP",
+      "BULLET~9.ZIP      BULLE~10.ZIP",
+  };
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(machine.row(row + 2), rows[row]) << row;
 }
 
 TEST(FolderListing, AFolderWithAnotherAttributeHasNoMarker) {

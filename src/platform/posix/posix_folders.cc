@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <unordered_map>
@@ -73,6 +74,10 @@ Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder, stru
   int readError = errno;
   ::closedir(folder);
   if (readError != 0) return hostRefusal<std::vector<std::string>>(readError);
+  // A host folder keeps its entries in no order of its own (a hash, on most file systems):
+  // in byte order, what a listing shows and how aliases are numbered follow the names, so
+  // dated names get their aliases by date.
+  std::sort(names.begin(), names.end());
   return {std::move(names)};
 }
 

@@ -21,12 +21,12 @@ struct NamedEntry {
   std::string dosName;
 };
 
-// The names of a host folder's entries (not "." and ".."), in the host's order; `state`, when
+// The names of a host folder's entries (not "." and ".."), in byte order; `state`, when
 // given, gets the folder's status as it was opened, before the first entry was read.
 Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder,
                                              struct stat* state = nullptr);
 
-// Host names of one folder, in the host's order, each with its DOS name: its own name by the
+// Host names of one folder, in the order given, each with its DOS name: its own name by the
 // typed-name rules or, where those refuse it, would make a pattern, would give a full path
 // over kMaxFullPath or repeat a name already given, a short alias unique in the folder. An
 // entry whose own name is its DOS name keeps it before any other. `dosFolderLength` is the

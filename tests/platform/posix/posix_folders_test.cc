@@ -141,6 +141,17 @@ TEST(FolderNaming, ManyNamesOfOnePrefixAreNumberedInHostOrder) {
   EXPECT_EQ(dosNames, plainDosNames(names, 6));
 }
 
+// Bytes compare unsigned: a UTF-8 name comes after every ASCII one.
+TEST(FolderNaming, AFolderIsReadInByteOrderOfItsNames) {
+  TempFolder folder;
+  const std::vector<std::string> names = {"B",   "Zeta", "a",        "a b",
+                                          "a.b", "ab",   "\xc3\xb1", "\xe2\x82\xac"};
+  for (auto it = names.rbegin(); it != names.rend(); ++it) folder.write(*it, "");
+  Outcome<std::vector<std::string>> read = readFolder(folder.hostPath() + "/");
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.value, names);
+}
+
 // A folder holding the tricky names the host allows, looked up through PosixFiles (quick
 // paths: the exact name first, kept listings) and by a scan of a fresh listing.
 class FolderLookup : public testing::Test {
