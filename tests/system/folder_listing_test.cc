@@ -207,6 +207,9 @@ TEST(FolderListing, EveryListedNameReachesItsEntry) {
       {"CLASH.ZIP", "CLASH   .ZIP      "},
       {"clash.zip", "CLASH~1 .ZIP      "},  // its DOS name is taken
       {"ABCDEFGHIJ", "ABCDEFGH.IJ       "},
+      // A blank the prompt would drop, or the cell's padding hide.
+      {" lead.zip", "LEAD~1  .ZIP      "},
+      {"trail .zip", "TRAIL~1 .ZIP      "},
   };
   TestMachine machine;
   machine.folder.makeFolder("src");

@@ -19,8 +19,18 @@
 namespace vorn::platform {
 namespace {
 
+// Whether a name holds a blank that a listed cell cannot give back when typed: the prompt drops
+// one at its start, and the cell's padding hides one before the dot or at the end.
+bool hasBlankAtAnEdge(std::string_view name) {
+  if (name.empty()) return false;
+  const std::size_t dot = name.find('.');
+  return name.front() == ' ' || name.back() == ' ' ||
+         (dot != std::string_view::npos && dot > 0 && name[dot - 1] == ' ');
+}
+
 // The name the typed-name rules give a host name, when it can serve as its DOS name.
 std::optional<std::string> naturalName(const std::string& hostName, std::size_t dosFolderLength) {
+  if (hasBlankAtAnEdge(hostName)) return std::nullopt;
   std::optional<std::string> name = dosComponentName(hostName);
   if (!name || *name == "." || *name == ".." || holdsWildcard(*name)) return std::nullopt;
   if (name->find('\\') != std::string::npos) return std::nullopt;

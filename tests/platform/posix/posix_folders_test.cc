@@ -22,11 +22,16 @@ namespace {
 
 using test::TempFolder;
 
-// Naming as the rules state it: own names first, then the others' natural names in host
-// order, then for each entry left the first alias from 1 up that no entry has.
+// Naming as the rules state it: own names first, then the others' natural names in the order
+// given, then for each entry left the first alias from 1 up that no entry has.
 std::vector<std::string> plainDosNames(const std::vector<std::string>& hostNames,
                                        std::size_t dosFolderLength) {
   auto natural = [&](const std::string& host) -> std::optional<std::string> {
+    const std::size_t dot = host.find('.');
+    if (host.starts_with(' ') || host.ends_with(' ') ||
+        (dot != std::string::npos && dot > 0 && host[dot - 1] == ' ')) {
+      return std::nullopt;
+    }
     std::optional<std::string> name = dosComponentName(host);
     if (!name || *name == "." || *name == ".." || holdsWildcard(*name)) return std::nullopt;
     if (name->find('\\') != std::string::npos) return std::nullopt;
@@ -102,6 +107,13 @@ std::vector<std::string> trickyNames() {
       "abcdefgh.ij",
       "ABCDEF~1",
       "ABCDE~10",
+      " lead.zip",
+      "LEAD~1.ZIP",
+      "trail .zip",
+      "end ",
+      "in side.txt",
+      "IN SIDE.TXT",
+      ".dot ",
   };
   for (int i = 1; i <= 130; ++i) {
     names.push_back("boletin_de_la_red_numero_" + std::to_string(i) + ".txt");
@@ -129,7 +141,7 @@ TEST(FolderNaming, AliasesFromACounterAreTheAliasesNumberedOneByOne) {
   }
 }
 
-TEST(FolderNaming, ManyNamesOfOnePrefixAreNumberedInHostOrder) {
+TEST(FolderNaming, ManyNamesOfOnePrefixAreNumberedInTheOrderGiven) {
   std::vector<std::string> names;
   for (int i = 0; i < 1200; ++i) names.push_back("mensajelargo" + std::to_string(i) + ".txt");
   std::vector<std::string> dosNames = quickDosNames(names, 6);
