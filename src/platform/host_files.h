@@ -149,8 +149,9 @@ class HostFiles {
 
   // Deletes one file (no wildcards); a read-only file or a folder is accessDenied.
   virtual DosError deleteFile(const std::string& fullPath) = 0;
-  // The bytes free on `drive`; invalidDrive for a drive that does not exist.
-  virtual Outcome<std::uint64_t> freeSpace(char drive) = 0;
+  // The bytes free on the file system that holds `folderPath`, a full path ending in a
+  // separator (a host drive may hold many); invalidDrive for a drive that does not exist.
+  virtual Outcome<std::uint64_t> freeSpace(const std::string& folderPath) = 0;
 
   // The host path that an open of `fullPath` reaches, or, where there is no such entry, the
   // one that a create of `caseKept` (the same path with the name's own letters) makes; a path

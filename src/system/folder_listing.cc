@@ -120,7 +120,8 @@ void listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, 
     raise(hostError(HostRequest::listing, found.error), at);
   screen.newRow();
 
-  platform::Outcome<std::uint64_t> space = files.freeSpace(drive);
+  // The listed folder's own: a host drive holds file systems of their own sizes.
+  platform::Outcome<std::uint64_t> space = files.freeSpace(folderPart(fullPath));
   if (!space.ok()) raise(hostError(HostRequest::listing, space.error), at);
   Text count = " " + std::to_string(space.value) + " ";
   startRowFor(screen, count.size());

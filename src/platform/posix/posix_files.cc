@@ -396,10 +396,16 @@ DosError PosixFiles::deleteFile(const std::string& fullPath) {
   return DosError::none;
 }
 
-Outcome<std::uint64_t> PosixFiles::freeSpace(char drive) {
-  if (drive != 'C') return {.error = DosError::invalidDrive};
+Outcome<std::uint64_t> PosixFiles::freeSpace(const std::string& folderPath) {
+  if (folderPath.empty() || upperCaseByte(folderPath.front()) != 'C') {
+    return {.error = DosError::invalidDrive};
+  }
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, folderPath, false);
+  if (!resolved.ok()) return {.error = refusedAs(resolved.error, errorNumberOf(resolved))};
   struct statvfs space;
-  if (::statvfs("/", &space) != 0) return {.error = failedWith(errno)};
+  if (::statvfs(resolved.value.hostFolder.c_str(), &space) != 0) {
+    return {.error = failedWith(errno)};
+  }
   std::uint64_t unit = space.f_frsize != 0 ? space.f_frsize : space.f_bsize;
   return {static_cast<std::uint64_t>(space.f_bavail) * unit};
 }

@@ -43,7 +43,7 @@ class PosixFiles final : public HostFiles {
                                 DirectorySearch& search) override;
   Outcome<FoundEntry> findNext(DirectorySearch& search) override;
   DosError deleteFile(const std::string& fullPath) override;
-  Outcome<std::uint64_t> freeSpace(char drive) override;
+  Outcome<std::uint64_t> freeSpace(const std::string& folderPath) override;
   std::optional<std::string> openedHostPath(const std::string& fullPath,
                                             const std::string& caseKept) override;
   std::string hostPathOf(const std::string& fullPath) override;

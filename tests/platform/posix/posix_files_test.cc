@@ -80,10 +80,20 @@ TEST_F(PosixFilesTest, DriveCIsTheRootAndTheOnlyDrive) {
   EXPECT_EQ(files.currentFolder('D'), std::nullopt);
   EXPECT_EQ(PosixFiles("/").currentFolder('C'), "");
   EXPECT_EQ(PosixFiles("/tmp").currentFolder('C'), "TMP");
-  EXPECT_TRUE(files.freeSpace('C').ok());
-  EXPECT_GT(files.freeSpace('C').value, 0u);
-  EXPECT_EQ(files.freeSpace('D').error, DosError::invalidDrive);
+  EXPECT_TRUE(files.freeSpace("C:\\").ok());
+  EXPECT_GT(files.freeSpace("C:\\").value, 0u);
+  EXPECT_EQ(files.freeSpace("D:\\").error, DosError::invalidDrive);
   EXPECT_EQ(files.openFile("D:\\FWD", FileAccess::read).error, DosError::pathNotFound);
+}
+
+// The root's file system has room; /proc, a file system of its own, has none.
+TEST_F(PosixFilesTest, FreeSpaceIsThatOfTheFoldersOwnFileSystem) {
+  EXPECT_GT(files.freeSpace("C:\\").value, 0u);
+  const Outcome<std::uint64_t> proc = files.freeSpace("C:\\PROC\\");
+  EXPECT_TRUE(proc.ok());
+  EXPECT_EQ(proc.value, 0u);
+  EXPECT_EQ(files.freeSpace("c:/proc/").value, 0u);
+  EXPECT_EQ(files.freeSpace(folder.dosPath() + "\\NADA\\").error, DosError::pathNotFound);
 }
 
 TEST_F(PosixFilesTest, LongAndUtf8FolderNamesAreReached) {
@@ -147,28 +157,13 @@ TEST_F(PosixFilesTest, MissingFilesFoldersAndFoldersOpenedAsFiles) {
   EXPECT_EQ(files.closeFile(12345), DosError::invalidHandle);
 }
 
-TEST_F(PosixFilesTest, SearchGivesHostNamesInHostOrderWithDotsAndAttributes) {
+TEST_F(PosixFilesTest, SearchGivesHostNamesInByteOrderWithDotsAndAttributes) {
   folder.write("arch01.zip", "a");
   folder.write("NOTAS.ZIP", "b");
   folder.write("readme", "c");
   folder.write(".oculto.zip", "d");
   folder.makeFolder("old.zip");
 
-  std::vector<std::string> hostOrder;
-  DIR* dir = opendir(folder.hostPath().c_str());
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name.size() > 4 && name.substr(name.size() - 4) == ".zip") hostOrder.push_back(name);
-    if (name == "NOTAS.ZIP") hostOrder.push_back(name);
-  }
-  closedir(dir);
-  auto inHostOrder = [&](const std::vector<std::string>& names) {
-    std::vector<std::string> kept;
-    for (const std::string& name : hostOrder) {
-      if (std::find(names.begin(), names.end(), name) != names.end()) kept.push_back(name);
-    }
-    return kept;
-  };
   auto hostNames = [](const std::vector<FoundEntry>& found) {
     std::vector<std::string> names;
     for (const FoundEntry& entry : found) names.push_back(entry.hostName);
@@ -176,11 +171,12 @@ TEST_F(PosixFilesTest, SearchGivesHostNamesInHostOrderWithDotsAndAttributes) {
   };
 
   std::vector<FoundEntry> files = search(dos("*.zip"), 0);
-  EXPECT_EQ(hostNames(files), inHostOrder({"arch01.zip", "NOTAS.ZIP"}));
+  EXPECT_EQ(hostNames(files), (std::vector<std::string>{"NOTAS.ZIP", "arch01.zip"}));
   for (const FoundEntry& entry : files) EXPECT_EQ(entry.attributes, attribute::archive);
 
   std::vector<FoundEntry> withFolders = search(dos("*.ZIP"), attribute::folder);
-  EXPECT_EQ(hostNames(withFolders), inHostOrder({"arch01.zip", "NOTAS.ZIP", "old.zip"}));
+  EXPECT_EQ(hostNames(withFolders),
+            (std::vector<std::string>{"NOTAS.ZIP", "arch01.zip", "old.zip"}));
   for (const FoundEntry& entry : withFolders) {
     if (entry.hostName == "old.zip") {
       EXPECT_EQ(entry.attributes, attribute::folder);
@@ -191,7 +187,8 @@ TEST_F(PosixFilesTest, SearchGivesHostNamesInHostOrderWithDotsAndAttributes) {
   }
 
   std::vector<FoundEntry> hidden = search(dos("*.ZIP"), attribute::hidden);
-  EXPECT_EQ(hostNames(hidden), inHostOrder({"arch01.zip", "NOTAS.ZIP", ".oculto.zip"}));
+  EXPECT_EQ(hostNames(hidden),
+            (std::vector<std::string>{".oculto.zip", "NOTAS.ZIP", "arch01.zip"}));
   for (const FoundEntry& entry : hidden) {
     if (entry.hostName == ".oculto.zip") {
       EXPECT_EQ(entry.attributes, attribute::hidden | attribute::archive);
