@@ -125,6 +125,10 @@ Text Extractor::diagnosis(const RunError& error) const {
              byteOrderMarkNote(settings_.sourceFolder) +
              missingDriveNote(settings_.sourceFolder, machine_.host.files);
     case Step::unpacking:
+      if (!listedArchiveGone_.empty()) {
+        return vorn + asTyped(archiveName_) + ", as listed, is the archive " + error.detail() +
+               ", which has gone from the source folder since the listing; nothing was unpacked";
+      }
       if (commandFailed_) {
         return vorn + "unpacking " + asTyped(archiveName_) + " failed: " + asTyped(error.detail()) +
                "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)" +

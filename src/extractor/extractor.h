@@ -8,6 +8,7 @@
 #include "base/run_error.h"
 #include "base/text.h"
 #include "system/command_line.h"
+#include "system/folder_listing.h"
 
 namespace vorn {
 
@@ -90,6 +91,8 @@ class Extractor {
   std::size_t messageNumber_ = 0;  // of the message on offer, counted from 1
   Piece piece_ = Piece::header;
   Text archiveName_;            // as typed
+  Listing listing_;             // what the opening screen listed
+  Text listedArchiveGone_;      // the host name of the listed archive typed, gone since
   Text extractName_;            // the last one typed
   Text extractFile_;            // its host path, once its viewer could not be run
   Text commandLine_;            // the last command line run, or being run, as DOS text

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The spine of the run: settings, opening screen, unpacking, the message loop.
 
+#include <optional>
 #include <string>
 
 #include "extractor/extractor.h"
@@ -9,6 +10,7 @@
 #include "system/machine.h"
 #include "system/run_command.h"
 #include "textfile/item_reader.h"
+#include "textfile/path_rules.h"
 
 namespace vorn {
 
@@ -54,7 +56,8 @@ void Extractor::showOpeningScreen() {
   out.writeLine("***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
   out.writeLine("");
   out.writeLine("");
-  listFiles(machine_.screen, machine_.host.files, joinText(settings_.sourceFolder, "*.zip"));
+  listing_ =
+      listFiles(machine_.screen, machine_.host.files, joinText(settings_.sourceFolder, "*.zip"));
   out.writeLine("");
   out.writeText("Se crear\xa0n los archivos ");
   out.writeText(settings_.outputFolder);
@@ -79,7 +82,20 @@ int Extractor::unpackArchive() {
   // so the name typed so (a listed alias too) reaches the archive pkunzip would have found.
   CommandLine commandLine;
   commandLine.command(joinText(s.unzipFolder, "pkunzip "));
-  commandLine.path(joinText(s.sourceFolder, archiveName), ".ZIP");
+  const Text archivePath = joinText(s.sourceFolder, archiveName);
+  if (const platform::FoundEntry* listed = listing_.find(archiveName, ".ZIP")) {
+    // The archive the listing showed under that name, or its host name: found again by its
+    // host name, as the folder's aliases move when an archive goes or comes meanwhile.
+    std::optional<std::string> hostPath = listing_.hostPathNow(machine_.host.files, *listed);
+    if (!hostPath) {
+      listedArchiveGone_ = listed->hostName;
+      raise(ErrorCode::fileNotFound, Place::current(),
+            machine_.host.files.hostPathOf(folderPart(listing_.pattern)) + listed->hostName);
+    }
+    commandLine.knownPath(archivePath, std::move(*hostPath));
+  } else {
+    commandLine.path(archivePath, ".ZIP");
+  }
   commandLine.command(" ");
   commandLine.path(s.sourceFolder);
   return runCommandLine(commandLine);

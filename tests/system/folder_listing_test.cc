@@ -259,6 +259,54 @@ TEST(FolderListing, NamesAreListedAndAliasedInByteOrder) {
   for (int row = 0; row < 4; ++row) EXPECT_EQ(machine.row(row + 2), rows[row]) << row;
 }
 
+// A name typed for a listed entry: what the listing showed, in any case and with ".ZIP" left
+// out of a name without extension, before a host name, byte for byte with its ".zip" or without.
+TEST(FolderListing, ATypedNameFindsTheEntryListedUnderIt) {
+  Listing listing;
+  listing.pattern = "C:\\SRC\\*.ZIP";
+  for (const char* host : {"bulletin 2026-01.zip", "bulletin 2026-02.ZIP", "Plain.zip", " lead.zip",
+                           "PLAIN.ZIP", "x.zipx.zip"}) {
+    listing.entries.push_back({host, "", 0});
+  }
+  const char* aliases[] = {"BULLET~1.ZIP", "BULLET~2.ZIP", "PLAIN~1.ZIP",
+                           "LEAD~1.ZIP",   "PLAIN.ZIP",    "XZIPX~1.ZIP"};
+  for (std::size_t i = 0; i < listing.entries.size(); ++i) listing.entries[i].dosName = aliases[i];
+  struct Case {
+    const char* typed;
+    const char* found;  // its host name; nullptr for none
+  };
+  const Case cases[] = {
+      {"BULLET~1.ZIP", "bulletin 2026-01.zip"},
+      {"bullet~2.zip", "bulletin 2026-02.ZIP"},
+      {"Bullet~2", "bulletin 2026-02.ZIP"},
+      {"bulletin 2026-01.zip", "bulletin 2026-01.zip"},
+      {"bulletin 2026-01", "bulletin 2026-01.zip"},
+      {"bulletin 2026-02", "bulletin 2026-02.ZIP"},
+      {"bulletin 2026-02.zip", nullptr},  // the host name's letters count
+      {"BULLETIN 2026-01.zip", nullptr},
+      {"plain.zip", "PLAIN.ZIP"},  // as listed, before the host name
+      {"Plain.zip", "PLAIN.ZIP"},
+      {"plain~1", "Plain.zip"},
+      {"lead~1", " lead.zip"},
+      {" lead.zip", " lead.zip"},
+      {"lead.zip", nullptr},
+      {"x.zipx", "x.zipx.zip"},
+      {"x", nullptr},
+      {"", nullptr},
+      {"C:\\SRC\\PLAIN.ZIP", nullptr},  // a path is no listed name
+      {"sub/Plain.zip", nullptr},
+  };
+  for (const Case& c : cases) {
+    const platform::FoundEntry* found = listing.find(c.typed, ".ZIP");
+    if (c.found == nullptr) {
+      EXPECT_EQ(found, nullptr) << c.typed << ": " << found->hostName;
+    } else {
+      ASSERT_NE(found, nullptr) << c.typed;
+      EXPECT_EQ(found->hostName, c.found) << c.typed;
+    }
+  }
+}
+
 TEST(FolderListing, AFolderWithAnotherAttributeHasNoMarker) {
   TestMachine machine;
   machine.folder.makeFolder("src/OLD.ZIP");
