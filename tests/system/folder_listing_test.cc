@@ -210,6 +210,7 @@ TEST(FolderListing, EveryListedNameReachesItsEntry) {
       // A blank the prompt would drop, or the cell's padding hide.
       {" lead.zip", "LEAD~1  .ZIP      "},
       {"trail .zip", "TRAIL~1 .ZIP      "},
+      {"abcdefg hi", "ABCDEF~1          "},  // a blank before the dot the rules put in
   };
   TestMachine machine;
   machine.folder.makeFolder("src");

@@ -30,9 +30,9 @@ bool hasBlankAtAnEdge(std::string_view name) {
 
 // The name the typed-name rules give a host name, when it can serve as its DOS name.
 std::optional<std::string> naturalName(const std::string& hostName, std::size_t dosFolderLength) {
-  if (hasBlankAtAnEdge(hostName)) return std::nullopt;
   std::optional<std::string> name = dosComponentName(hostName);
   if (!name || *name == "." || *name == ".." || holdsWildcard(*name)) return std::nullopt;
+  if (hasBlankAtAnEdge(*name)) return std::nullopt;
   if (name->find('\\') != std::string::npos) return std::nullopt;
   if (dosFolderLength + 1 + name->size() > kMaxFullPath) return std::nullopt;
   return name;

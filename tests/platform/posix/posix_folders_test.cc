@@ -27,13 +27,13 @@ using test::TempFolder;
 std::vector<std::string> plainDosNames(const std::vector<std::string>& hostNames,
                                        std::size_t dosFolderLength) {
   auto natural = [&](const std::string& host) -> std::optional<std::string> {
-    const std::size_t dot = host.find('.');
-    if (host.starts_with(' ') || host.ends_with(' ') ||
-        (dot != std::string::npos && dot > 0 && host[dot - 1] == ' ')) {
-      return std::nullopt;
-    }
     std::optional<std::string> name = dosComponentName(host);
     if (!name || *name == "." || *name == ".." || holdsWildcard(*name)) return std::nullopt;
+    const std::size_t dot = name->find('.');
+    if (name->starts_with(' ') || name->ends_with(' ') ||
+        (dot != std::string::npos && dot > 0 && (*name)[dot - 1] == ' ')) {
+      return std::nullopt;
+    }
     if (name->find('\\') != std::string::npos) return std::nullopt;
     if (dosFolderLength + 1 + name->size() > kMaxFullPath) return std::nullopt;
     return name;
@@ -112,6 +112,8 @@ std::vector<std::string> trickyNames() {
       "trail .zip",
       "end ",
       "in side.txt",
+      "Carpeta larga",
+      "carpeta  larga",
       "IN SIDE.TXT",
       ".dot ",
   };
