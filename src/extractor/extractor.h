@@ -45,6 +45,7 @@ class Extractor {
   enum class Step {
     settingsFile,
     settings,
+    folderLock,
     listing,
     unpacking,
     forwardFile,
@@ -59,6 +60,11 @@ class Extractor {
   enum class Piece { header, title, body };
 
   void readSettings();
+  // Takes the run's lock on the folder where `folderSetting` + `fileName` lies, the folder of
+  // setting number `setting` (from 0). A name the rules refuse, or a folder that is not there,
+  // is left to the step that uses it to report.
+  void lockFolderOf(const Text& folderSetting, const Text& fileName, std::size_t setting,
+                    Place at = Place::current());
   void showOpeningScreen();
   // Gives the unpacker's exit status.
   int unpackArchive();
@@ -87,6 +93,10 @@ class Extractor {
   Step step_ = Step::settingsFile;
   Text settingsFile_;  // the host path of vorn.ini, once it is open
   std::size_t settingsRead_ = 0;
+  std::size_t lockSetting_ = 0;    // the folder setting being locked
+  Text lockedFolder_;              // its host path, or the setting as written where that is unknown
+  bool folderHeld_ = false;        // by another run
+  int folderHolder_ = 0;           // that run's process, 0 when the host cannot tell
   Text forwardFile_;               // the host path of the forward file, once it is open
   std::size_t messageNumber_ = 0;  // of the message on offer, counted from 1
   Piece piece_ = Piece::header;

@@ -9,6 +9,7 @@
 #include "system/folder_listing.h"
 #include "system/machine.h"
 #include "system/run_command.h"
+#include "textfile/file_errors.h"
 #include "textfile/item_reader.h"
 #include "textfile/path_rules.h"
 
@@ -17,6 +18,11 @@ namespace vorn {
 void Extractor::run() {
   machine_.screen.clearScreen();
   readSettings();
+  // One run at a time in a folder: the unpacker replaces the forward file in the source
+  // folder, and the title log and extract files are written in the output folder.
+  step_ = Step::folderLock;
+  lockFolderOf(settings_.sourceFolder, "fwd", 0);
+  lockFolderOf(settings_.outputFolder, "fwd.id", 1);
   endRequested_ = "n";
   step_ = Step::listing;
   showOpeningScreen();
@@ -49,6 +55,32 @@ void Extractor::readSettings() {
     ++settingsRead_;
   }
   channels.closeChannel(channel::forwardFile);
+}
+
+void Extractor::lockFolderOf(const Text& folderSetting, const Text& fileName, std::size_t setting,
+                             Place at) {
+  platform::HostFiles& files = machine_.host.files;
+  const std::optional<FullPath> full = fullPathOf(joinText(folderSetting, fileName, at), files);
+  if (!full || full->isPattern) return;
+  const Text folder = folderPart(full->path);
+  // Named before the lock is asked for: a lock refused for want of a descriptor leaves none
+  // to read the folders on the way with.
+  lockedFolder_ = files.hostPathOf(folder);
+  if (lockedFolder_.empty()) lockedFolder_ = folderSetting;
+  const platform::DosError refusal = files.lockFolder(folder);
+  if (refusal == platform::DosError::none || refusal == platform::DosError::fileNotFound ||
+      refusal == platform::DosError::pathNotFound) {
+    return;
+  }
+  lockSetting_ = setting;
+  if (refusal == platform::DosError::lockViolation) {
+    folderHeld_ = true;
+    folderHolder_ = files.lockHolder(folder);
+    raise(ErrorCode::permissionDenied, at, lockedFolder_);
+  }
+  const std::string reason = files.lastFailure();
+  raise(hostError(HostRequest::lock, refusal), at,
+        lockedFolder_ + (reason.empty() ? "" : ": " + reason));
 }
 
 void Extractor::showOpeningScreen() {

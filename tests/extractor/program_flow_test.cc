@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/posix_files.h"
 #include "support/pc_keys.h"
 #include "support/test_machine.h"
 
@@ -200,6 +201,55 @@ TEST(ProgramFlow, AMissingSettingsFileEndsTheRunOnTheClearedScreen) {
   }
   expectReport(machine, 2, "File not found");
   EXPECT_TRUE(machine.commandLines().empty());
+}
+
+// Another run working in the source or the output folder, or in the one folder that is both:
+// this run ends on the cleared screen as at a missing settings file, before it lists, unpacks
+// or writes anything.
+TEST(ProgramFlow, AFolderAnotherRunWorksInEndsTheRunBeforeAnythingIsDone) {
+  struct Case {
+    const char* source;
+    const char* output;
+    const char* held;
+  };
+  for (const Case& c : {Case{"src", "out", "src"}, Case{"src", "out", "out"},
+                        Case{"src", "src", "src"}, Case{"src", "", ""}}) {
+    SCOPED_TRACE(std::string(c.source) + ", " + c.output + ", held " + c.held);
+    TestMachine machine;
+    machine.prepareFolders();
+    machine.writeSettings(machine.dosFolder(c.source), machine.dosFolder(c.output), "VER", "");
+    machine.folder.write(std::string(c.output) + "/fwd.id", "earlier\r\n");
+    machine.setForwardFile(kMessage);
+    machine.keys.type(archiveLine()).press(pc::escape);
+    platform::PosixFiles otherRun;
+    ASSERT_EQ(otherRun.lockFolder(machine.dosFolder(c.held)), platform::DosError::none);
+
+    EXPECT_EQ(machine.run(), 1);
+
+    EXPECT_EQ(machine.row(1), "");
+    expectReport(machine, 2, "Permission denied");
+    EXPECT_TRUE(machine.commandLines().empty());
+    EXPECT_EQ(machine.file(std::string(c.output) + "/fwd.id"), "earlier\r\n");
+    EXPECT_FALSE(machine.exists(std::string(c.source) + "/fwd"));
+  }
+}
+
+// One folder for both is locked once; a folder that is not there is left to the step that
+// uses it, which reports it as before.
+TEST(ProgramFlow, OneFolderForSourceAndOutputIsOneLock) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.writeSettings(machine.dosFolder("src"), machine.dosFolder("src"), "VER", "");
+  machine.setForwardFile(kMessage);
+  machine.keys.type(archiveLine()).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.files.calls(test::FileService::lock), 2);
+  EXPECT_TRUE(machine.exists("src/fwd.id"));
+  platform::PosixFiles otherRun;
+  EXPECT_EQ(otherRun.lockFolder(machine.dosFolder("src")), platform::DosError::lockViolation)
+      << "held while the run's services are";
 }
 
 class ShortSettings : public ::testing::TestWithParam<std::string> {};

@@ -185,6 +185,11 @@ Outcome<std::uint64_t> FaultyFiles::freeSpace(const std::string& folderPath) {
   return space;
 }
 
+DosError FaultyFiles::lockFolder(const std::string& folderPath) {
+  if (DosError cause = enter(FileService::lock); cause != DosError::none) return cause;
+  return real_.lockFolder(folderPath);
+}
+
 Outcome<FileHandle> FaultyFiles::readOnlyRefusal() {
   injected_ = "Permission denied";
   return {-1, DosError::accessDenied};

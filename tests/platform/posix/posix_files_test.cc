@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -94,6 +95,59 @@ TEST_F(PosixFilesTest, FreeSpaceIsThatOfTheFoldersOwnFileSystem) {
   EXPECT_EQ(proc.value, 0u);
   EXPECT_EQ(files.freeSpace("c:/proc/").value, 0u);
   EXPECT_EQ(files.freeSpace(folder.dosPath() + "\\NADA\\").error, DosError::pathNotFound);
+}
+
+// The descriptors of this process open on `hostPath`, each with whether it closes at exec.
+std::vector<bool> descriptorsOn(const std::string& hostPath) {
+  std::vector<bool> closeOnExec;
+  DIR* fds = ::opendir("/proc/self/fd");
+  while (const dirent* entry = ::readdir(fds)) {
+    char target[4096];
+    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+    if (length <= 0 || std::string(target, static_cast<std::size_t>(length)) != hostPath) continue;
+    const int flags = ::fcntl(std::atoi(entry->d_name), F_GETFD);
+    closeOnExec.push_back(flags >= 0 && (flags & FD_CLOEXEC) != 0);
+  }
+  ::closedir(fds);
+  return closeOnExec;
+}
+
+// A folder is held by one run at a time, for as long as that run's services are there; the
+// run's own second lock of it, under any of its names, is the first.
+TEST_F(PosixFilesTest, AFolderLockIsHeldByOneRunUntilItsServicesEnd) {
+  folder.makeFolder("Carpeta larga");
+  const std::string held = dos("CARPET~1\\");
+  ASSERT_EQ(files.lockFolder(held), DosError::none);
+  EXPECT_EQ(files.lockFolder(dos("Carpeta larga\\")), DosError::none);
+  EXPECT_EQ(files.lockFolder(held), DosError::none);
+  EXPECT_EQ(descriptorsOn(folder.host("Carpeta larga")), std::vector<bool>{true})
+      << "one descriptor, closed at exec: no command the run starts holds the lock";
+
+  {
+    PosixFiles otherRun;
+    EXPECT_EQ(otherRun.lockFolder(dos("Carpeta larga/")), DosError::lockViolation);
+    EXPECT_EQ(otherRun.lastFailure(), std::strerror(EWOULDBLOCK));
+    EXPECT_EQ(otherRun.lockHolder(held), ::getpid());
+    EXPECT_EQ(otherRun.lockFolder(folder.dosPath() + "\\"), DosError::none) << "another folder";
+  }
+  EXPECT_EQ(files.lockHolder(folder.dosPath() + "\\"), 0) << "released with its services";
+
+  std::optional<PosixFiles> first;
+  first.emplace();
+  ASSERT_EQ(first->lockFolder(folder.dosPath() + "\\"), DosError::none);
+  PosixFiles second;
+  EXPECT_EQ(second.lockFolder(folder.dosPath() + "\\"), DosError::lockViolation);
+  first.reset();
+  EXPECT_EQ(second.lockFolder(folder.dosPath() + "\\"), DosError::none);
+}
+
+TEST_F(PosixFilesTest, AFolderThatIsNotThereIsNotLocked) {
+  folder.write("fichero", "x");
+  EXPECT_EQ(files.lockFolder(dos("NADA\\")), DosError::pathNotFound);
+  EXPECT_EQ(files.lockFolder(dos("NADA\\OTRA\\")), DosError::pathNotFound);
+  EXPECT_EQ(files.lockFolder(dos("FICHERO\\")), DosError::pathNotFound);
+  EXPECT_EQ(files.lockFolder("D:\\"), DosError::pathNotFound);
 }
 
 TEST_F(PosixFilesTest, LongAndUtf8FolderNamesAreReached) {
