@@ -27,9 +27,9 @@ Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder,
                                              struct stat* state = nullptr);
 
 // Host names of one folder, in the order given, each with its DOS name: its own name by the
-// typed-name rules or, where those refuse it, it has a blank at its start, before its dot or
-// at its end (which no typed name keeps), it would make a pattern, would give a full path over
-// kMaxFullPath or repeat a name already given, a short alias unique in the folder. An entry
+// typed-name rules or, where those refuse it, that name has a blank at its start, before its
+// dot or at its end (which no typed name keeps), it would make a pattern, would give a full path
+// over kMaxFullPath or repeat a name already given, a short alias unique in the folder. An entry
 // whose own name is its DOS name keeps it before any other. `dosFolderLength` is the length of
 // the folder's DOS path ("C:\TMP" is 6).
 std::vector<NamedEntry> nameEntries(std::vector<std::string> hostNames,
