@@ -112,7 +112,9 @@ std::optional<std::string> Listing::hostPathNow(platform::HostFiles& files,
       found.error == platform::DosError::pathNotFound) {
     return std::nullopt;
   }
-  raise(hostError(HostRequest::listing, found.error), at);
+  const std::string reason = files.lastFailure();
+  raise(hostError(HostRequest::listing, found.error), at,
+        files.hostPathOf(folderPart(pattern)) + (reason.empty() ? "" : ": " + reason));
 }
 
 Listing listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, Place at) {

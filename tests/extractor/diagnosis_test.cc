@@ -74,6 +74,18 @@ TEST(Diagnosis, AFolderInUseNamesItAndTheOtherRun) {
                                      failing.folder.host("src/") + ": injected fault"});
 }
 
+// The archive typed is looked for again in the source folder, which then fails.
+TEST(Diagnosis, ASourceFolderThatFailsWhenTheArchiveIsLookedForAgainNamesIt) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.keys.type(archiveLine());
+  machine.files.failCalls(test::FileService::findFirst, platform::DosError::notReady, 1);
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: unpacking arch.zip: " + machine.folder.host("src/") +
+                                     ": injected fault"});
+}
+
 TEST(Diagnosis, AFullDiskNamesTheFileAndTheReason) {
   TestMachine machine;
   machine.prepareFolders();
