@@ -80,15 +80,18 @@ refused "second run on the shared folder" both "$WORK/shared/" 1
 finish_first "one folder for both" shared
 rm -f "$WORK/shared/"{fwd,fwd.id,carta.txt}
 
-# --- the first run dies of SIGTERM at its prompt: its locks go with it
-start_first one
-kill -TERM "${RUN_PID[first]}"
-end_run first
-expect_equal "SIGTERM at the prompt: died of it" 143 "$STATUS"
-(cd "$WORK/two" && printf 'arch.zip\r\033' | timeout 20 "${VORN_RUN[@]}" >"$WORK/two.transcript" 2>"$WORK/two.stderr")
-expect_equal "after SIGTERM: a run on the same output folder works" 0 "$?"
-expect_equal "after SIGTERM: nothing on standard error" "" "$(cat "$WORK/two.stderr")"
-rm -f "$WORK/out/"* "$WORK/src2/fwd"
+# --- the first run dies of a signal at its prompt, one it acts on or SIGKILL: its locks go
+# with it
+for signal in TERM KILL; do
+  start_first one
+  kill -s "$signal" "${RUN_PID[first]}"
+  end_run first
+  expect_equal "SIG$signal at the prompt: died of it" "$((128 + $(kill -l "$signal")))" "$STATUS"
+  (cd "$WORK/two" && printf 'arch.zip\r\033' | timeout 20 "${VORN_RUN[@]}" >"$WORK/two.transcript" 2>"$WORK/two.stderr")
+  expect_equal "after SIG$signal: a run on the same output folder works" 0 "$?"
+  expect_equal "after SIG$signal: nothing on standard error" "" "$(cat "$WORK/two.stderr")"
+  rm -f "$WORK/out/"* "$WORK/src2/fwd"
+done
 
 # --- the commands a run starts: the unpacker (through a pkunzip that lists its descriptors)
 # and the viewer hold none on the run's folders
