@@ -4,6 +4,7 @@
 
 #include "extractor/extractor.h"
 
+#include <string>
 #include <string_view>
 
 #include "console/redirected_output.h"
@@ -112,6 +113,19 @@ Text Extractor::diagnosis(const RunError& error) const {
                kSettingNames[settingsRead_];
       }
       return withCause(vorn + "reading " + settingsFile_, error);
+    case Step::folderLock: {
+      const Text folder = lockSetting_ == 0 ? "the source folder" : "the output folder";
+      const Text setting = lockSetting_ == 0 ? " (value 1 in vorn.ini)" : " (value 2 in vorn.ini)";
+      if (folderHeld_) {
+        const Text holder =
+            folderHolder_ > 0 ? " (process " + std::to_string(folderHolder_) + ")" : "";
+        return vorn + "another vorn run" + holder + " is working in " + folder + " " +
+               lockedFolder_ + setting +
+               "; one run at a time works in a folder, and this one stopped before unpacking or "
+               "writing anything";
+      }
+      return withCause(vorn + "cannot lock " + folder + setting, error);
+    }
     case Step::listing:
       // The listing reports a folder it may not read as it reports one without a match; only
       // the second has no archive to speak of.
@@ -125,6 +139,10 @@ Text Extractor::diagnosis(const RunError& error) const {
              byteOrderMarkNote(settings_.sourceFolder) +
              missingDriveNote(settings_.sourceFolder, machine_.host.files);
     case Step::unpacking:
+      if (!listedArchiveGone_.empty()) {
+        return vorn + asTyped(archiveName_) + ", as listed, is the archive " + error.detail() +
+               ", which has gone from the source folder since the listing; nothing was unpacked";
+      }
       if (commandFailed_) {
         const Text line = vorn + "unpacking " + asTyped(archiveName_) +
                           " failed: " + asTyped(error.detail()) + "; no forward file is read";

@@ -2,6 +2,7 @@
 #include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "base/text.h"
 #include "platform/dos_names.h"
 #include "platform/posix/folder_cache.h"
+#include "platform/posix/lock_holders.h"
 #include "platform/posix/posix_errors.h"
 #include "platform/posix/posix_folders.h"
 
@@ -114,6 +116,7 @@ void PosixFiles::endIfSignalled() {
 
 PosixFiles::~PosixFiles() {
   for (auto& [handle, file] : open_) ::close(file->descriptor);
+  for (const LockedFolder& folder : locked_) ::close(folder.descriptor);
 }
 
 char PosixFiles::currentDrive() {
@@ -411,12 +414,60 @@ DosError PosixFiles::deleteFile(const std::string& fullPath) {
   return DosError::none;
 }
 
-Outcome<std::uint64_t> PosixFiles::freeSpace(char drive) {
-  if (drive != 'C') return {.error = DosError::invalidDrive};
+Outcome<std::uint64_t> PosixFiles::freeSpace(const std::string& folderPath) {
+  if (folderPath.empty() || upperCaseByte(folderPath.front()) != 'C') {
+    return {.error = DosError::invalidDrive};
+  }
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, folderPath, false);
+  if (!resolved.ok()) return {.error = refusedAs(resolved.error, errorNumberOf(resolved))};
   struct statvfs space;
-  if (::statvfs("/", &space) != 0) return {.error = failedWith(errno)};
+  if (::statvfs(resolved.value.hostFolder.c_str(), &space) != 0) {
+    return {.error = failedWith(errno)};
+  }
   std::uint64_t unit = space.f_frsize != 0 ? space.f_frsize : space.f_bsize;
   return {static_cast<std::uint64_t>(space.f_bavail) * unit};
+}
+
+DosError PosixFiles::lockFolder(const std::string& folderPath) {
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, folderPath, false);
+  if (!resolved.ok()) return refusedAs(resolved.error, errorNumberOf(resolved));
+  // A folder opened for reading takes flock's lock as a file does; the lock belongs to this
+  // open, so it goes when the run's descriptor does, and a command, which does not get the
+  // descriptor (O_CLOEXEC), never holds it.
+  const int descriptor = openHost(resolved.value.hostFolder, O_RDONLY | O_DIRECTORY);
+  if (descriptor < 0) return failedWith(errno);
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) {
+    const int statError = errno;
+    ::close(descriptor);
+    return failedWith(statError);
+  }
+  // A second open of a folder this run holds would be refused by the run's own lock.
+  for (const LockedFolder& held : locked_) {
+    if (held.device == status.st_dev && held.inode == status.st_ino) {
+      ::close(descriptor);
+      return DosError::none;
+    }
+  }
+  while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const int lockError = errno;
+    if (lockError == EINTR) {
+      interrupted();
+      continue;
+    }
+    ::close(descriptor);
+    if (lockError == EWOULDBLOCK) return refusedAs(DosError::lockViolation, lockError);
+    return failedWith(lockError);
+  }
+  locked_.push_back({descriptor, status.st_dev, status.st_ino});
+  return DosError::none;
+}
+
+int PosixFiles::lockHolder(const std::string& folderPath) {
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, folderPath, false);
+  struct stat status;
+  if (!resolved.ok() || ::stat(resolved.value.hostFolder.c_str(), &status) != 0) return 0;
+  return flockHolder(status.st_dev, status.st_ino);
 }
 
 std::optional<std::string> PosixFiles::openedHostPath(const std::string& fullPath,
