@@ -176,6 +176,20 @@ DosError FaultyFiles::deleteFile(const std::string& fullPath) {
   return real_.deleteFile(fullPath);
 }
 
+Outcome<platform::FileStamp> FaultyFiles::stampFile(FileHandle handle) {
+  if (DosError cause = enter(FileService::stamp); cause != DosError::none) {
+    return {{}, cause};
+  }
+  return real_.stampFile(handle);
+}
+
+DosError FaultyFiles::cutFile(const std::string& fullPath, std::uint64_t length,
+                              const platform::FileStamp& stamp) {
+  if (DosError cause = enter(FileService::cut); cause != DosError::none) return cause;
+  if (isReadOnly(fullPath)) return readOnlyRefusal().error;
+  return real_.cutFile(fullPath, length, stamp);
+}
+
 Outcome<std::uint64_t> FaultyFiles::freeSpace(char drive) {
   if (DosError cause = enter(FileService::freeSpace); cause != DosError::none) {
     return {0, cause};

@@ -27,6 +27,8 @@ enum class FileService {
   findNext,
   remove,
   freeSpace,
+  stamp,
+  cut,
 };
 
 class FaultyFiles final : public platform::HostFiles {
@@ -85,6 +87,10 @@ class FaultyFiles final : public platform::HostFiles {
                                                     platform::DirectorySearch& search) override;
   platform::Outcome<platform::FoundEntry> findNext(platform::DirectorySearch& search) override;
   platform::DosError deleteFile(const std::string& fullPath) override;
+  platform::Outcome<platform::FileStamp> stampFile(platform::FileHandle handle) override;
+  // A read-only file is refused, as by deleteFile.
+  platform::DosError cutFile(const std::string& fullPath, std::uint64_t length,
+                             const platform::FileStamp& stamp) override;
   platform::Outcome<std::uint64_t> freeSpace(char drive) override;
   std::optional<std::string> openedHostPath(const std::string& fullPath,
                                             const std::string& caseKept) override {
@@ -110,7 +116,7 @@ class FaultyFiles final : public platform::HostFiles {
   platform::Outcome<platform::FileHandle> readOnlyRefusal();
 
   platform::HostFiles& real_;
-  std::array<int, 12> calls_{};
+  std::array<int, 14> calls_{};
   std::vector<Fault> faults_;
   std::vector<std::pair<platform::FileAccess, platform::DosError>> refusedOpens_;
   std::set<std::string> readOnly_;

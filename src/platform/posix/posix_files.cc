@@ -67,6 +67,18 @@ int errorNumberOf(const Outcome<T>& resolution) {
   return resolution.hostError != 0 ? resolution.hostError : ENOENT;
 }
 
+FileStamp stampOf(const struct stat& status) {
+  return {.device = static_cast<std::uint64_t>(status.st_dev),
+          .inode = static_cast<std::uint64_t>(status.st_ino),
+          .size = static_cast<std::uint64_t>(status.st_size),
+          .modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                      status.st_mtim.tv_nsec};
+}
+
+bool sameFile(const struct stat& one, dev_t device, ino_t inode) {
+  return one.st_dev == device && one.st_ino == inode;
+}
+
 }  // namespace
 
 struct PosixFiles::OpenFile {
@@ -74,6 +86,12 @@ struct PosixFiles::OpenFile {
   bool diskFile = false;  // a regular file: positioned reads and writes, read-ahead
   dev_t device = 0;
   ino_t inode = 0;
+  // A disk file open for writing: the name it was opened by and its folder, which a write
+  // after a wait that blocked checks still reach it.
+  std::string hostPath;
+  dev_t folderDevice = 0;
+  ino_t folderInode = 0;
+  bool placeToCheck = false;
   std::uint64_t position = 0;
   // Aligned for the host's copy into it; allocated at the first read.
   struct Block {
@@ -132,7 +150,7 @@ PosixFiles::OpenFile* PosixFiles::find(FileHandle handle) {
   return it == open_.end() ? nullptr : it->second.get();
 }
 
-Outcome<FileHandle> PosixFiles::keep(int descriptor) {
+Outcome<FileHandle> PosixFiles::keep(int descriptor, const std::string& hostPath, bool forWriting) {
   auto file = std::make_unique<OpenFile>();
   file->descriptor = descriptor;
   struct stat status;
@@ -140,9 +158,31 @@ Outcome<FileHandle> PosixFiles::keep(int descriptor) {
     file->diskFile = true;
     file->device = status.st_dev;
     file->inode = status.st_ino;
+    struct stat folder;
+    const std::string folderPath = hostPath.substr(0, hostPath.find_last_of('/') + 1);
+    if (forWriting && ::stat(folderPath.c_str(), &folder) == 0) {
+      file->hostPath = hostPath;
+      file->folderDevice = folder.st_dev;
+      file->folderInode = folder.st_ino;
+    }
   }
   open_[descriptor] = std::move(file);
   return {descriptor};
+}
+
+DosError PosixFiles::checkPlace(const OpenFile& file) {
+  struct stat status;
+  if (::stat(file.hostPath.c_str(), &status) == 0 && sameFile(status, file.device, file.inode)) {
+    return DosError::none;
+  }
+  const std::string folderPath = file.hostPath.substr(0, file.hostPath.find_last_of('/') + 1);
+  struct stat folder;
+  const bool folderKept = ::stat(folderPath.c_str(), &folder) == 0 &&
+                          sameFile(folder, file.folderDevice, file.folderInode);
+  return refusedFor(
+      DosError::pathNotFound,
+      folderKept ? "the file was removed or replaced while vorn waited"
+                 : "its folder " + folderPath + " was removed or replaced while vorn waited");
 }
 
 Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess access) {
@@ -159,7 +199,7 @@ Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess
                                             : O_RDWR;
   int descriptor = openHost(hostPath, flags);
   if (descriptor < 0) return refused(failedWith(errno));
-  return keep(descriptor);
+  return keep(descriptor, hostPath, access != FileAccess::read);
 }
 
 Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
@@ -178,7 +218,7 @@ Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
   }
   int descriptor = openHost(hostPath, O_RDWR | O_CREAT);
   if (descriptor < 0) return refused(failedWith(errno));
-  return keep(descriptor);
+  return keep(descriptor, hostPath, true);
 }
 
 DosError PosixFiles::closeFile(FileHandle handle) {
@@ -267,12 +307,20 @@ void PosixFiles::dropReadAhead(const OpenFile& written) {
 void PosixFiles::waitBlocked() {
   // The block a read in place handed over stays where it is until the next read on its
   // handle; only what lies ahead of it is forgotten.
-  for (auto& [handle, file] : open_) file->readAheadLength = 0;
+  for (auto& [handle, file] : open_) {
+    file->readAheadLength = 0;
+    file->placeToCheck = !file->hostPath.empty();
+  }
 }
 
 Outcome<std::size_t> PosixFiles::writeFile(FileHandle handle, std::span<const std::uint8_t> bytes) {
   OpenFile* file = find(handle);
   if (file == nullptr) return {.error = DosError::invalidHandle};
+  if (file->placeToCheck) {
+    // Once after each wait that blocked: a stat, not one for every block.
+    file->placeToCheck = false;
+    if (const DosError moved = checkPlace(*file); moved != DosError::none) return {.error = moved};
+  }
   if (bytes.empty()) {
     if (!file->diskFile) return {0};
     dropReadAhead(*file);
@@ -396,6 +444,50 @@ DosError PosixFiles::deleteFile(const std::string& fullPath) {
   return DosError::none;
 }
 
+Outcome<FileStamp> PosixFiles::stampFile(FileHandle handle) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return {.error = DosError::invalidHandle};
+  struct stat status;
+  if (::fstat(file->descriptor, &status) != 0) return {.error = failedWith(errno)};
+  return {stampOf(status)};
+}
+
+DosError PosixFiles::cutFile(const std::string& fullPath, std::uint64_t length,
+                             const FileStamp& stamp) {
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
+  if (!resolved.ok()) return refusedAs(resolved.error, errorNumberOf(resolved));
+  if (!resolved.value.hostName) return refusedAs(DosError::fileNotFound, ENOENT);
+  // Neither through a link that took the name's place nor waiting on a FIFO there.
+  const int descriptor = openHost(resolved.value.hostPath(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) {
+    if (errno == ELOOP) {
+      return refusedFor(DosError::accessDenied, "a symbolic link stands in the file's place");
+    }
+    if (errno == ENXIO) return refusedFor(DosError::accessDenied, "it is no longer a plain file");
+    return failedWith(errno);
+  }
+  DosError result = DosError::none;
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) {
+    result = failedWith(errno);
+  } else if (!S_ISREG(status.st_mode) ||
+             !sameFile(status, static_cast<dev_t>(stamp.device), static_cast<ino_t>(stamp.inode))) {
+    result = refusedFor(DosError::accessDenied, "another file took its place since vorn wrote it");
+  } else if (stampOf(status) != stamp) {
+    result = refusedFor(DosError::accessDenied, "it was changed since vorn wrote it");
+  } else if (::ftruncate(descriptor, static_cast<off_t>(length)) != 0) {
+    result = failedWith(errno);
+  } else {
+    for (auto& [handle, file] : open_) {
+      if (file->diskFile && sameFile(status, file->device, file->inode)) {
+        file->readAheadLength = 0;
+      }
+    }
+  }
+  ::close(descriptor);
+  return result;
+}
+
 Outcome<std::uint64_t> PosixFiles::freeSpace(char drive) {
   if (drive != 'C') return {.error = DosError::invalidDrive};
   struct statvfs space;
@@ -421,7 +513,7 @@ std::string PosixFiles::hostPathOf(const std::string& fullPath) {
 }
 
 std::string PosixFiles::lastFailure() {
-  return lastErrorNumber_ == 0 ? std::string() : std::string(std::strerror(lastErrorNumber_));
+  return lastErrorNumber_ == 0 ? lastWords_ : std::string(std::strerror(lastErrorNumber_));
 }
 
 DosError PosixFiles::failedWith(int errorNumber) {
@@ -431,6 +523,12 @@ DosError PosixFiles::failedWith(int errorNumber) {
 
 DosError PosixFiles::refusedAs(DosError cause, int errorNumber) {
   lastErrorNumber_ = errorNumber;
+  return cause;
+}
+
+DosError PosixFiles::refusedFor(DosError cause, std::string words) {
+  lastErrorNumber_ = 0;
+  lastWords_ = std::move(words);
   return cause;
 }
 

@@ -43,6 +43,9 @@ class PosixFiles final : public HostFiles {
                                 DirectorySearch& search) override;
   Outcome<FoundEntry> findNext(DirectorySearch& search) override;
   DosError deleteFile(const std::string& fullPath) override;
+  Outcome<FileStamp> stampFile(FileHandle handle) override;
+  DosError cutFile(const std::string& fullPath, std::uint64_t length,
+                   const FileStamp& stamp) override;
   Outcome<std::uint64_t> freeSpace(char drive) override;
   std::optional<std::string> openedHostPath(const std::string& fullPath,
                                             const std::string& caseKept) override;
@@ -54,7 +57,10 @@ class PosixFiles final : public HostFiles {
   int openHost(const std::string& hostPath, int flags);
   void interrupted();
   OpenFile* find(FileHandle handle);
-  Outcome<FileHandle> keep(int descriptor);
+  // `hostPath` is what the descriptor was opened by; a file opened for writing is held to it.
+  Outcome<FileHandle> keep(int descriptor, const std::string& hostPath, bool forWriting);
+  // pathNotFound when the file's name, or its folder, no longer reaches the open file.
+  DosError checkPlace(const OpenFile& file);
   Outcome<std::size_t> readAhead(OpenFile& file, std::span<std::uint8_t> into);
   // Another handle's read-ahead of the same file would be stale after a write.
   void dropReadAhead(const OpenFile& written);
@@ -65,11 +71,14 @@ class PosixFiles final : public HostFiles {
   // A refusal found without the host's word (a missing entry, a folder where a file was
   // wanted), kept as the error number the host gives for it.
   DosError refusedAs(DosError cause, int errorNumber);
+  // A refusal that no error number of the host's tells, kept in these words.
+  DosError refusedFor(DosError cause, std::string words);
 
   std::string workingFolder_;
   SignalWatch* signals_ = nullptr;
   FolderCache folders_;
   int lastErrorNumber_ = 0;
+  std::string lastWords_;  // the last failure's, when lastErrorNumber_ is 0
   std::map<FileHandle, std::unique_ptr<OpenFile>> open_;
 };
 
