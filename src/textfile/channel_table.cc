@@ -101,6 +101,23 @@ void ChannelTable::flushBuffer(ChannelRecord& record, Place at) {
 }
 
 void ChannelTable::closeChannel(int channel, Place at) {
+  close(channel, nullptr, at);
+}
+
+std::optional<AppendedBlock> ChannelTable::closeAppend(int channel, Place at) {
+  const ChannelRecord* record = findChannel(channel);
+  if (record == nullptr || record->mode != OpenMode::append || record->isDevice) {
+    closeChannel(channel, at);
+    return std::nullopt;
+  }
+  AppendedBlock added;
+  added.createdEmpty = record->createdEmpty;
+  added.from = record->appendFrom;
+  close(channel, &added, at);
+  return added;
+}
+
+void ChannelTable::close(int channel, AppendedBlock* added, Place at) {
   auto it = channels_.find(channel);
   if (it == channels_.end()) return;
   ChannelRecord& record = *it->second;
@@ -111,6 +128,15 @@ void ChannelTable::closeChannel(int channel, Place at) {
       release(channel);
       throw;
     }
+  }
+  if (added != nullptr) {
+    platform::Outcome<platform::FileStamp> stamp = files_.stampFile(record.handle);
+    if (!stamp.ok()) {
+      Text detail = failureDetail(record);
+      release(channel);
+      raise(hostError(HostRequest::transfer, stamp.error), at, std::move(detail));
+    }
+    added->left = stamp.value;
   }
   int handle = record.handle;
   bool device = record.isDevice;
@@ -166,6 +192,16 @@ void ChannelTable::deleteFile(const Text& name, Place at) {
     found = files_.findNext(search);
     if (found.error == DosError::noMoreFiles) return;
     if (!found.ok()) raise(faultError(found.error, false).value_or(ErrorCode::fileNotFound), at);
+  }
+}
+
+void ChannelTable::cutBack(const Text& name, const AppendedBlock& block, Place at) {
+  FullPath full = applyFileNameRules(name, files_, at);
+  if (full.isPattern) raise(ErrorCode::badFileName, at, "a name to cut may not hold * or ?");
+  if (isOpenElsewhere(full.path, 0)) raise(ErrorCode::fileAlreadyOpen, at);
+  DosError cut = files_.cutFile(full.path, block.from, block.left);
+  if (cut != DosError::none) {
+    raise(hostError(HostRequest::remove, cut), at, hostFileDetail(files_, full.caseKept, name));
   }
 }
 
