@@ -174,6 +174,9 @@ Text Extractor::diagnosis(const RunError& error) const {
                   : "");
     case Step::deleteExtract:
       return withCause(vorn + "cannot delete the extract file after the viewer", error);
+    case Step::cutExtract:
+      return withCause(vorn + "cannot take the message back off the extract file after the viewer",
+                       error);
     case Step::walk:
       if (isOverLong(error)) {
         return vorn + "the forward file " + forwardFile_ + " holds " + error.detail() + ", in " +

@@ -52,6 +52,7 @@ class Extractor {
     extractFile,
     viewer,
     deleteExtract,
+    cutExtract,
     other,  // a prompt, say: the error's own words say enough
   };
   // Which piece of the message on offer is being read.
