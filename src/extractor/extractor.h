@@ -59,6 +59,9 @@ class Extractor {
   enum class Piece { header, title, body };
 
   void readSettings();
+  // A line for standard error when the output folder names a folder but lacks its closing
+  // separator, so that the files go beside that folder.
+  void noteOutputFolderWithoutSeparator();
   void showOpeningScreen();
   // Gives the unpacker's exit status.
   int unpackArchive();

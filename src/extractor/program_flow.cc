@@ -9,12 +9,14 @@
 #include "system/machine.h"
 #include "system/run_command.h"
 #include "textfile/item_reader.h"
+#include "textfile/path_rules.h"
 
 namespace vorn {
 
 void Extractor::run() {
   machine_.screen.clearScreen();
   readSettings();
+  noteOutputFolderWithoutSeparator();
   endRequested_ = "n";
   step_ = Step::listing;
   showOpeningScreen();
@@ -47,6 +49,26 @@ void Extractor::readSettings() {
     ++settingsRead_;
   }
   channels.closeChannel(channel::forwardFile);
+}
+
+void Extractor::noteOutputFolderWithoutSeparator() {
+  const Text& folder = settings_.outputFolder;
+  if (!machine_.host.notice || folder.empty()) return;
+  const char last = folder.back();
+  if (last == '/' || last == '\\' || last == ':') return;
+  platform::HostFiles& files = machine_.host.files;
+  const std::optional<FullPath> full = fullPathOf(folder, files);
+  if (!full || full->isPattern) return;
+  platform::DirectorySearch search;
+  const platform::Outcome<platform::FoundEntry> found =
+      files.findFirst(full->path, platform::attribute::folder, search);
+  if (!found.ok() || (found.value.attributes & platform::attribute::folder) == 0) return;
+  machine_.host.notice("vorn: the output folder \"" + folder +
+                       "\" (value 2 in vorn.ini) is the folder " + files.hostPathOf(full->path) +
+                       " without a / at its end, and the file names are joined to it as they "
+                       "are: the files go beside that folder, as " +
+                       folder + "NAME.txt and " + folder + "fwd.id; a folder ends with /, as in " +
+                       folder + "/");
 }
 
 void Extractor::showOpeningScreen() {

@@ -78,19 +78,27 @@ Text ChannelTable::failureDetail(const ChannelRecord& record) {
   return hostFileDetail(files_, record.fullPath, record.fullPath);
 }
 
+void ChannelTable::refusedWrite(ChannelRecord& record, DosError cause, Place at) {
+  if (cause == DosError::pathNotFound) {
+    // The file's name no longer reaches it: nothing of the buffer goes into it, not even at
+    // the close.
+    Text detail = files_.lastFailure();
+    release(record.number);
+    raise(ErrorCode::pathNotFound, at, std::move(detail));
+  }
+  raise(hostError(transferOn(record.isDevice), cause), at, failureDetail(record));
+}
+
 void ChannelTable::flushBuffer(ChannelRecord& record, Place at) {
   if (record.truncatePending) {
     record.truncatePending = false;
     platform::Outcome<std::size_t> cut = files_.writeFile(record.handle, {});
-    if (!cut.ok())
-      raise(hostError(transferOn(record.isDevice), cut.error), at, failureDetail(record));
+    if (!cut.ok()) refusedWrite(record, cut.error, at);
   }
   if (record.bufferPos == 0) return;
   platform::Outcome<std::size_t> written =
       files_.writeFile(record.handle, std::span(record.buffer.data(), record.bufferPos));
-  if (!written.ok()) {
-    raise(hostError(transferOn(record.isDevice), written.error), at, failureDetail(record));
-  }
+  if (!written.ok()) refusedWrite(record, written.error, at);
   if (written.value < record.bufferPos) {
     bool device = record.isDevice;
     Text detail = failureDetail(record);

@@ -123,6 +123,9 @@ class ChannelTable {
   void close(int channel, AppendedBlock* added, Place at);
   // What failed on the channel's file, in the host's terms.
   Text failureDetail(const ChannelRecord& record);
+  // Raises the error of a refused write; one refused because the file's name no longer
+  // reaches it (pathNotFound) releases the channel first.
+  [[noreturn]] void refusedWrite(ChannelRecord& record, platform::DosError cause, Place at);
   void positionForAppend(ChannelRecord& record, Place at);
   bool isOpenElsewhere(const Text& fullPath, int channel) const;
   // Closes the handle, ignoring its errors, and drops the record.

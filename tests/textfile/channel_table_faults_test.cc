@@ -150,6 +150,21 @@ TEST_F(ChannelFaultsTest, AccessRefusedAtOpen) {
             "Path/File access error");
 }
 
+// A write refused because the file's name no longer reaches it: the channel goes at once, so
+// that not even the close writes its buffer into that file.
+TEST_F(ChannelFaultsTest, AWriteIntoAFileNoLongerAtItsNameReleasesTheChannel) {
+  for (const bool truncating : {false, true}) {
+    SCOPED_TRACE(truncating ? "the output's first cut" : "a full buffer");
+    folder.write("fwd.id", "old\r\n");
+    channels.openChannel("fwd.id", 3, truncating ? OpenMode::output : OpenMode::append);
+    files.failCalls(FileService::write, DosError::pathNotFound);
+    EXPECT_EQ(errorText([&] { put(3, std::string(513, 't')); }), "Path not found");
+    EXPECT_EQ(channels.findChannel(3), nullptr);
+    channels.closeAll();
+    EXPECT_EQ(folder.read("fwd.id"), "old\r\n");
+  }
+}
+
 TEST_F(ChannelFaultsTest, AReadOnlyFile) {
   folder.write("carta.txt", "old");
   files.makeReadOnly(folder.dosPath() + "\\CARTA.TXT");

@@ -179,10 +179,10 @@ DosError PosixFiles::checkPlace(const OpenFile& file) {
   struct stat folder;
   const bool folderKept = ::stat(folderPath.c_str(), &folder) == 0 &&
                           sameFile(folder, file.folderDevice, file.folderInode);
-  return refusedFor(
-      DosError::pathNotFound,
-      folderKept ? "the file was removed or replaced while vorn waited"
-                 : "its folder " + folderPath + " was removed or replaced while vorn waited");
+  return refusedFor(DosError::pathNotFound,
+                    file.hostPath + (folderKept ? ": it was removed or replaced while vorn waited"
+                                                : ": its folder was removed or replaced while vorn "
+                                                  "waited"));
 }
 
 Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess access) {

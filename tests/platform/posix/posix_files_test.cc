@@ -502,26 +502,26 @@ TEST_F(PosixFilesTest, AfterAWaitAWriteIntoAFileNoLongerAtItsNameIsRefused) {
   const Change changes[] = {
       {"nothing changed", [](TempFolder&) {}, ""},
       {"the file removed", [](TempFolder& f) { std::remove(f.host("out/fwd.id").c_str()); },
-       "the file was removed or replaced while vorn waited"},
+       folder.host("out/fwd.id") + ": it was removed or replaced while vorn waited"},
       {"the file replaced",
        [](TempFolder& f) {
          f.write("out/otro", "");
          std::rename(f.host("out/otro").c_str(), f.host("out/fwd.id").c_str());
        },
-       "the file was removed or replaced while vorn waited"},
+       folder.host("out/fwd.id") + ": it was removed or replaced while vorn waited"},
       {"the folder removed and made again",
        [](TempFolder& f) {
          std::filesystem::remove_all(f.host("out"));
          f.makeFolder("out");
        },
-       "its folder " + folder.host("out/") + " was removed or replaced while vorn waited"},
+       folder.host("out/fwd.id") + ": its folder was removed or replaced while vorn waited"},
       {"the folder renamed away and another made",
        [](TempFolder& f) {
          std::rename(f.host("out").c_str(), f.host("old").c_str());
          f.makeFolder("out");
          f.write("out/fwd.id", "");
        },
-       "its folder " + folder.host("out/") + " was removed or replaced while vorn waited"},
+       folder.host("out/fwd.id") + ": its folder was removed or replaced while vorn waited"},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
