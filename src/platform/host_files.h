@@ -162,12 +162,12 @@ class HostFiles {
   virtual DosError deleteFile(const std::string& fullPath) = 0;
   // The stamp of an open disk file as it is now.
   virtual Outcome<FileStamp> stampFile(FileHandle handle) = 0;
-  // Cuts the file at `fullPath` (no wildcards) to `length` bytes, only when it is still the
-  // file `stamp` was taken of and unchanged since. Another file in its place, one written
-  // since, a link standing in the name's place, a read-only file or a folder is accessDenied,
-  // and is left as it is; a missing one is fileNotFound.
+  // Cuts the file at `fullPath` (no wildcards) to `length` bytes and writes `tail` after
+  // them, only when it is still the file `stamp` was taken of and unchanged since. Another
+  // file in its place, one written since, a link standing in the name's place, a read-only
+  // file or a folder is accessDenied, and is left as it is; a missing one is fileNotFound.
   virtual DosError cutFile(const std::string& fullPath, std::uint64_t length,
-                           const FileStamp& stamp) = 0;
+                           std::span<const std::uint8_t> tail, const FileStamp& stamp) = 0;
   // The bytes free on `drive`; invalidDrive for a drive that does not exist.
   virtual Outcome<std::uint64_t> freeSpace(char drive) = 0;
 

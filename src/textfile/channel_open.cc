@@ -102,6 +102,8 @@ void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
   std::uint64_t position = size > kAppendScan ? size - kAppendScan : 0;
   seek(static_cast<std::int64_t>(position), platform::SeekOrigin::start);
   std::uint64_t writeFrom = size;
+  // From the first ^Z on, what the appended bytes are written over: kept for a cut back.
+  Text covered;
   while (position < size) {
     if (record.bufferPos == record.bufferFill) {
       platform::Outcome<std::size_t> got =
@@ -111,15 +113,15 @@ void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
       record.bufferFill = static_cast<std::uint16_t>(got.value);
       record.bufferPos = 0;
     }
-    if (record.buffer[record.bufferPos] == kEndOfText) {
-      writeFrom = position;
-      break;
-    }
+    const std::uint8_t byte = record.buffer[record.bufferPos];
+    if (byte == kEndOfText && writeFrom == size) writeFrom = position;
+    if (writeFrom != size) covered.push_back(static_cast<char>(byte));
     ++record.bufferPos;
     ++position;
   }
   seek(static_cast<std::int64_t>(writeFrom), platform::SeekOrigin::start);
   record.appendFrom = writeFrom;
+  record.appendCovered = std::move(covered);
   record.bufferFill = 0;
   record.bufferPos = 0;
 }

@@ -121,6 +121,7 @@ std::optional<AppendedBlock> ChannelTable::closeAppend(int channel, Place at) {
   AppendedBlock added;
   added.createdEmpty = record->createdEmpty;
   added.from = record->appendFrom;
+  added.covered = record->appendCovered;
   close(channel, &added, at);
   return added;
 }
@@ -207,7 +208,9 @@ void ChannelTable::cutBack(const Text& name, const AppendedBlock& block, Place a
   FullPath full = applyFileNameRules(name, files_, at);
   if (full.isPattern) raise(ErrorCode::badFileName, at, "a name to cut may not hold * or ?");
   if (isOpenElsewhere(full.path, 0)) raise(ErrorCode::fileAlreadyOpen, at);
-  DosError cut = files_.cutFile(full.path, block.from, block.left);
+  const std::span<const std::uint8_t> covered(
+      reinterpret_cast<const std::uint8_t*>(block.covered.data()), block.covered.size());
+  DosError cut = files_.cutFile(full.path, block.from, covered, block.left);
   if (cut != DosError::none) {
     raise(hostError(HostRequest::remove, cut), at, hostFileDetail(files_, full.caseKept, name));
   }

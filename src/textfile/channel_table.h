@@ -53,8 +53,10 @@ struct ChannelRecord {
   // Raw bytes read from the file that widened line ends left no room for in the buffer.
   std::uint16_t heldCount = 0;
   std::array<std::uint8_t, kChannelBufferSize> held{};
-  // Mode append: where the appended bytes begin, and whether the open created the file empty.
+  // Mode append: where the appended bytes begin, the bytes from there to the end that they
+  // are written over (a ^Z and what followed it), and whether the open created the file empty.
   std::uint64_t appendFrom = 0;
+  Text appendCovered;
   bool createdEmpty = false;
 };
 
@@ -62,7 +64,8 @@ struct ChannelRecord {
 // that the file is still the one it was added to.
 struct AppendedBlock {
   bool createdEmpty = false;  // the open created the file: before the block there was none
-  std::uint64_t from = 0;     // the file's length before the block
+  std::uint64_t from = 0;     // where the block begins
+  Text covered;               // what the file held from there on before the block (a ^Z, ...)
   platform::FileStamp left;   // the file as the channel left it
 };
 
@@ -91,10 +94,11 @@ class ChannelTable {
   void closeEach(const std::function<void(const RunError&)>& failed, Place at = Place::current());
   bool atEnd(int channel, Place at = Place::current());
   void deleteFile(const Text& name, Place at = Place::current());
-  // Cuts the file of `name` (no pattern) back to its length before `block`, only when it is
-  // the very file the block was added to and unchanged since; refused as deleteFile refuses a
-  // file ("File not found" when it is gone, "Path/File access error" when it may not be cut,
-  // is another file, or was changed), and then left as it is.
+  // Gives the file of `name` (no pattern) back what it held before `block`, cut to where the
+  // block begins and what the block was written over put back, only when it is the very file
+  // the block was added to and unchanged since; refused as deleteFile refuses a file ("File
+  // not found" when it is gone, "Path/File access error" when it may not be cut, is another
+  // file, or was changed), and then left as it is.
   void cutBack(const Text& name, const AppendedBlock& block, Place at = Place::current());
   // Null when the channel is not open.
   ChannelRecord* findChannel(int channel);

@@ -262,6 +262,7 @@ struct TakenBackCase {
   const char* name;
   std::optional<std::string> before;  // the extract file before the run
   bool keptFirst;                     // the first message kept in it, the second answered n
+  std::string underBlock;             // what the viewer shows before the second block
   std::optional<std::string> left;    // after the run; nullopt: no file
 };
 
@@ -284,7 +285,7 @@ TEST_P(TakenBack, NRemovesWhatThisExtractionAddedAndOnlyThat) {
 
   EXPECT_EQ(machine.run(), 0);
 
-  EXPECT_EQ(seen.back(), c.left.value_or("") + block("Segundo", "dos"));
+  EXPECT_EQ(seen.back(), c.underBlock + block("Segundo", "dos"));
   EXPECT_EQ(machine.exists("out/carta.txt"), c.left.has_value());
   if (c.left) {
     EXPECT_EQ(machine.file("out/carta.txt"), *c.left);
@@ -298,15 +299,16 @@ const std::string kBefore = "de antes\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Extraction, TakenBack,
-    ::testing::Values(TakenBackCase{"ANewFile", std::nullopt, false, std::nullopt},
-                      TakenBackCase{"KeptEarlierInTheRun", std::nullopt, true,
-                                    block("Primero", "uno")},
-                      TakenBackCase{"FromAnEarlierRun", kBefore, false, kBefore},
-                      TakenBackCase{"FromAnEarlierRunAndKeptInThisOne", kBefore, true,
-                                    kBefore + block("Primero", "uno")},
-                      TakenBackCase{"AnEmptyFileFromBefore", "", false, ""},
-                      // What a DOS reader saw of it: the ^Z and what followed it go with the block.
-                      TakenBackCase{"OneEndingInCtrlZ", kBefore + "\x1a", false, kBefore}),
+    ::testing::Values(
+        TakenBackCase{"ANewFile", std::nullopt, false, "", std::nullopt},
+        TakenBackCase{"KeptEarlierInTheRun", std::nullopt, true, block("Primero", "uno"),
+                      block("Primero", "uno")},
+        TakenBackCase{"FromAnEarlierRun", kBefore, false, kBefore, kBefore},
+        TakenBackCase{"FromAnEarlierRunAndKeptInThisOne", kBefore, true,
+                      kBefore + block("Primero", "uno"), kBefore + block("Primero", "uno")},
+        TakenBackCase{"AnEmptyFileFromBefore", "", false, "", ""},
+        // The block was written over the ^Z that ended the file: the ^Z comes back.
+        TakenBackCase{"OneEndingInCtrlZ", kBefore + "\x1a", false, kBefore, kBefore + "\x1a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The viewer (an editor, say) changed the file or put another in its place: the block is no

@@ -184,10 +184,11 @@ Outcome<platform::FileStamp> FaultyFiles::stampFile(FileHandle handle) {
 }
 
 DosError FaultyFiles::cutFile(const std::string& fullPath, std::uint64_t length,
+                              std::span<const std::uint8_t> tail,
                               const platform::FileStamp& stamp) {
   if (DosError cause = enter(FileService::cut); cause != DosError::none) return cause;
   if (isReadOnly(fullPath)) return readOnlyRefusal().error;
-  return real_.cutFile(fullPath, length, stamp);
+  return real_.cutFile(fullPath, length, tail, stamp);
 }
 
 Outcome<std::uint64_t> FaultyFiles::freeSpace(char drive) {

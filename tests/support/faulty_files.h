@@ -90,6 +90,7 @@ class FaultyFiles final : public platform::HostFiles {
   platform::Outcome<platform::FileStamp> stampFile(platform::FileHandle handle) override;
   // A read-only file is refused, as by deleteFile.
   platform::DosError cutFile(const std::string& fullPath, std::uint64_t length,
+                             std::span<const std::uint8_t> tail,
                              const platform::FileStamp& stamp) override;
   platform::Outcome<std::uint64_t> freeSpace(char drive) override;
   std::optional<std::string> openedHostPath(const std::string& fullPath,

@@ -151,11 +151,15 @@ Outcome<platform::FileStamp> MemoryFiles::stampFile(FileHandle handle) {
 }
 
 DosError MemoryFiles::cutFile(const std::string& fullPath, std::uint64_t length,
+                              std::span<const std::uint8_t> tail,
                               const platform::FileStamp& stamp) {
   const std::string path = key(fullPath);
   if (!files_.contains(path)) return DosError::fileNotFound;
   if (stampOf(path) != stamp) return DosError::accessDenied;
-  files_[path].resize(std::min<std::size_t>(files_[path].size(), length));
+  std::string& content = files_[path];
+  content.resize(std::min<std::size_t>(content.size(), length), '\0');
+  content.resize(length, '\0');
+  content.append(tail.begin(), tail.end());
   ++writes_[path];
   return DosError::none;
 }

@@ -40,6 +40,7 @@ class MemoryFiles final : public platform::HostFiles {
   // A file's stamp is its size and how many writes and puts it has had.
   platform::Outcome<platform::FileStamp> stampFile(platform::FileHandle handle) override;
   platform::DosError cutFile(const std::string& fullPath, std::uint64_t length,
+                             std::span<const std::uint8_t> tail,
                              const platform::FileStamp& stamp) override;
   platform::Outcome<std::uint64_t> freeSpace(char drive) override;
   std::optional<std::string> openedHostPath(const std::string& fullPath,

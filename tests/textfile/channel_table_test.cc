@@ -116,15 +116,16 @@ TEST_F(ChannelTableTest, AppendPositioning) {
   }
 }
 
-// The cut back leaves a file as far as its text went before the append: a ^Z the append wrote
-// over goes with the block, and so does what stood after it.
+// The cut back leaves a file byte for byte as it was before the append: the block goes, and
+// the ^Z it was written over comes back with what stood after it.
 TEST_F(ChannelTableTest, ACutBackTakesOffWhatTheAppendAdded) {
   struct Case {
     const char* name;
     std::string before;  // "-" for a missing file
     bool createdEmpty;
-    std::string cut;
+    std::string text;  // before the block, where the append positioning put it
   };
+  const std::string far = std::string(10, 'a') + "\x1a" + std::string(199, 'b');
   const Case cases[] = {
       {"nueva.txt", "-", true, ""},
       {"empty.txt", "", false, ""},
@@ -134,6 +135,12 @@ TEST_F(ChannelTableTest, ACutBackTakesOffWhatTheAppendAdded) {
        "abc\x1a"
        "defgh",
        false, "abc"},
+      {"twice.txt",
+       "ab\x1a"
+       "c\x1a"
+       "d",
+       false, "ab"},
+      {"far.txt", far, false, far},
       {"long.txt", std::string(700, 'a'), false, std::string(700, 'a')},
   };
   const std::string added = "XY" + std::string(1100, 'z');  // past a flush or two
@@ -146,10 +153,10 @@ TEST_F(ChannelTableTest, ACutBackTakesOffWhatTheAppendAdded) {
     EXPECT_EQ(channels.findChannel(2), nullptr);
     ASSERT_TRUE(block.has_value());
     EXPECT_EQ(block->createdEmpty, c.createdEmpty);
-    EXPECT_EQ(block->from, c.cut.size());
-    EXPECT_EQ(folder.read(c.name), c.cut + added);
+    EXPECT_EQ(block->from, c.text.size());
+    EXPECT_EQ(folder.read(c.name), c.text + added);
     channels.cutBack(c.name, *block);
-    EXPECT_EQ(folder.read(c.name), c.cut);
+    EXPECT_EQ(folder.read(c.name), c.before == "-" ? "" : c.before);
   }
 }
 

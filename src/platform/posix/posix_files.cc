@@ -444,6 +444,25 @@ DosError PosixFiles::deleteFile(const std::string& fullPath) {
   return DosError::none;
 }
 
+bool PosixFiles::writeAllAt(int descriptor, std::span<const std::uint8_t> bytes,
+                            std::uint64_t offset) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(descriptor, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) {
+      interrupted();
+      continue;
+    }
+    if (put <= 0) {
+      if (put == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
 Outcome<FileStamp> PosixFiles::stampFile(FileHandle handle) {
   OpenFile* file = find(handle);
   if (file == nullptr) return {.error = DosError::invalidHandle};
@@ -453,7 +472,7 @@ Outcome<FileStamp> PosixFiles::stampFile(FileHandle handle) {
 }
 
 DosError PosixFiles::cutFile(const std::string& fullPath, std::uint64_t length,
-                             const FileStamp& stamp) {
+                             std::span<const std::uint8_t> tail, const FileStamp& stamp) {
   Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
   if (!resolved.ok()) return refusedAs(resolved.error, errorNumberOf(resolved));
   if (!resolved.value.hostName) return refusedAs(DosError::fileNotFound, ENOENT);
@@ -476,6 +495,8 @@ DosError PosixFiles::cutFile(const std::string& fullPath, std::uint64_t length,
   } else if (stampOf(status) != stamp) {
     result = refusedFor(DosError::accessDenied, "it was changed since vorn wrote it");
   } else if (::ftruncate(descriptor, static_cast<off_t>(length)) != 0) {
+    result = failedWith(errno);
+  } else if (!writeAllAt(descriptor, tail, length)) {
     result = failedWith(errno);
   } else {
     for (auto& [handle, file] : open_) {

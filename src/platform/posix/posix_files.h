@@ -45,7 +45,7 @@ class PosixFiles final : public HostFiles {
   DosError deleteFile(const std::string& fullPath) override;
   Outcome<FileStamp> stampFile(FileHandle handle) override;
   DosError cutFile(const std::string& fullPath, std::uint64_t length,
-                   const FileStamp& stamp) override;
+                   std::span<const std::uint8_t> tail, const FileStamp& stamp) override;
   Outcome<std::uint64_t> freeSpace(char drive) override;
   std::optional<std::string> openedHostPath(const std::string& fullPath,
                                             const std::string& caseKept) override;
@@ -62,6 +62,8 @@ class PosixFiles final : public HostFiles {
   // pathNotFound when the file's name, or its folder, no longer reaches the open file.
   DosError checkPlace(const OpenFile& file);
   Outcome<std::size_t> readAhead(OpenFile& file, std::span<std::uint8_t> into);
+  // All of `bytes` at `offset`; false with errno set when the host wrote less.
+  bool writeAllAt(int descriptor, std::span<const std::uint8_t> bytes, std::uint64_t offset);
   // Another handle's read-ahead of the same file would be stale after a write.
   void dropReadAhead(const OpenFile& written);
 

@@ -423,11 +423,18 @@ class CutFileTest : public PosixFilesTest {
   }
 };
 
-TEST_F(CutFileTest, CutsTheStampedFileUnchangedSince) {
-  const FileStamp stamp = written("de antes\r\nnuevo\r\n");
+TEST_F(CutFileTest, CutsTheStampedFileUnchangedSinceAndPutsTheTailBack) {
+  FileStamp stamp = written("de antes\r\nnuevo\r\n");
   EXPECT_EQ(stamp.size, 17u);
-  EXPECT_EQ(files.cutFile(dos("carta.txt"), 10, stamp), DosError::none);
+  EXPECT_EQ(files.cutFile(dos("carta.txt"), 10, {}, stamp), DosError::none);
   EXPECT_EQ(folder.read("carta.txt"), "de antes\r\n");
+
+  stamp = written("abcXYZ");
+  const std::uint8_t tail[] = {0x1A, 'd', 'e'};
+  EXPECT_EQ(files.cutFile(dos("carta.txt"), 3, tail, stamp), DosError::none);
+  EXPECT_EQ(folder.read("carta.txt"),
+            "abc\x1a"
+            "de");
 }
 
 TEST_F(CutFileTest, AnotherFileInItsPlaceOrAChangedOneIsLeftAsItIs) {
@@ -482,7 +489,8 @@ TEST_F(CutFileTest, AnotherFileInItsPlaceOrAChangedOneIsLeftAsItIs) {
     const FileStamp stamp = written("0123456789");
     change.make(folder);
     PosixFiles fresh(folder.hostPath());
-    EXPECT_EQ(fresh.cutFile(dos("CARTA.TXT"), 4, stamp), change.cause);
+    const std::uint8_t tail[] = {'t'};
+    EXPECT_EQ(fresh.cutFile(dos("CARTA.TXT"), 4, tail, stamp), change.cause);
     EXPECT_EQ(fresh.lastFailure(), change.reason);
     if (change.left != nullptr) {
       EXPECT_EQ(folder.read("carta.txt"), change.left);
