@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <unistd.h>
 
@@ -76,12 +77,26 @@ int main(int argc, char** argv) {
       &signals.invokerIgnored());
   platform::PosixFiles files(signals);
   platform::HostConsole console(signals);
-  Machine machine({files, console.display(), console.keys(), commands, console.redirectedOutput(),
-                   console.inputRedirected()});
+  HostServices services{files,    console.display(),          console.keys(),
+                        commands, console.redirectedOutput(), console.inputRedirected()};
+  // On a terminal a notice waits until the console is handed back, so that it does not
+  // break into the screen; a batch run writes it at once.
+  std::vector<Text> notices;
+  services.notice = [&notices, onTerminal = console.drawsOnTerminal()](const Text& line) {
+    if (onTerminal) {
+      notices.push_back(line);
+    } else {
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
+  };
+  Machine machine(services);
 
   // An ending signal: every channel's buffered output reaches its file before the program
   // dies of the signal; a channel that fails is released and the others still closed.
   signals.addEndingWork([&machine] { machine.channels.closeEach([](const RunError&) {}); });
+  signals.addEndingWork([&notices] {
+    for (const Text& line : notices) std::fprintf(stderr, "%s\n", line.c_str());
+  });
 
   Extractor extractor(machine);
   RunEnd end;
@@ -92,11 +107,13 @@ int main(int argc, char** argv) {
   } catch (...) {
     // The end itself failed: the terminal still comes back.
     console.endConsole();
+    for (const Text& line : notices) std::fprintf(stderr, "%s\n", line.c_str());
     std::fputs("vorn: the run could not be ended in order\n", stderr);
     return exitStatus::errorStop;
   }
   // Once the console is handed back, so that the screen and the transcript stay as they were.
   console.endConsole();
+  for (const Text& line : notices) std::fprintf(stderr, "%s\n", line.c_str());
   for (const Text& line : end.diagnostics) std::fprintf(stderr, "%s\n", line.c_str());
   // A signal that came after the last wait still ends the run by that signal.
   signals.endIfSignalled();

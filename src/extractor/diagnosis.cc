@@ -199,6 +199,9 @@ Text Extractor::diagnosis(const RunError& error) const {
                   : "");
     case Step::deleteExtract:
       return withCause(vorn + "cannot delete the extract file after the viewer", error);
+    case Step::cutExtract:
+      return withCause(vorn + "cannot take the message back off the extract file after the viewer",
+                       error);
     case Step::walk:
       if (isOverLong(error)) {
         return vorn + "the forward file " + forwardFile_ + " holds " + error.detail() + ", in " +
@@ -208,6 +211,14 @@ Text Extractor::diagnosis(const RunError& error) const {
       if (code == ErrorCode::inputPastEndOfFile && error.detail().empty()) {
         return vorn + "the forward file " + forwardFile_ +
                " ends where the header or the title of a message was to be read";
+      }
+      // Only a file written to while the walk goes on (the title log, an extract file) is
+      // refused so: its name no longer reaches it.
+      if (code == ErrorCode::pathNotFound) {
+        return withDetail(vorn + "the output folder " + settings_.outputFolder +
+                              " (value 2 in vorn.ini) changed under the run, and nothing more "
+                              "is written into the file",
+                          error);
       }
       break;
     case Step::other:

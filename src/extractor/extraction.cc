@@ -24,7 +24,7 @@ void Extractor::extractMessage() {
   step_ = Step::walk;
   copyBody();
   // Closed before the viewer runs, so that the viewer sees all of it.
-  channels.closeChannel(channel::extractFile);
+  const std::optional<AppendedBlock> added = channels.closeAppend(channel::extractFile);
   // A kept message's log line ends CR CR LF, as the program has always written it: a title
   // log reads the same whichever version wrote it, and the batch cases check it.
   Text logMark = charOf(13);
@@ -55,8 +55,14 @@ void Extractor::extractMessage() {
   const Text keepAnswer =
       keyboard.promptLine({"Conserva este archivo. (s/n)", PromptForm::question})[0];
   if (upperCase(keepAnswer) == "N") {
-    step_ = Step::deleteExtract;
-    channels.deleteFile(extractPath(extractName));
+    // Only what this extraction added goes: a file that was there before keeps what it held.
+    if (added && !added->createdEmpty) {
+      step_ = Step::cutExtract;
+      channels.cutBack(extractPath(extractName), *added);
+    } else {
+      step_ = Step::deleteExtract;
+      channels.deleteFile(extractPath(extractName));
+    }
     step_ = Step::walk;
     logMark = " <-- Eliminado";
   }

@@ -54,6 +54,7 @@ class Extractor {
     extractFile,
     viewer,
     deleteExtract,
+    cutExtract,
     other,  // a prompt, say: the error's own words say enough
   };
   // Which piece of the message on offer is being read.
@@ -65,6 +66,9 @@ class Extractor {
   // is left to the step that uses it to report.
   void lockFolderOf(const Text& folderSetting, const Text& fileName, std::size_t setting,
                     Place at = Place::current());
+  // A line for standard error when the output folder names a folder but lacks its closing
+  // separator, so that the files go beside that folder.
+  void noteOutputFolderWithoutSeparator();
   void showOpeningScreen();
   // Gives the unpacker's exit status.
   int unpackArchive();

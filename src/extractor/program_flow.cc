@@ -23,6 +23,7 @@ void Extractor::run() {
   step_ = Step::folderLock;
   lockFolderOf(settings_.sourceFolder, "fwd", 0);
   lockFolderOf(settings_.outputFolder, "fwd.id", 1);
+  noteOutputFolderWithoutSeparator();
   endRequested_ = "n";
   step_ = Step::listing;
   showOpeningScreen();
@@ -81,6 +82,26 @@ void Extractor::lockFolderOf(const Text& folderSetting, const Text& fileName, st
   const std::string reason = files.lastFailure();
   raise(hostError(HostRequest::lock, refusal), at,
         lockedFolder_ + (reason.empty() ? "" : ": " + reason));
+}
+
+void Extractor::noteOutputFolderWithoutSeparator() {
+  const Text& folder = settings_.outputFolder;
+  if (!machine_.host.notice || folder.empty()) return;
+  const char last = folder.back();
+  if (last == '/' || last == '\\' || last == ':') return;
+  platform::HostFiles& files = machine_.host.files;
+  const std::optional<FullPath> full = fullPathOf(folder, files);
+  if (!full || full->isPattern) return;
+  platform::DirectorySearch search;
+  const platform::Outcome<platform::FoundEntry> found =
+      files.findFirst(full->path, platform::attribute::folder, search);
+  if (!found.ok() || (found.value.attributes & platform::attribute::folder) == 0) return;
+  machine_.host.notice("vorn: the output folder \"" + folder +
+                       "\" (value 2 in vorn.ini) is the folder " + files.hostPathOf(full->path) +
+                       " without a / at its end, and the file names are joined to it as they "
+                       "are: the files go beside that folder, as " +
+                       folder + "NAME.txt and " + folder + "fwd.id; a folder ends with /, as in " +
+                       folder + "/");
 }
 
 void Extractor::showOpeningScreen() {

@@ -53,6 +53,15 @@ struct Outcome {
 
 using FileHandle = int;
 
+// What tells an open file from another one put in its place, and whether it was written since.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // the time of its last write, in nanoseconds
+  bool operator==(const FileStamp&) const = default;
+};
+
 enum class FileAccess : std::uint8_t { read, write, readWrite };
 enum class SeekOrigin : std::uint8_t { start, current, end };
 
@@ -127,7 +136,9 @@ class HostFiles {
                                          std::span<const std::uint8_t> bytes) = 0;
   // The program has waited for something outside it (a key not yet typed, a command): any
   // file may have changed meanwhile, so nothing read ahead of the program's position is used
-  // again, and the next read comes from the file as it is now.
+  // again, and the next read comes from the file as it is now. A file open for writing whose
+  // name, or folder, no longer reaches it then refuses its next write (pathNotFound), so that
+  // nothing goes unseen into a file that was removed or replaced.
   virtual void waitBlocked() {}
   // Moves the file position; gives the new position from the start.
   virtual Outcome<std::uint64_t> seekFile(FileHandle handle, std::int64_t offset,
@@ -149,6 +160,14 @@ class HostFiles {
 
   // Deletes one file (no wildcards); a read-only file or a folder is accessDenied.
   virtual DosError deleteFile(const std::string& fullPath) = 0;
+  // The stamp of an open disk file as it is now.
+  virtual Outcome<FileStamp> stampFile(FileHandle handle) = 0;
+  // Cuts the file at `fullPath` (no wildcards) to `length` bytes and writes `tail` after
+  // them, only when it is still the file `stamp` was taken of and unchanged since. Another
+  // file in its place, one written since, a link standing in the name's place, a read-only
+  // file or a folder is accessDenied, and is left as it is; a missing one is fileNotFound.
+  virtual DosError cutFile(const std::string& fullPath, std::uint64_t length,
+                           std::span<const std::uint8_t> tail, const FileStamp& stamp) = 0;
   // The bytes free on the file system that holds `folderPath`, a full path ending in a
   // separator (a host drive may hold many); invalidDrive for a drive that does not exist.
   virtual Outcome<std::uint64_t> freeSpace(const std::string& folderPath) = 0;

@@ -4,6 +4,7 @@
 // top of them. A test builds its own machine from doubles.
 
 #include <chrono>
+#include <functional>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -30,6 +31,9 @@ struct HostServices {
   bool inputRedirected = false;
   // The pause before the return prompt waits for its key.
   std::chrono::milliseconds returnPause{300};
+  // Takes a line for standard error that does not end the run, without its line end; null
+  // drops it. The screen and the transcript never hold it.
+  std::function<void(const Text&)> notice = nullptr;
 };
 
 struct Machine {

@@ -62,11 +62,12 @@ HostRequest openRequest(OpenMode mode) {
 
 }  // namespace
 
-int ChannelTable::openOnHost(const FullPath& path, const Text& name, OpenMode mode, Place at) {
+ChannelTable::HostOpen ChannelTable::openOnHost(const FullPath& path, const Text& name,
+                                                OpenMode mode, Place at) {
   auto fail = [&](ErrorCode code) { raise(code, at, hostFileDetail(files_, path.caseKept, name)); };
   FileAccess access = accessFor(mode);
   platform::Outcome<int> opened = files_.openFile(path.path, access);
-  if (opened.ok()) return opened.value;
+  if (opened.ok()) return {opened.value};
   if (opened.error == DosError::fileNotFound) {
     if (mode == OpenMode::input) fail(ErrorCode::fileNotFound);
     platform::Outcome<int> created = files_.createFile(path.caseKept);
@@ -74,7 +75,7 @@ int ChannelTable::openOnHost(const FullPath& path, const Text& name, OpenMode mo
     DosError closed = files_.closeFile(created.value);
     if (closed != DosError::none) fail(hostError(HostRequest::transfer, closed));
     opened = files_.openFile(path.path, access);
-    if (opened.ok()) return opened.value;
+    if (opened.ok()) return {opened.value, true};
   } else if (isAccessRefusal(opened.error) && mode == OpenMode::append) {
     // Whether the file could be written at all decides which refusal is reported.
     platform::Outcome<int> writeOnly = files_.openFile(path.path, FileAccess::write);
@@ -85,7 +86,7 @@ int ChannelTable::openOnHost(const FullPath& path, const Text& name, OpenMode mo
     opened = writeOnly;
   }
   fail(hostError(openRequest(mode), opened.error));
-  return -1;
+  return {};
 }
 
 void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
@@ -95,10 +96,14 @@ void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
     return moved.value;
   };
   std::uint64_t size = seek(0, platform::SeekOrigin::end);
+  // A create that met a file already there (an open that missed it) made nothing new.
+  if (size > 0) record.createdEmpty = false;
   if (size == 0) return;
   std::uint64_t position = size > kAppendScan ? size - kAppendScan : 0;
   seek(static_cast<std::int64_t>(position), platform::SeekOrigin::start);
   std::uint64_t writeFrom = size;
+  // From the first ^Z on, what the appended bytes are written over: kept for a cut back.
+  Text covered;
   while (position < size) {
     if (record.bufferPos == record.bufferFill) {
       platform::Outcome<std::size_t> got =
@@ -108,14 +113,15 @@ void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
       record.bufferFill = static_cast<std::uint16_t>(got.value);
       record.bufferPos = 0;
     }
-    if (record.buffer[record.bufferPos] == kEndOfText) {
-      writeFrom = position;
-      break;
-    }
+    const std::uint8_t byte = record.buffer[record.bufferPos];
+    if (byte == kEndOfText && writeFrom == size) writeFrom = position;
+    if (writeFrom != size) covered.push_back(static_cast<char>(byte));
     ++record.bufferPos;
     ++position;
   }
   seek(static_cast<std::int64_t>(writeFrom), platform::SeekOrigin::start);
+  record.appendFrom = writeFrom;
+  record.appendCovered = std::move(covered);
   record.bufferFill = 0;
   record.bufferPos = 0;
 }
@@ -142,7 +148,9 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
     raise(ErrorCode::fileAlreadyOpen, at);
   }
 
-  record->handle = openOnHost(path, name, mode, at);
+  const HostOpen opened = openOnHost(path, name, mode, at);
+  record->handle = opened.handle;
+  record->createdEmpty = opened.created;
   platform::Outcome<bool> device = files_.isCharacterDevice(record->handle);
   if (!device.ok()) {
     files_.closeFile(record->handle);

@@ -78,19 +78,27 @@ Text ChannelTable::failureDetail(const ChannelRecord& record) {
   return hostFileDetail(files_, record.fullPath, record.fullPath);
 }
 
+void ChannelTable::refusedWrite(ChannelRecord& record, DosError cause, Place at) {
+  if (cause == DosError::pathNotFound) {
+    // The file's name no longer reaches it: nothing of the buffer goes into it, not even at
+    // the close.
+    Text detail = files_.lastFailure();
+    release(record.number);
+    raise(ErrorCode::pathNotFound, at, std::move(detail));
+  }
+  raise(hostError(transferOn(record.isDevice), cause), at, failureDetail(record));
+}
+
 void ChannelTable::flushBuffer(ChannelRecord& record, Place at) {
   if (record.truncatePending) {
     record.truncatePending = false;
     platform::Outcome<std::size_t> cut = files_.writeFile(record.handle, {});
-    if (!cut.ok())
-      raise(hostError(transferOn(record.isDevice), cut.error), at, failureDetail(record));
+    if (!cut.ok()) refusedWrite(record, cut.error, at);
   }
   if (record.bufferPos == 0) return;
   platform::Outcome<std::size_t> written =
       files_.writeFile(record.handle, std::span(record.buffer.data(), record.bufferPos));
-  if (!written.ok()) {
-    raise(hostError(transferOn(record.isDevice), written.error), at, failureDetail(record));
-  }
+  if (!written.ok()) refusedWrite(record, written.error, at);
   if (written.value < record.bufferPos) {
     bool device = record.isDevice;
     Text detail = failureDetail(record);
@@ -101,6 +109,24 @@ void ChannelTable::flushBuffer(ChannelRecord& record, Place at) {
 }
 
 void ChannelTable::closeChannel(int channel, Place at) {
+  close(channel, nullptr, at);
+}
+
+std::optional<AppendedBlock> ChannelTable::closeAppend(int channel, Place at) {
+  const ChannelRecord* record = findChannel(channel);
+  if (record == nullptr || record->mode != OpenMode::append || record->isDevice) {
+    closeChannel(channel, at);
+    return std::nullopt;
+  }
+  AppendedBlock added;
+  added.createdEmpty = record->createdEmpty;
+  added.from = record->appendFrom;
+  added.covered = record->appendCovered;
+  close(channel, &added, at);
+  return added;
+}
+
+void ChannelTable::close(int channel, AppendedBlock* added, Place at) {
   auto it = channels_.find(channel);
   if (it == channels_.end()) return;
   ChannelRecord& record = *it->second;
@@ -111,6 +137,15 @@ void ChannelTable::closeChannel(int channel, Place at) {
       release(channel);
       throw;
     }
+  }
+  if (added != nullptr) {
+    platform::Outcome<platform::FileStamp> stamp = files_.stampFile(record.handle);
+    if (!stamp.ok()) {
+      Text detail = failureDetail(record);
+      release(channel);
+      raise(hostError(HostRequest::transfer, stamp.error), at, std::move(detail));
+    }
+    added->left = stamp.value;
   }
   int handle = record.handle;
   bool device = record.isDevice;
@@ -166,6 +201,18 @@ void ChannelTable::deleteFile(const Text& name, Place at) {
     found = files_.findNext(search);
     if (found.error == DosError::noMoreFiles) return;
     if (!found.ok()) raise(faultError(found.error, false).value_or(ErrorCode::fileNotFound), at);
+  }
+}
+
+void ChannelTable::cutBack(const Text& name, const AppendedBlock& block, Place at) {
+  FullPath full = applyFileNameRules(name, files_, at);
+  if (full.isPattern) raise(ErrorCode::badFileName, at, "a name to cut may not hold * or ?");
+  if (isOpenElsewhere(full.path, 0)) raise(ErrorCode::fileAlreadyOpen, at);
+  const std::span<const std::uint8_t> covered(
+      reinterpret_cast<const std::uint8_t*>(block.covered.data()), block.covered.size());
+  DosError cut = files_.cutFile(full.path, block.from, covered, block.left);
+  if (cut != DosError::none) {
+    raise(hostError(HostRequest::remove, cut), at, hostFileDetail(files_, full.caseKept, name));
   }
 }
 

@@ -7,18 +7,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "base/pc_codes.h"
 #include "base/run_error.h"
 #include "base/stop_bytes.h"
 #include "base/text.h"
+#include "platform/host_files.h"
 
 namespace vorn {
 
-namespace platform {
-class HostFiles;
-}
 struct FullPath;
 
 enum class OpenMode : std::uint8_t { input = 1, output = 2, append = 8 };
@@ -54,6 +53,20 @@ struct ChannelRecord {
   // Raw bytes read from the file that widened line ends left no room for in the buffer.
   std::uint16_t heldCount = 0;
   std::array<std::uint8_t, kChannelBufferSize> held{};
+  // Mode append: where the appended bytes begin, the bytes from there to the end that they
+  // are written over (a ^Z and what followed it), and whether the open created the file empty.
+  std::uint64_t appendFrom = 0;
+  Text appendCovered;
+  bool createdEmpty = false;
+};
+
+// What an append channel added to its disk file: enough to take it off again, and to know
+// that the file is still the one it was added to.
+struct AppendedBlock {
+  bool createdEmpty = false;  // the open created the file: before the block there was none
+  std::uint64_t from = 0;     // where the block begins
+  Text covered;               // what the file held from there on before the block (a ^Z, ...)
+  platform::FileStamp left;   // the file as the channel left it
 };
 
 inline constexpr int kEndOfFile = -1;
@@ -70,6 +83,9 @@ class ChannelTable {
   void openChannel(const Text& name, int channel, OpenMode mode, Place at = Place::current());
   // A channel that is not open is ignored.
   void closeChannel(int channel, Place at = Place::current());
+  // Closes a channel as closeChannel does; for one in mode append on a disk file, gives what
+  // it added, else nullopt.
+  std::optional<AppendedBlock> closeAppend(int channel, Place at = Place::current());
   // Closes every channel; a channel that fails while closing is released first, so a second
   // closeAll after the error never closes it again.
   void closeAll(Place at = Place::current());
@@ -78,6 +94,12 @@ class ChannelTable {
   void closeEach(const std::function<void(const RunError&)>& failed, Place at = Place::current());
   bool atEnd(int channel, Place at = Place::current());
   void deleteFile(const Text& name, Place at = Place::current());
+  // Gives the file of `name` (no pattern) back what it held before `block`, cut to where the
+  // block begins and what the block was written over put back, only when it is the very file
+  // the block was added to and unchanged since; refused as deleteFile refuses a file ("File
+  // not found" when it is gone, "Path/File access error" when it may not be cut, is another
+  // file, or was changed), and then left as it is.
+  void cutBack(const Text& name, const AppendedBlock& block, Place at = Place::current());
   // Null when the channel is not open.
   ChannelRecord* findChannel(int channel);
 
@@ -96,9 +118,18 @@ class ChannelTable {
  private:
   // Refills an empty buffer with one read; false at the physical end of the file.
   bool refill(ChannelRecord& record, Place at);
-  int openOnHost(const FullPath& path, const Text& name, OpenMode mode, Place at);
+  struct HostOpen {
+    int handle = -1;
+    bool created = false;  // the open made the file
+  };
+  HostOpen openOnHost(const FullPath& path, const Text& name, OpenMode mode, Place at);
+  // Closes the channel; with `added`, the stamp of its file is taken once its buffer is written.
+  void close(int channel, AppendedBlock* added, Place at);
   // What failed on the channel's file, in the host's terms.
   Text failureDetail(const ChannelRecord& record);
+  // Raises the error of a refused write; one refused because the file's name no longer
+  // reaches it (pathNotFound) releases the channel first.
+  [[noreturn]] void refusedWrite(ChannelRecord& record, platform::DosError cause, Place at);
   void positionForAppend(ChannelRecord& record, Place at);
   bool isOpenElsewhere(const Text& fullPath, int channel) const;
   // Closes the handle, ignoring its errors, and drops the record.

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Extraction and review: the name prompt, the append, the viewer's command line, the keep
-// question, the delete and the title log line.
+// question, the delete or cut back, and the title log line.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,8 +178,8 @@ TEST(Extraction, AnyOtherStatusOfTheViewerIsItsOwnBusiness) {
 }
 
 // DOS names ignore case: the block goes into the file of that name, and the viewer and the
-// delete find that same file.
-TEST(Extraction, ANameInAnotherCaseIsShownAndDeletedAsTheFileItWasAppendedTo) {
+// cut back find that same file.
+TEST(Extraction, ANameInAnotherCaseIsShownAndCutBackAsTheFileItWasAppendedTo) {
   TestMachine machine;
   machine.prepareFolders();
   machine.setForwardFile(message("Primero", "uno") + message("Segundo", "dos"));
@@ -193,7 +195,7 @@ TEST(Extraction, ANameInAnotherCaseIsShownAndDeletedAsTheFileItWasAppendedTo) {
   EXPECT_EQ(machine.commands.hostLines()[2], "VER " + venta);
   EXPECT_EQ(machine.commandLines()[2], "VER " + machine.dosFolder("out") + "VENTA.txt");
   EXPECT_EQ(seen.back(), block("Primero", "uno") + block("Segundo", "dos"));
-  EXPECT_FALSE(machine.exists("out/venta.txt"));
+  EXPECT_EQ(machine.file("out/venta.txt"), block("Primero", "uno"));
   EXPECT_FALSE(machine.exists("out/VENTA.txt"));
 }
 
@@ -253,17 +255,105 @@ TEST(Extraction, AnEarlierFileGetsTheBlockAfterItsContent) {
   EXPECT_EQ(machine.file("out/carta.txt"), "de antes\r\n" + block("Primero", "uno"));
 }
 
-TEST(Extraction, TheDeleteRemovesEveryBlockOfTheFile) {
+// n takes off the block this extraction added and nothing else: a file that was there before
+// it (from an earlier run, or kept earlier in this one) is left as it was; only a file the
+// extraction created is deleted.
+struct TakenBackCase {
+  const char* name;
+  std::optional<std::string> before;  // the extract file before the run
+  bool keptFirst;                     // the first message kept in it, the second answered n
+  std::string underBlock;             // what the viewer shows before the second block
+  std::optional<std::string> left;    // after the run; nullopt: no file
+};
+
+void PrintTo(const TakenBackCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TakenBack : public ::testing::TestWithParam<TakenBackCase> {};
+
+TEST_P(TakenBack, NRemovesWhatThisExtractionAddedAndOnlyThat) {
+  const TakenBackCase& c = GetParam();
   TestMachine machine;
   machine.prepareFolders();
-  machine.folder.write("out/carta.txt", "de antes\r\n");
+  if (c.before) machine.folder.write("out/carta.txt", *c.before);
   machine.setForwardFile(message("Primero", "uno") + message("Segundo", "dos"));
-  machine.keys.type(archiveLine()).type("scarta\rs\r").type("scarta\rN\r");
+  machine.keys.type(archiveLine()).type(c.keptFirst ? "scarta\rs\r" : "n");
+  machine.keys.type("scarta\rN\r");
+  std::vector<std::string> seen;
+  machine.viewer = [&](const std::string&) { seen.push_back(machine.file("out/carta.txt")); };
 
   EXPECT_EQ(machine.run(), 0);
 
-  EXPECT_FALSE(machine.exists("out/carta.txt"));
-  EXPECT_EQ(machine.file("out/fwd.id"), "Primero\r\r\nSegundo <-- Eliminado\r\n");
+  EXPECT_EQ(seen.back(), c.underBlock + block("Segundo", "dos"));
+  EXPECT_EQ(machine.exists("out/carta.txt"), c.left.has_value());
+  if (c.left) {
+    EXPECT_EQ(machine.file("out/carta.txt"), *c.left);
+  }
+  EXPECT_EQ(machine.file("out/fwd.id"),
+            c.keptFirst ? "Primero\r\r\nSegundo <-- Eliminado\r\n" : "Segundo <-- Eliminado\r\n");
+  EXPECT_EQ(machine.diagnostics(), std::vector<std::string>{});
+}
+
+const std::string kBefore = "de antes\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Extraction, TakenBack,
+    ::testing::Values(
+        TakenBackCase{"ANewFile", std::nullopt, false, "", std::nullopt},
+        TakenBackCase{"KeptEarlierInTheRun", std::nullopt, true, block("Primero", "uno"),
+                      block("Primero", "uno")},
+        TakenBackCase{"FromAnEarlierRun", kBefore, false, kBefore, kBefore},
+        TakenBackCase{"FromAnEarlierRunAndKeptInThisOne", kBefore, true,
+                      kBefore + block("Primero", "uno"), kBefore + block("Primero", "uno")},
+        TakenBackCase{"AnEmptyFileFromBefore", "", false, "", ""},
+        // The block was written over the ^Z that ended the file: the ^Z comes back.
+        TakenBackCase{"OneEndingInCtrlZ", kBefore + "\x1a", false, kBefore, kBefore + "\x1a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The viewer (an editor, say) changed the file or put another in its place: the block is no
+// longer known to be where it was written, so nothing is cut, the run ends as a failed delete
+// ends it, and no log line is written.
+TEST(Extraction, AFileTheViewerChangedIsNotCutBack) {
+  struct Change {
+    const char* name;
+    std::function<void(TestMachine&)> make;
+    std::string reason;
+    std::string left;
+  };
+  const std::string both = kBefore + block("Primero", "uno");
+  const Change changes[] = {
+      {"edited in place",
+       [](TestMachine& m) { m.folder.write("out/carta.txt", kBefore + "editado\r\n"); },
+       "it was changed since vorn wrote it", kBefore + "editado\r\n"},
+      {"saved as a new file",
+       [&](TestMachine& m) {
+         m.folder.write("out/carta.new", both);
+         std::rename(m.folder.host("out/carta.new").c_str(),
+                     m.folder.host("out/carta.txt").c_str());
+       },
+       "another file took its place since vorn wrote it", both},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    TestMachine machine;
+    machine.prepareFolders();
+    machine.folder.write("out/carta.txt", kBefore);
+    machine.setForwardFile(message("Primero", "uno"));
+    machine.keys.type(archiveLine()).type("scarta\rn\r");
+    machine.viewer = [&](const std::string&) { change.make(machine); };
+
+    EXPECT_EQ(machine.run(), 1);
+
+    EXPECT_EQ(test::maskAddress(machine.row(12)), reportRow("Path/File access error"));
+    EXPECT_EQ(machine.file("out/carta.txt"), change.left);
+    EXPECT_EQ(machine.file("out/fwd.id"), "");
+    EXPECT_EQ(machine.diagnostics(),
+              std::vector<std::string>{
+                  "vorn: cannot take the message back off the extract file after the viewer: "
+                  "Path/File access error: " +
+                  machine.folder.host("out/carta.txt") + ": " + change.reason});
+  }
 }
 
 TEST(Extraction, TheNameIsUsedAsTypedWithItsLetterCase) {
@@ -291,23 +381,33 @@ TEST(Extraction, ANameWithACommaIsAskedAgain) {
   EXPECT_EQ(machine.file("out/fwd.id"), "Primero\r\r\n");
 }
 
-// The file is gone when the answer asks for its delete: the delete fails and no log line is
-// written.
+// The file is gone when the answer asks for its delete, or its cut back: either fails and no
+// log line is written.
 TEST(Extraction, AFileGoneBeforeTheDeleteEndsTheRunWithoutALogLine) {
-  TestMachine machine;
-  machine.prepareFolders();
-  machine.setForwardFile(message("Primero", "uno"));
-  machine.keys.type(archiveLine()).type("scarta\rn\r");
-  machine.viewer = [&](const std::string&) {
-    std::remove(machine.folder.host("out/carta.txt").c_str());
-  };
+  for (const bool before : {false, true}) {
+    SCOPED_TRACE(before ? "there before" : "created");
+    TestMachine machine;
+    machine.prepareFolders();
+    if (before) machine.folder.write("out/carta.txt", kBefore);
+    machine.setForwardFile(message("Primero", "uno"));
+    machine.keys.type(archiveLine()).type("scarta\rn\r");
+    machine.viewer = [&](const std::string&) {
+      std::remove(machine.folder.host("out/carta.txt").c_str());
+    };
 
-  EXPECT_EQ(machine.run(), 1);
+    EXPECT_EQ(machine.run(), 1);
 
-  EXPECT_EQ(machine.row(10), "    Conserva este archivo. (s/n)? n");
-  EXPECT_EQ(test::maskAddress(machine.row(12)), reportRow("File not found"));
-  EXPECT_EQ(machine.row(14), "Hit any key to return to system");
-  EXPECT_EQ(machine.file("out/fwd.id"), "");
+    EXPECT_EQ(machine.row(10), "    Conserva este archivo. (s/n)? n");
+    EXPECT_EQ(test::maskAddress(machine.row(12)), reportRow("File not found"));
+    EXPECT_EQ(machine.row(14), "Hit any key to return to system");
+    EXPECT_EQ(machine.file("out/fwd.id"), "");
+    EXPECT_EQ(machine.diagnostics(),
+              std::vector<std::string>{
+                  std::string(before ? "vorn: cannot take the message back off the extract file "
+                                     : "vorn: cannot delete the extract file ") +
+                  "after the viewer: File not found: " + machine.folder.host("out/carta.txt") +
+                  ": No such file or directory"});
+  }
 }
 
 struct BadNameCase {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A fault at every host call of a whole session: settings, listing, unpacking, four
-// extractions with keep and delete, the end. Each run fails one call of one service with one
-// host error. A run ends with that fault's report, or absorbs the fault and leaves exactly what
+// A fault at every host call of a whole session: settings, listing, unpacking, five
+// extractions with keep, cut back and delete, the end. Each run fails one call of one service with
+// one host error. A run ends with that fault's report, or absorbs the fault and leaves exactly what
 // a run without faults leaves; either way every byte written before the fault is on disk.
 
 #include <gtest/gtest.h>
@@ -47,10 +47,12 @@ std::string bodyLines(int count) {
 // Long bodies, so that an extract file and the forward file take several blocks.
 const std::string kForwardFile = message("Primero", bodyLines(14)) + message("Segundo", "dos\r\n") +
                                  message("Tercero", bodyLines(12)) +
-                                 message("Cuarto", "cuatro\r\n") + message("Quinto", "cinco\r\n");
-// Kept, then the same file once more and deleted; another file twice, kept; one skipped.
-const std::string kKeys =
-    test::archiveLine() + "scarta\r\r" + "scarta\rn\r" + "sotra\r\r" + "sotra\rs\r" + "n";
+                                 message("Cuarto", "cuatro\r\n") + message("Quinto", "cinco\r\n") +
+                                 message("Sexto", "seis\r\n");
+// Kept, then the same file once more and cut back; another file twice, kept; one skipped; a
+// new file deleted.
+const std::string kKeys = test::archiveLine() + "scarta\r\r" + "scarta\rn\r" + "sotra\r\r" +
+                          "sotra\rs\r" + "n" + "snueva\rn\r";
 
 // What a run leaves and what it showed.
 struct Session {
@@ -98,6 +100,8 @@ constexpr ServiceName kFileServices[] = {
     {FileService::seek, "seek"},
     {FileService::close, "close"},
     {FileService::remove, "delete"},
+    {FileService::stamp, "stamp"},
+    {FileService::cut, "cut back"},
     {FileService::findFirst, "folder search"},
     {FileService::findNext, "folder read"},
     {FileService::freeSpace, "free space"},
@@ -244,8 +248,10 @@ TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
   const Session clean = runSession({}, &reached);
   ASSERT_EQ(clean.report, "");
   ASSERT_EQ(clean.status, exitStatus::normalEnd);
-  ASSERT_EQ(clean.viewed.size(), 4u);
-  ASSERT_EQ(clean.outputFiles.size(), 2u);  // the title log and the kept extract file
+  ASSERT_EQ(clean.viewed.size(), 5u);
+  ASSERT_EQ(clean.outputFiles.size(), 3u);  // the title log and the two kept extract files
+  // The second block of carta.txt was cut back off: it is as its first viewing showed it.
+  ASSERT_EQ("carta.txt: " + clean.outputFiles.at("carta.txt"), clean.viewed.at(0));
   for (const ServiceName& entry : kFileServices) {
     EXPECT_GT(reached[entry.service], 0) << entry.name << " is never called";
   }
@@ -362,7 +368,7 @@ OutputSession runWithOutput(int failFrom) {
 TEST(FaultMatrix, StandardOutputRefusedAtEachWriteOfASession) {
   const OutputSession clean = runWithOutput(-1);
   ASSERT_EQ(clean.status, exitStatus::normalEnd);
-  ASSERT_EQ(clean.viewed.size(), 4u);
+  ASSERT_EQ(clean.viewed.size(), 5u);
   ASSERT_GT(clean.writes, 20);
   // Every key was there before it was asked for: only the commands were waited for.
   EXPECT_EQ(clean.blockedWaits, clean.commands);
@@ -464,11 +470,11 @@ TEST(FaultMatrix, AForwardFileChangedAtEachQuestionIsReadAsItIsThen) {
       {"truncated", ""},
       {"rewritten in place", others + others},
       {"rewritten with the first message alone", message("Primero", bodyLines(14))},
-      {"grown", kForwardFile + message("Sexto", bodyLines(3))},
+      {"grown", kForwardFile + message("Septimo", bodyLines(3))},
   };
   const Walk unchanged = walkChanged(kForwardFile, 0, "");
   ASSERT_EQ(unchanged.status, exitStatus::normalEnd);
-  for (int question = 1; question <= 5; ++question) {
+  for (int question = 1; question <= 6; ++question) {
     for (const Change& change : changes) {
       SCOPED_TRACE(std::string(change.name) + " at question " + std::to_string(question));
       const Walk changed = walkChanged(kForwardFile, question, change.content);

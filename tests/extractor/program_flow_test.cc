@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -575,6 +577,95 @@ TEST(ProgramFlow, AFolderWithoutItsBackslashIsJoinedUnchanged) {
   EXPECT_EQ(machine.commandLines(), std::vector<std::string>{"pkunzip src1.zip src"});
   EXPECT_EQ(machine.row(10), std::string(19, ' ') + "SB ALL @ WW < N0CALL");
   EXPECT_EQ(machine.file("fwd.id"), "");
+}
+
+// An output folder value that names a folder but lacks its closing separator: the files go
+// beside that folder as they always have, and one line for standard error says so.
+TEST(ProgramFlow, AnOutputFolderWithoutItsSeparatorIsNoticedWhereItNamesAFolder) {
+  struct Case {
+    const char* name;
+    std::string value;        // value 2, "@" standing for the test's folder in DOS form
+    std::string extractFile;  // where "cn" goes, from the test's folder
+    bool noticed;
+  };
+  const Case cases[] = {
+      {"a relative folder", "out", "outcn.txt", true},
+      {"a full DOS path", "@\\OUT", "OUTcn.txt", true},
+      {"with its slash", "out/", "out/cn.txt", false},
+      {"with its backslash", "out\\", "out/cn.txt", false},
+      {"no such folder", "nada", "nadacn.txt", false},
+      {"a file of that name", "nota", "notacn.txt", false},
+      {"a drive alone, its current folder", "C:", "cn.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestMachine machine;
+    machine.prepareFolders();
+    machine.folder.write("nota", "x");
+    const std::string value = replaced(c.value, "@", machine.folder.dosPath());
+    machine.writeSettings(machine.dosFolder("src"), value, "VER", "");
+    machine.setForwardFile(kMessage);
+    machine.keys.type(archiveLine()).type("scn\r\r");
+
+    EXPECT_EQ(machine.run(), 0);
+
+    EXPECT_EQ(machine.file(c.extractFile),
+              "Primero\r\nuno\r\n/EX\r\n"
+              "********************** FIN del TXT ***********************\r\n \r\n");
+    EXPECT_EQ(machine.diagnostics(), std::vector<std::string>{});
+    if (!c.noticed) {
+      EXPECT_EQ(machine.notices(), std::vector<std::string>{});
+      continue;
+    }
+    const std::string host = machine.folder.host("out");
+    EXPECT_EQ(machine.notices(),
+              std::vector<std::string>{"vorn: the output folder \"" + value +
+                                       "\" (value 2 in vorn.ini) is the folder " + host +
+                                       " without a / at its end, and the file names are joined "
+                                       "to it as they are: the files go beside that folder, as " +
+                                       value + "NAME.txt and " + value +
+                                       "fwd.id; a folder ends with /, as in " + value + "/"});
+  }
+}
+
+// A clean-up job removes the output folder and makes it again while a question waits: the
+// title log open since the start is no longer in it, and its next write (at the end of the
+// run) stops the run instead of going into the removed file. An extract file opened after
+// the wait goes into the new folder.
+TEST(ProgramFlow, AnOutputFolderReplacedWhileTheRunWaitsStopsItAtTheNextWrite) {
+  for (const bool extractAfter : {false, true}) {
+    SCOPED_TRACE(extractAfter ? "an extraction after the change" : "the end after the change");
+    TestMachine machine;
+    machine.prepareFolders();
+    machine.setForwardFile(kMessage + kMessage);
+    machine.keys.type(archiveLine()).type("scarta\r\r");
+    if (extractAfter) {
+      machine.keys.type("snueva\r\r");
+    } else {
+      machine.keys.press(pc::escape);
+    }
+    int questions = 0;
+    machine.keys.onWait([&] {
+      if (machine.row(machine.display.cursor().row - 1) != "Extraigo ? {s/n/Esc=Fin}") return;
+      if (++questions != 2) return;
+      std::filesystem::remove_all(machine.folder.host("out"));
+      machine.folder.makeFolder("out");
+    });
+
+    EXPECT_EQ(machine.run(), 1);
+
+    EXPECT_EQ(machine.diagnostics(),
+              std::vector<std::string>{"vorn: the output folder " + machine.dosFolder("out") +
+                                       " (value 2 in vorn.ini) changed under the run, and "
+                                       "nothing more is written into the file: " +
+                                       machine.folder.host("out/fwd.id") +
+                                       ": its folder was removed or replaced while vorn waited"});
+    std::vector<std::string> rows = machine.rows();
+    for (std::string& row : rows) row = test::maskAddress(row);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), reportRow("Path not found")), rows.end());
+    EXPECT_FALSE(machine.exists("out/fwd.id"));
+    EXPECT_EQ(machine.exists("out/nueva.txt"), extractAfter);
+  }
 }
 
 TEST(ProgramFlow, AnEarlierTitleLogIsEmptiedByARunWithoutExtraction) {

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The paths in the command lines reach the commands as the files they name: source, output
 # and extract names holding a space, ', $, &, ` and ( unpack and show the right files and run
-# nothing of themselves; a name typed in another case shows and deletes the file it was
+# nothing of themselves; a name typed in another case shows and cuts back the file it was
 # appended to; an empty extract name answered n deletes the .txt it made.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 
@@ -100,7 +100,7 @@ expect_bytes "backquoted extract name: the viewer got the file" "$WORK/expected.
 expect_equal "backquoted extract name: id did not run" absent \
   "$([ -e "$WORK/id-ran" ] && echo present || echo absent)"
 
-# --- A name typed in another case: the file it was appended to is shown and deleted.
+# --- A name typed in another case: the file it was appended to is shown and cut back.
 new_workspace
 write_viewer
 { message Primero; message Segundo; } >"$WORK/fwd"
@@ -115,8 +115,11 @@ printf '1\n[%s] exists\n1\n[%s] exists\n' "$WORK/out/venta.txt" "$WORK/out/venta
   >"$WORK/expected.viewed"
 expect_bytes "venta then VENTA: the viewer was shown venta.txt both times" \
   "$WORK/expected.viewed" "$WORK/viewed"
-expect_equal "venta then VENTA: n deleted venta.txt, and made no VENTA.txt" "" \
+expect_equal "venta then VENTA: n left venta.txt alone in out, and made no VENTA.txt" venta.txt \
   "$(ls -A "$WORK/out" | grep -v -x fwd.id)"
+printf 'Primero\r\nHola\r\n/EX\r\n%s' "$banner" >"$WORK/expected.extract"
+expect_bytes "venta then VENTA: n took the second block off venta.txt" "$WORK/expected.extract" \
+  "$WORK/out/venta.txt"
 printf 'Primero\r\r\nSegundo <-- Eliminado\r\n' >"$WORK/expected.log"
 expect_bytes "venta then VENTA: title log" "$WORK/expected.log" "$WORK/out/fwd.id"
 

@@ -176,6 +176,21 @@ DosError FaultyFiles::deleteFile(const std::string& fullPath) {
   return real_.deleteFile(fullPath);
 }
 
+Outcome<platform::FileStamp> FaultyFiles::stampFile(FileHandle handle) {
+  if (DosError cause = enter(FileService::stamp); cause != DosError::none) {
+    return {{}, cause};
+  }
+  return real_.stampFile(handle);
+}
+
+DosError FaultyFiles::cutFile(const std::string& fullPath, std::uint64_t length,
+                              std::span<const std::uint8_t> tail,
+                              const platform::FileStamp& stamp) {
+  if (DosError cause = enter(FileService::cut); cause != DosError::none) return cause;
+  if (isReadOnly(fullPath)) return readOnlyRefusal().error;
+  return real_.cutFile(fullPath, length, tail, stamp);
+}
+
 Outcome<std::uint64_t> FaultyFiles::freeSpace(const std::string& folderPath) {
   if (DosError cause = enter(FileService::freeSpace); cause != DosError::none) {
     return {0, cause};

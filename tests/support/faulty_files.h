@@ -28,6 +28,8 @@ enum class FileService {
   remove,
   freeSpace,
   lock,
+  stamp,
+  cut,
 };
 
 class FaultyFiles final : public platform::HostFiles {
@@ -86,6 +88,11 @@ class FaultyFiles final : public platform::HostFiles {
                                                     platform::DirectorySearch& search) override;
   platform::Outcome<platform::FoundEntry> findNext(platform::DirectorySearch& search) override;
   platform::DosError deleteFile(const std::string& fullPath) override;
+  platform::Outcome<platform::FileStamp> stampFile(platform::FileHandle handle) override;
+  // A read-only file is refused, as by deleteFile.
+  platform::DosError cutFile(const std::string& fullPath, std::uint64_t length,
+                             std::span<const std::uint8_t> tail,
+                             const platform::FileStamp& stamp) override;
   platform::Outcome<std::uint64_t> freeSpace(const std::string& folderPath) override;
   platform::DosError lockFolder(const std::string& folderPath) override;
   int lockHolder(const std::string& folderPath) override { return real_.lockHolder(folderPath); }
@@ -113,7 +120,7 @@ class FaultyFiles final : public platform::HostFiles {
   platform::Outcome<platform::FileHandle> readOnlyRefusal();
 
   platform::HostFiles& real_;
-  std::array<int, 13> calls_{};
+  std::array<int, 15> calls_{};
   std::vector<Fault> faults_;
   std::vector<std::pair<platform::FileAccess, platform::DosError>> refusedOpens_;
   std::set<std::string> readOnly_;

@@ -32,6 +32,7 @@ std::size_t nameStart(const std::string& path) {
 
 void MemoryFiles::put(const std::string& fullPath, std::string bytes) {
   files_[key(fullPath)] = std::move(bytes);
+  ++writes_[key(fullPath)];
 }
 
 std::optional<std::string> MemoryFiles::currentFolder(char drive) {
@@ -79,6 +80,7 @@ Outcome<std::size_t> MemoryFiles::writeFile(FileHandle handle,
   Open* file = find(handle);
   if (file == nullptr) return {0, DosError::invalidHandle};
   std::string& content = files_[file->path];
+  ++writes_[file->path];
   if (bytes.empty()) {
     content.resize(std::min<std::size_t>(content.size(), file->position));
     return {0};
@@ -136,6 +138,30 @@ Outcome<platform::FoundEntry> MemoryFiles::findNext(platform::DirectorySearch& s
 
 DosError MemoryFiles::deleteFile(const std::string& fullPath) {
   return files_.erase(key(fullPath)) == 1 ? DosError::none : DosError::fileNotFound;
+}
+
+platform::FileStamp MemoryFiles::stampOf(const std::string& path) {
+  return {.size = files_[path].size(), .modified = writes_[path]};
+}
+
+Outcome<platform::FileStamp> MemoryFiles::stampFile(FileHandle handle) {
+  Open* file = find(handle);
+  if (file == nullptr) return {{}, DosError::invalidHandle};
+  return {stampOf(file->path)};
+}
+
+DosError MemoryFiles::cutFile(const std::string& fullPath, std::uint64_t length,
+                              std::span<const std::uint8_t> tail,
+                              const platform::FileStamp& stamp) {
+  const std::string path = key(fullPath);
+  if (!files_.contains(path)) return DosError::fileNotFound;
+  if (stampOf(path) != stamp) return DosError::accessDenied;
+  std::string& content = files_[path];
+  content.resize(std::min<std::size_t>(content.size(), length), '\0');
+  content.resize(length, '\0');
+  content.append(tail.begin(), tail.end());
+  ++writes_[path];
+  return DosError::none;
 }
 
 Outcome<std::uint64_t> MemoryFiles::freeSpace(const std::string& folderPath) {

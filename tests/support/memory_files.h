@@ -37,6 +37,11 @@ class MemoryFiles final : public platform::HostFiles {
                                                     platform::DirectorySearch& search) override;
   platform::Outcome<platform::FoundEntry> findNext(platform::DirectorySearch& search) override;
   platform::DosError deleteFile(const std::string& fullPath) override;
+  // A file's stamp is its size and how many writes and puts it has had.
+  platform::Outcome<platform::FileStamp> stampFile(platform::FileHandle handle) override;
+  platform::DosError cutFile(const std::string& fullPath, std::uint64_t length,
+                             std::span<const std::uint8_t> tail,
+                             const platform::FileStamp& stamp) override;
   platform::Outcome<std::uint64_t> freeSpace(const std::string& folderPath) override;
   // One run, alone with its files.
   platform::DosError lockFolder(const std::string&) override { return platform::DosError::none; }
@@ -53,7 +58,10 @@ class MemoryFiles final : public platform::HostFiles {
   };
   Open* find(platform::FileHandle handle);
 
+  platform::FileStamp stampOf(const std::string& path);
+
   std::map<std::string, std::string> files_;
+  std::map<std::string, std::int64_t> writes_;
   std::map<platform::FileHandle, Open> open_;
   platform::FileHandle nextHandle_ = 5;
 };

@@ -27,6 +27,7 @@ TestMachine::TestMachine(MachineOptions options)
       display(options.screenWidth, 25),
       machine(servicesOf(files, display, keys, commands, output, options)) {
   commands.setCommand([this](const std::string& commandLine) { runCommand(commandLine); });
+  machine.host.notice = [this](const Text& line) { notices_.push_back(line); };
   keys.onWait([this] {
     ScreenShot shot{rows(), display.cursor()};
     screensAtKeys_.push_back(std::move(shot));

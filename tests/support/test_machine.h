@@ -71,6 +71,8 @@ class TestMachine {
   int run(const std::function<void(Machine&)>& program);
   // The lines for standard error the last run left, one for each error stop.
   const std::vector<std::string>& diagnostics() const { return diagnostics_; }
+  // The lines for standard error that did not end the run, in order.
+  const std::vector<std::string>& notices() const { return notices_; }
 
   // What the operator sees.
   std::string row(int row) const { return display.trimmedRow(row); }
@@ -103,6 +105,7 @@ class TestMachine {
   std::optional<std::string> forwardFile_;
   std::vector<ScreenShot> screensAtKeys_;
   std::vector<std::string> diagnostics_;
+  std::vector<std::string> notices_;
 };
 
 // The text with the place of every error report (" at address " and its two groups of four

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/channel_fixture.h"
 #include "support/run_error_matchers.h"
 #include "textfile/channel_table.h"
@@ -148,6 +150,21 @@ TEST_F(ChannelFaultsTest, AccessRefusedAtOpen) {
             "Path/File access error");
 }
 
+// A write refused because the file's name no longer reaches it: the channel goes at once, so
+// that not even the close writes its buffer into that file.
+TEST_F(ChannelFaultsTest, AWriteIntoAFileNoLongerAtItsNameReleasesTheChannel) {
+  for (const bool truncating : {false, true}) {
+    SCOPED_TRACE(truncating ? "the output's first cut" : "a full buffer");
+    folder.write("fwd.id", "old\r\n");
+    channels.openChannel("fwd.id", 3, truncating ? OpenMode::output : OpenMode::append);
+    files.failCalls(FileService::write, DosError::pathNotFound);
+    EXPECT_EQ(errorText([&] { put(3, std::string(513, 't')); }), "Path not found");
+    EXPECT_EQ(channels.findChannel(3), nullptr);
+    channels.closeAll();
+    EXPECT_EQ(folder.read("fwd.id"), "old\r\n");
+  }
+}
+
 TEST_F(ChannelFaultsTest, AReadOnlyFile) {
   folder.write("carta.txt", "old");
   files.makeReadOnly(folder.dosPath() + "\\CARTA.TXT");
@@ -201,6 +218,43 @@ TEST_F(ChannelFaultsTest, AnAppendThatMissesAnExistingFileNeverCutsIt) {
   channels.closeChannel(2);
   EXPECT_EQ(folder.read("carta.txt"), "first block\r\nsecond block\r\n");
   EXPECT_EQ(files.calls(FileService::create), 1);
+}
+
+// The create that followed the open's miss made nothing: what was there is not the block's.
+TEST_F(ChannelFaultsTest, AnAppendThatMissesAnExistingFileIsCutBackToIt) {
+  folder.write("carta.txt", "first block\r\n");
+  files.failCalls(FileService::open, DosError::fileNotFound);
+  channels.openChannel("carta.txt", 2, OpenMode::append);
+  put(2, "second block\r\n");
+  const std::optional<AppendedBlock> block = channels.closeAppend(2);
+  ASSERT_TRUE(block.has_value());
+  EXPECT_FALSE(block->createdEmpty);
+  channels.cutBack("carta.txt", *block);
+  EXPECT_EQ(folder.read("carta.txt"), "first block\r\n");
+}
+
+TEST_F(ChannelFaultsTest, FaultsOfTheStampAndTheCut) {
+  folder.write("carta.txt", "first\r\n");
+  channels.openChannel("carta.txt", 2, OpenMode::append);
+  put(2, "second\r\n");
+  files.failCalls(FileService::stamp, DosError::generalFault);
+  EXPECT_EQ(errorText([&] { channels.closeAppend(2); }), "Device I/O error");
+  EXPECT_EQ(channels.findChannel(2), nullptr);
+  EXPECT_EQ(folder.read("carta.txt"), "first\r\nsecond\r\n");
+
+  channels.openChannel("carta.txt", 2, OpenMode::append);
+  put(2, "third\r\n");
+  const std::optional<AppendedBlock> block = channels.closeAppend(2);
+  ASSERT_TRUE(block.has_value());
+  files.failCalls(FileService::cut, DosError::notReady);
+  EXPECT_EQ(errorText([&] { channels.cutBack("carta.txt", *block); }), "Disk not ready");
+  files.failCalls(FileService::cut, DosError::sharingViolation);
+  EXPECT_EQ(errorText([&] { channels.cutBack("carta.txt", *block); }), "Path/File access error");
+  files.failCalls(FileService::cut, DosError::invalidHandle);
+  EXPECT_EQ(errorText([&] { channels.cutBack("carta.txt", *block); }), "File not found");
+  EXPECT_EQ(folder.read("carta.txt"), "first\r\nsecond\r\nthird\r\n");
+  channels.cutBack("carta.txt", *block);
+  EXPECT_EQ(folder.read("carta.txt"), "first\r\nsecond\r\n");
 }
 
 TEST_F(ChannelFaultsTest, AFailedAppendPositioningReleasesTheChannel) {

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "support/channel_fixture.h"
 #include "support/run_error_matchers.h"
 #include "support/sparse_file.h"
@@ -108,6 +113,107 @@ TEST_F(ChannelTableTest, AppendPositioning) {
     put(2, "XY");
     channels.closeChannel(2);
     EXPECT_EQ(folder.read(c.name), c.after) << c.name;
+  }
+}
+
+// The cut back leaves a file byte for byte as it was before the append: the block goes, and
+// the ^Z it was written over comes back with what stood after it.
+TEST_F(ChannelTableTest, ACutBackTakesOffWhatTheAppendAdded) {
+  struct Case {
+    const char* name;
+    std::string before;  // "-" for a missing file
+    bool createdEmpty;
+    std::string text;  // before the block, where the append positioning put it
+  };
+  const std::string far = std::string(10, 'a') + "\x1a" + std::string(199, 'b');
+  const Case cases[] = {
+      {"nueva.txt", "-", true, ""},
+      {"empty.txt", "", false, ""},
+      {"plain.txt", "hello\r\n", false, "hello\r\n"},
+      {"ctrlz.txt", "hello\x1a", false, "hello"},
+      {"middle.txt",
+       "abc\x1a"
+       "defgh",
+       false, "abc"},
+      {"twice.txt",
+       "ab\x1a"
+       "c\x1a"
+       "d",
+       false, "ab"},
+      {"far.txt", far, false, far},
+      {"long.txt", std::string(700, 'a'), false, std::string(700, 'a')},
+  };
+  const std::string added = "XY" + std::string(1100, 'z');  // past a flush or two
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.before != "-") folder.write(c.name, c.before);
+    channels.openChannel(c.name, 2, OpenMode::append);
+    put(2, added);
+    const std::optional<AppendedBlock> block = channels.closeAppend(2);
+    EXPECT_EQ(channels.findChannel(2), nullptr);
+    ASSERT_TRUE(block.has_value());
+    EXPECT_EQ(block->createdEmpty, c.createdEmpty);
+    EXPECT_EQ(block->from, c.text.size());
+    EXPECT_EQ(folder.read(c.name), c.text + added);
+    channels.cutBack(c.name, *block);
+    EXPECT_EQ(folder.read(c.name), c.before == "-" ? "" : c.before);
+  }
+}
+
+TEST_F(ChannelTableTest, OnlyAnAppendToADiskFileGivesItsBlock) {
+  folder.write("fwd", "x");
+  channels.openChannel("fwd", 1, OpenMode::input);
+  channels.openChannel("fwd.id", 3, OpenMode::output);
+  channels.openChannel("\\dev\\null", 2, OpenMode::append);
+  for (int channel : {1, 2, 3}) {
+    EXPECT_FALSE(channels.closeAppend(channel).has_value()) << channel;
+    EXPECT_EQ(channels.findChannel(channel), nullptr) << channel;
+  }
+  EXPECT_FALSE(channels.closeAppend(4).has_value());
+}
+
+// What the block was added to is what is cut: a file gone, changed, put in another's place,
+// read-only or open is refused as a delete refuses it, and left as it is.
+TEST_F(ChannelTableTest, ACutBackRefusesAFileThatIsNotAsTheAppendLeftIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* error;
+    const char* left;  // what carta.txt holds afterwards; null for none
+  };
+  const std::string before = "de antes\r\n";
+  const std::string both = before + "nuevo\r\n";
+  const Case cases[] = {
+      {"gone", [&] { std::remove(folder.host("carta.txt").c_str()); }, "File not found", nullptr},
+      {"written to since", [&] { folder.write("carta.txt", both + "mas"); },
+       "Path/File access error", "de antes\r\nnuevo\r\nmas"},
+      {"another file in its place",
+       [&] {
+         folder.write("otra", both);
+         std::rename(folder.host("otra").c_str(), folder.host("carta.txt").c_str());
+       },
+       "Path/File access error", "de antes\r\nnuevo\r\n"},
+      {"open on a channel", [&] { channels.openChannel("CARTA.TXT", 1, OpenMode::input); },
+       "File already open", "de antes\r\nnuevo\r\n"},
+      // Last: the double keeps it read-only.
+      {"read-only", [&] { files.makeReadOnly(folder.dosPath() + "\\CARTA.TXT"); },
+       "Path/File access error", "de antes\r\nnuevo\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("carta.txt", before);
+    channels.openChannel("carta.txt", 2, OpenMode::append);
+    put(2, "nuevo\r\n");
+    const std::optional<AppendedBlock> block = channels.closeAppend(2);
+    ASSERT_TRUE(block.has_value());
+    c.change();
+    EXPECT_EQ(errorText([&] { channels.cutBack("carta.txt", *block); }), c.error);
+    if (c.left != nullptr) {
+      EXPECT_EQ(folder.read("carta.txt"), c.left);
+    } else {
+      EXPECT_FALSE(folder.exists("carta.txt"));
+    }
+    channels.closeAll();
   }
 }
 

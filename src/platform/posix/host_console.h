@@ -34,6 +34,8 @@ class HostConsole {
   // Standard output when it is redirected; null when it is the terminal.
   ByteSink* redirectedOutput() { return handles_.outputRedirected ? output_.get() : nullptr; }
   bool inputRedirected() const { return handles_.inputRedirected; }
+  // Whether the display is drawn on a terminal (else the run is a batch run, or has none).
+  bool drawsOnTerminal() const { return terminal_ != nullptr; }
   bool outputRedirected() const { return handles_.outputRedirected; }
 
   // The console's part of an ending forced by a signal: redirected output written out, the

@@ -74,6 +74,18 @@ int errorNumberOf(const Outcome<T>& resolution) {
   return resolution.hostError != 0 ? resolution.hostError : ENOENT;
 }
 
+FileStamp stampOf(const struct stat& status) {
+  return {.device = static_cast<std::uint64_t>(status.st_dev),
+          .inode = static_cast<std::uint64_t>(status.st_ino),
+          .size = static_cast<std::uint64_t>(status.st_size),
+          .modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                      status.st_mtim.tv_nsec};
+}
+
+bool sameFile(const struct stat& one, dev_t device, ino_t inode) {
+  return one.st_dev == device && one.st_ino == inode;
+}
+
 }  // namespace
 
 struct PosixFiles::OpenFile {
@@ -81,6 +93,12 @@ struct PosixFiles::OpenFile {
   bool diskFile = false;  // a regular file: positioned reads and writes, read-ahead
   dev_t device = 0;
   ino_t inode = 0;
+  // A disk file open for writing: the name it was opened by and its folder, which a write
+  // after a wait that blocked checks still reach it.
+  std::string hostPath;
+  dev_t folderDevice = 0;
+  ino_t folderInode = 0;
+  bool placeToCheck = false;
   std::uint64_t position = 0;
   // Aligned for the host's copy into it; allocated at the first read.
   struct Block {
@@ -144,7 +162,7 @@ PosixFiles::OpenFile* PosixFiles::find(FileHandle handle) {
   return it == open_.end() ? nullptr : it->second.get();
 }
 
-Outcome<FileHandle> PosixFiles::keep(int descriptor) {
+Outcome<FileHandle> PosixFiles::keep(int descriptor, const std::string& hostPath, bool forWriting) {
   auto file = std::make_unique<OpenFile>();
   file->descriptor = descriptor;
   struct stat status;
@@ -152,9 +170,31 @@ Outcome<FileHandle> PosixFiles::keep(int descriptor) {
     file->diskFile = true;
     file->device = status.st_dev;
     file->inode = status.st_ino;
+    struct stat folder;
+    const std::string folderPath = hostPath.substr(0, hostPath.find_last_of('/') + 1);
+    if (forWriting && ::stat(folderPath.c_str(), &folder) == 0) {
+      file->hostPath = hostPath;
+      file->folderDevice = folder.st_dev;
+      file->folderInode = folder.st_ino;
+    }
   }
   open_[descriptor] = std::move(file);
   return {descriptor};
+}
+
+DosError PosixFiles::checkPlace(const OpenFile& file) {
+  struct stat status;
+  if (::stat(file.hostPath.c_str(), &status) == 0 && sameFile(status, file.device, file.inode)) {
+    return DosError::none;
+  }
+  const std::string folderPath = file.hostPath.substr(0, file.hostPath.find_last_of('/') + 1);
+  struct stat folder;
+  const bool folderKept = ::stat(folderPath.c_str(), &folder) == 0 &&
+                          sameFile(folder, file.folderDevice, file.folderInode);
+  return refusedFor(DosError::pathNotFound,
+                    file.hostPath + (folderKept ? ": it was removed or replaced while vorn waited"
+                                                : ": its folder was removed or replaced while vorn "
+                                                  "waited"));
 }
 
 Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess access) {
@@ -174,7 +214,7 @@ Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess
   // A link put in the name's place after the look above is refused by the open itself.
   int descriptor = openHost(hostPath, writes ? flags | O_NOFOLLOW : flags);
   if (descriptor < 0) return refused(writes ? failedWriting(errno, hostPath) : failedWith(errno));
-  return keep(descriptor);
+  return keep(descriptor, hostPath, access != FileAccess::read);
 }
 
 Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
@@ -194,7 +234,7 @@ Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
   }
   int descriptor = openHost(hostPath, O_RDWR | O_CREAT | O_NOFOLLOW);
   if (descriptor < 0) return refused(failedWriting(errno, hostPath));
-  return keep(descriptor);
+  return keep(descriptor, hostPath, true);
 }
 
 DosError PosixFiles::closeFile(FileHandle handle) {
@@ -285,12 +325,20 @@ void PosixFiles::dropReadAhead(const OpenFile& written) {
 void PosixFiles::waitBlocked() {
   // The block a read in place handed over stays where it is until the next read on its
   // handle; only what lies ahead of it is forgotten.
-  for (auto& [handle, file] : open_) file->readAheadLength = 0;
+  for (auto& [handle, file] : open_) {
+    file->readAheadLength = 0;
+    file->placeToCheck = !file->hostPath.empty();
+  }
 }
 
 Outcome<std::size_t> PosixFiles::writeFile(FileHandle handle, std::span<const std::uint8_t> bytes) {
   OpenFile* file = find(handle);
   if (file == nullptr) return {.error = DosError::invalidHandle};
+  if (file->placeToCheck) {
+    // Once after each wait that blocked: a stat, not one for every block.
+    file->placeToCheck = false;
+    if (const DosError moved = checkPlace(*file); moved != DosError::none) return {.error = moved};
+  }
   if (bytes.empty()) {
     if (!file->diskFile) return {0};
     dropReadAhead(*file);
@@ -414,6 +462,71 @@ DosError PosixFiles::deleteFile(const std::string& fullPath) {
   return DosError::none;
 }
 
+bool PosixFiles::writeAllAt(int descriptor, std::span<const std::uint8_t> bytes,
+                            std::uint64_t offset) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(descriptor, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) {
+      interrupted();
+      continue;
+    }
+    if (put <= 0) {
+      if (put == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+Outcome<FileStamp> PosixFiles::stampFile(FileHandle handle) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return {.error = DosError::invalidHandle};
+  struct stat status;
+  if (::fstat(file->descriptor, &status) != 0) return {.error = failedWith(errno)};
+  return {stampOf(status)};
+}
+
+DosError PosixFiles::cutFile(const std::string& fullPath, std::uint64_t length,
+                             std::span<const std::uint8_t> tail, const FileStamp& stamp) {
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, fullPath);
+  if (!resolved.ok()) return refusedAs(resolved.error, errorNumberOf(resolved));
+  if (!resolved.value.hostName) return refusedAs(DosError::fileNotFound, ENOENT);
+  // Neither through a link that took the name's place nor waiting on a FIFO there.
+  const int descriptor = openHost(resolved.value.hostPath(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) {
+    if (errno == ELOOP) {
+      return refusedFor(DosError::accessDenied, "a symbolic link stands in the file's place");
+    }
+    if (errno == ENXIO) return refusedFor(DosError::accessDenied, "it is no longer a plain file");
+    return failedWith(errno);
+  }
+  DosError result = DosError::none;
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) {
+    result = failedWith(errno);
+  } else if (!S_ISREG(status.st_mode) ||
+             !sameFile(status, static_cast<dev_t>(stamp.device), static_cast<ino_t>(stamp.inode))) {
+    result = refusedFor(DosError::accessDenied, "another file took its place since vorn wrote it");
+  } else if (stampOf(status) != stamp) {
+    result = refusedFor(DosError::accessDenied, "it was changed since vorn wrote it");
+  } else if (::ftruncate(descriptor, static_cast<off_t>(length)) != 0) {
+    result = failedWith(errno);
+  } else if (!writeAllAt(descriptor, tail, length)) {
+    result = failedWith(errno);
+  } else {
+    for (auto& [handle, file] : open_) {
+      if (file->diskFile && sameFile(status, file->device, file->inode)) {
+        file->readAheadLength = 0;
+      }
+    }
+  }
+  ::close(descriptor);
+  return result;
+}
+
 Outcome<std::uint64_t> PosixFiles::freeSpace(const std::string& folderPath) {
   if (folderPath.empty() || upperCaseByte(folderPath.front()) != 'C') {
     return {.error = DosError::invalidDrive};
@@ -517,6 +630,12 @@ DosError PosixFiles::refusedLink(const std::string& hostPath) {
   if (length > 0) lastReason_ += " (to " + std::string(target.data(), length) + ")";
   lastReason_ += ", which vorn does not write through";
   return DosError::accessDenied;
+}
+
+DosError PosixFiles::refusedFor(DosError cause, std::string words) {
+  lastErrorNumber_ = 0;
+  lastReason_ = std::move(words);
+  return cause;
 }
 
 }  // namespace vorn::platform

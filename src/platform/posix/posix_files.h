@@ -47,6 +47,9 @@ class PosixFiles final : public HostFiles {
                                 DirectorySearch& search) override;
   Outcome<FoundEntry> findNext(DirectorySearch& search) override;
   DosError deleteFile(const std::string& fullPath) override;
+  Outcome<FileStamp> stampFile(FileHandle handle) override;
+  DosError cutFile(const std::string& fullPath, std::uint64_t length,
+                   std::span<const std::uint8_t> tail, const FileStamp& stamp) override;
   Outcome<std::uint64_t> freeSpace(const std::string& folderPath) override;
   DosError lockFolder(const std::string& folderPath) override;
   int lockHolder(const std::string& folderPath) override;
@@ -62,8 +65,13 @@ class PosixFiles final : public HostFiles {
   // Runs the ending of a signal recorded so far; never returns then.
   void endIfSignalled();
   OpenFile* find(FileHandle handle);
-  Outcome<FileHandle> keep(int descriptor);
+  // `hostPath` is what the descriptor was opened by; a file opened for writing is held to it.
+  Outcome<FileHandle> keep(int descriptor, const std::string& hostPath, bool forWriting);
+  // pathNotFound when the file's name, or its folder, no longer reaches the open file.
+  DosError checkPlace(const OpenFile& file);
   Outcome<std::size_t> readAhead(OpenFile& file, std::span<std::uint8_t> into);
+  // All of `bytes` at `offset`; false with errno set when the host wrote less.
+  bool writeAllAt(int descriptor, std::span<const std::uint8_t> bytes, std::uint64_t offset);
   // Another handle's read-ahead of the same file would be stale after a write.
   void dropReadAhead(const OpenFile& written);
 
@@ -78,6 +86,8 @@ class PosixFiles final : public HostFiles {
   // Files are written only where they are: a link in the name's place is an access refusal,
   // its reason naming where it points.
   DosError refusedLink(const std::string& hostPath);
+  // A refusal that no error number of the host's tells, kept in these words.
+  DosError refusedFor(DosError cause, std::string words);
 
   std::string workingFolder_;
   SignalWatch* signals_ = nullptr;

@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -451,6 +454,172 @@ TEST_F(PosixFilesTest, DeleteRemovesOneFile) {
   folder.write("carta.txt", "x");
   EXPECT_EQ(files.deleteFile(dos("CARTA.TXT")), DosError::none);
   EXPECT_FALSE(folder.exists("carta.txt"));
+}
+
+// A stamp taken as a writer leaves the file; the cut back goes by it.
+class CutFileTest : public PosixFilesTest {
+ protected:
+  // "carta.txt" holding `bytes`, written through a handle, and its stamp as the handle left it.
+  FileStamp written(const std::string& bytes) {
+    folder.write("carta.txt", "");
+    Outcome<FileHandle> handle = files.openFile(dos("CARTA.TXT"), FileAccess::readWrite);
+    EXPECT_TRUE(handle.ok());
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size());
+    EXPECT_EQ(files.writeFile(handle.value, span).value, bytes.size());
+    Outcome<FileStamp> stamp = files.stampFile(handle.value);
+    EXPECT_TRUE(stamp.ok());
+    EXPECT_EQ(files.closeFile(handle.value), DosError::none);
+    return stamp.value;
+  }
+};
+
+TEST_F(CutFileTest, CutsTheStampedFileUnchangedSinceAndPutsTheTailBack) {
+  FileStamp stamp = written("de antes\r\nnuevo\r\n");
+  EXPECT_EQ(stamp.size, 17u);
+  EXPECT_EQ(files.cutFile(dos("carta.txt"), 10, {}, stamp), DosError::none);
+  EXPECT_EQ(folder.read("carta.txt"), "de antes\r\n");
+
+  stamp = written("abcXYZ");
+  const std::uint8_t tail[] = {0x1A, 'd', 'e'};
+  EXPECT_EQ(files.cutFile(dos("carta.txt"), 3, tail, stamp), DosError::none);
+  EXPECT_EQ(folder.read("carta.txt"),
+            "abc\x1a"
+            "de");
+}
+
+TEST_F(CutFileTest, AnotherFileInItsPlaceOrAChangedOneIsLeftAsItIs) {
+  struct Change {
+    const char* name;
+    std::function<void(TempFolder&)> make;
+    DosError cause;
+    const char* reason;
+    const char* left;  // what "carta.txt" holds afterwards
+  };
+  const Change changes[] = {
+      {"written to since",
+       [](TempFolder& f) { std::ofstream(f.host("carta.txt"), std::ios::app) << "y"; },
+       DosError::accessDenied, "it was changed since vorn wrote it", "0123456789y"},
+      {"the same size, written at another time",
+       [](TempFolder& f) {
+         timespec earlier[2] = {{0, UTIME_OMIT}, {1, 0}};
+         ::utimensat(AT_FDCWD, f.host("carta.txt").c_str(), earlier, 0);
+       },
+       DosError::accessDenied, "it was changed since vorn wrote it", "0123456789"},
+      {"another file renamed over it",
+       [](TempFolder& f) {
+         f.write("otra", "0123456789");
+         std::rename(f.host("otra").c_str(), f.host("carta.txt").c_str());
+       },
+       DosError::accessDenied, "another file took its place since vorn wrote it", "0123456789"},
+      {"a link in its place",
+       [](TempFolder& f) {
+         std::rename(f.host("carta.txt").c_str(), f.host("kept").c_str());
+         ASSERT_EQ(::symlink("kept", f.host("carta.txt").c_str()), 0);
+       },
+       DosError::accessDenied, "a symbolic link stands in the file's place", "0123456789"},
+      {"a FIFO in its place",
+       [](TempFolder& f) {
+         std::remove(f.host("carta.txt").c_str());
+         ASSERT_EQ(::mkfifo(f.host("carta.txt").c_str(), 0600), 0);
+       },
+       DosError::accessDenied, "it is no longer a plain file", nullptr},
+      {"gone", [](TempFolder& f) { std::remove(f.host("carta.txt").c_str()); },
+       DosError::fileNotFound, "No such file or directory", nullptr},
+      {"a folder in its place",
+       [](TempFolder& f) {
+         std::remove(f.host("carta.txt").c_str());
+         f.makeFolder("carta.txt");
+       },
+       DosError::accessDenied, "Is a directory", nullptr},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    std::filesystem::remove_all(folder.host("carta.txt"));
+    std::filesystem::remove_all(folder.host("kept"));
+    const FileStamp stamp = written("0123456789");
+    change.make(folder);
+    PosixFiles fresh(folder.hostPath());
+    const std::uint8_t tail[] = {'t'};
+    EXPECT_EQ(fresh.cutFile(dos("CARTA.TXT"), 4, tail, stamp), change.cause);
+    EXPECT_EQ(fresh.lastFailure(), change.reason);
+    if (change.left != nullptr) {
+      EXPECT_EQ(folder.read("carta.txt"), change.left);
+    }
+  }
+}
+
+// After a wait that blocked, the next write of a file open for writing checks that its name
+// still reaches it: one removed or replaced, or in a folder that was, is not written unseen.
+TEST_F(PosixFilesTest, AfterAWaitAWriteIntoAFileNoLongerAtItsNameIsRefused) {
+  const std::uint8_t line[] = {'x', '\r', '\n'};
+  struct Change {
+    const char* name;
+    std::function<void(TempFolder&)> make;
+    std::string reason;  // empty: the write goes through
+  };
+  const Change changes[] = {
+      {"nothing changed", [](TempFolder&) {}, ""},
+      {"the file removed", [](TempFolder& f) { std::remove(f.host("out/fwd.id").c_str()); },
+       folder.host("out/fwd.id") + ": it was removed or replaced while vorn waited"},
+      {"the file replaced",
+       [](TempFolder& f) {
+         f.write("out/otro", "");
+         std::rename(f.host("out/otro").c_str(), f.host("out/fwd.id").c_str());
+       },
+       folder.host("out/fwd.id") + ": it was removed or replaced while vorn waited"},
+      {"the folder removed and made again",
+       [](TempFolder& f) {
+         std::filesystem::remove_all(f.host("out"));
+         f.makeFolder("out");
+       },
+       folder.host("out/fwd.id") + ": its folder was removed or replaced while vorn waited"},
+      {"the folder renamed away and another made",
+       [](TempFolder& f) {
+         std::rename(f.host("out").c_str(), f.host("old").c_str());
+         f.makeFolder("out");
+         f.write("out/fwd.id", "");
+       },
+       folder.host("out/fwd.id") + ": its folder was removed or replaced while vorn waited"},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    std::filesystem::remove_all(folder.host("out"));
+    std::filesystem::remove_all(folder.host("old"));
+    folder.makeFolder("out");
+    PosixFiles fresh(folder.hostPath());
+    Outcome<FileHandle> log = fresh.createFile(dos("OUT\\fwd.id"));
+    ASSERT_TRUE(log.ok());
+    change.make(folder);
+    fresh.waitBlocked();
+    Outcome<std::size_t> put = fresh.writeFile(log.value, line);
+    if (change.reason.empty()) {
+      EXPECT_EQ(put.value, 3u);
+      EXPECT_EQ(folder.read("out/fwd.id"), "x\r\n");
+    } else {
+      EXPECT_EQ(put.error, DosError::pathNotFound);
+      EXPECT_EQ(fresh.lastFailure(), change.reason);
+      // Checked once for each wait: the writes of the error stop's close go where they go.
+      EXPECT_EQ(fresh.writeFile(log.value, line).value, 3u);
+    }
+    EXPECT_EQ(fresh.closeFile(log.value), DosError::none);
+  }
+
+  // Only a wait that blocked leads to the check; a file only read is never checked.
+  folder.write("out/fwd.id", "");
+  Outcome<FileHandle> log = files.openFile(dos("OUT\\FWD.ID"), FileAccess::write);
+  ASSERT_TRUE(log.ok());
+  std::remove(folder.host("out/fwd.id").c_str());
+  EXPECT_EQ(files.writeFile(log.value, line).value, 3u);
+  EXPECT_EQ(files.closeFile(log.value), DosError::none);
+  folder.write("fwd", "x");
+  Outcome<FileHandle> forward = files.openFile(dos("FWD"), FileAccess::read);
+  ASSERT_TRUE(forward.ok());
+  std::remove(folder.host("fwd").c_str());
+  files.waitBlocked();
+  std::uint8_t into[4];
+  EXPECT_EQ(files.readFile(forward.value, into).value, 1u);
+  EXPECT_EQ(files.closeFile(forward.value), DosError::none);
 }
 
 // The network folder of a process that has ended but not been waited for can be opened, yet
