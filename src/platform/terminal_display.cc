@@ -17,10 +17,34 @@ constexpr int kRewriteGap = 4;
 // A blank row end with more changed cells than this is erased instead of written.
 constexpr int kEraseFrom = 3;
 
+using Look = TerminalDisplay::Look;
+
+Look characterLook(std::string_view bytes, int columns) {
+  Look look;
+  look.kind = Look::Kind::character;
+  look.columns = static_cast<std::uint8_t>(columns);
+  look.length = static_cast<std::uint8_t>(std::min(bytes.size(), look.bytes.size()));
+  std::copy_n(bytes.begin(), look.length, look.bytes.begin());
+  return look;
+}
+
+const Look kBlankLook = characterLook(" ", 1);
+
+Look coveredLook() {
+  Look look;
+  look.kind = Look::Kind::covered;
+  return look;
+}
+
+bool isWide(const Look& look) {
+  return look.kind == Look::Kind::character && look.columns == 2;
+}
+
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys)
-    : terminal_(terminal), keys_(keys) {
+TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys,
+                                 const TerminalCharacters* characters)
+    : terminal_(terminal), keys_(keys), characters_(characters) {
   terminal_.takeResized();
   terminalSize_ = terminal_.size();
   width_ = terminalSize_.columns;
@@ -28,8 +52,8 @@ TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys)
   rowsDrawn_ = height_;
   columnsDrawn_ = width_;
   const auto cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  wanted_.assign(cells, Slot{kBlank, false});
-  shown_.assign(cells, Slot{kBlank, false});
+  wanted_.assign(cells, Slot{kBlank, false, {}});
+  shown_.assign(cells, Slot{kBlank, false, {}});
   const auto at = takeOver();
   cursor_ = at ? CellPosition{Row(std::clamp(at->row, 1, height_)),
                               Column(std::clamp(at->column, 1, width_))}
@@ -50,9 +74,20 @@ Cell TerminalDisplay::cell(Row row, Column column) const {
   return wanted_[index(row, column)].cell;
 }
 
+void TerminalDisplay::place(int row, int column, const Slot& slot) {
+  Slot& old = wanted_[index(row, column)];
+  if (old.look.kind == Look::Kind::covered && column > 1) {
+    Slot& owner = wanted_[index(row, column - 1)];
+    if (isWide(owner.look)) owner.look = kBlankLook;
+  } else if (isWide(old.look) && column < width_) {
+    wanted_[index(row, column + 1)].look = kBlankLook;
+  }
+  old = slot;
+}
+
 void TerminalDisplay::putCell(Row row, Column column, Cell cell) {
   if (row < 1 || row > height_ || column < 1 || column > width_) return;
-  wanted_[index(row, column)] = {cell, true};
+  place(row, column, {cell, true, {}});
 }
 
 void TerminalDisplay::putCells(Row row, Column column, std::span<const std::uint8_t> codes,
@@ -61,13 +96,53 @@ void TerminalDisplay::putCells(Row row, Column column, std::span<const std::uint
   for (std::uint8_t code : codes) putCell(row, Column(at++), {code, attribute});
 }
 
+void TerminalDisplay::putTextCells(Row row, Column column, std::span<const std::uint8_t> codes,
+                                   std::uint8_t attribute, const TextReading& reading,
+                                   std::size_t from) {
+  putCells(row, column, codes, attribute);
+  if (characters_ == nullptr || reading.asCodes() || row < 1 || row > height_ || column < 1) return;
+  const int end = std::min<int>(column + static_cast<int>(codes.size()), width_ + 1);
+  const std::size_t until = from + codes.size();
+  const auto& characters = reading.characters;
+  auto next = std::lower_bound(
+      characters.begin(), characters.end(), from,
+      [](const TextCharacter& character, std::size_t offset) { return character.offset < offset; });
+  int at = column;
+  int last = 0;  // the column of the character an accent joins
+  for (; next != characters.end() && next->offset < until; ++next) {
+    const char32_t point = next->point;
+    // The control codes show as their glyphs here too, as in a text of plain ASCII.
+    const bool control = point < 0x20 || point == 0x7F;
+    const CharacterShape shape = control ? CharacterShape{} : characters_->shape(point);
+    const std::string_view bytes =
+        control ? cp437::glyph(static_cast<std::uint8_t>(point)) : shape.text();
+    const int columns = control ? 1 : shape.columns;
+    if (columns == 0) {
+      if (last == 0) continue;  // nothing on this row to join
+      Look& joined = wanted_[index(row, last)].look;
+      if (joined.length + bytes.size() <= joined.bytes.size()) {
+        std::copy(bytes.begin(), bytes.end(), joined.bytes.begin() + joined.length);
+        joined.length = static_cast<std::uint8_t>(joined.length + bytes.size());
+      }
+      continue;
+    }
+    // A character too wide for what is left of the piece leaves it blank from there.
+    if (at + columns > end) break;
+    wanted_[index(row, at)].look = characterLook(bytes, columns);
+    if (columns == 2) wanted_[index(row, at + 1)].look = coveredLook();
+    last = at;
+    at += columns;
+  }
+  for (; at < end; ++at) wanted_[index(row, at)].look = kBlankLook;
+}
+
 void TerminalDisplay::scrollSlots(std::vector<Slot>& slots, int width, int top, int bottom,
                                   std::uint8_t attribute) {
   const auto rowStart = [&](int row) {
     return slots.begin() + static_cast<std::ptrdiff_t>(row - 1) * width;
   };
   std::copy(rowStart(top + 1), rowStart(bottom + 1), rowStart(top));
-  std::fill(rowStart(bottom), rowStart(bottom + 1), Slot{{' ', attribute}, true});
+  std::fill(rowStart(bottom), rowStart(bottom + 1), Slot{{' ', attribute}, true, {}});
 }
 
 void TerminalDisplay::scrollUp(Row topRow, Row bottomRow, std::uint8_t attribute) {
@@ -93,7 +168,7 @@ void TerminalDisplay::blank(Row top, Column left, Row bottom, Column right,
                             std::uint8_t attribute) {
   for (int row = std::max<int>(top, 1); row <= std::min<int>(bottom, height_); ++row)
     for (int column = std::max<int>(left, 1); column <= std::min<int>(right, width_); ++column)
-      wanted_[index(row, column)] = {{' ', attribute}, true};
+      place(row, column, {{' ', attribute}, true, {}});
 }
 
 void TerminalDisplay::setCursor(CellPosition position, CursorLook look) {
@@ -123,7 +198,7 @@ void TerminalDisplay::writeSystemBytes(std::string_view bytes) {
 bool TerminalDisplay::differs(std::size_t at) const {
   const Slot& want = wanted_[at];
   const Slot& have = shown_[at];
-  return want.known && !(have.known && have.cell == want.cell);
+  return want.known && !(have.known && have.cell == want.cell && have.look == want.look);
 }
 
 void TerminalDisplay::forgetTerminalState() {
@@ -142,7 +217,7 @@ void TerminalDisplay::noticeResize() {
   // The terminal has rearranged what it showed; what this copy never knew (the text that stood
   // there before, a command's output) cannot be put back and is drawn blank.
   for (Slot& slot : wanted_) {
-    if (!slot.known) slot = {kBlank, true};
+    if (!slot.known) slot = {kBlank, true, {}};
   }
   for (Slot& slot : shown_) slot.known = false;
   scrolls_.clear();
@@ -172,7 +247,7 @@ void TerminalDisplay::present() {
     if (allKnown && wholeTerminal && changed * 2 > rowsDrawn_ * columnsDrawn_) {
       useAttribute(kNormalAttribute);
       out_ += ecma48::kEraseScreen;
-      for (Slot& slot : shown_) slot = {kBlank, true};
+      for (Slot& slot : shown_) slot = {kBlank, true, {}};
     }
     for (int row = 1; row <= rowsDrawn_; ++row) sendRow(row);
   }
@@ -205,16 +280,21 @@ void TerminalDisplay::sendScrolls() {
   scrolls_.clear();
 }
 
+bool TerminalDisplay::showsBlank(const Slot& slot) {
+  return slot.look.kind == Look::Kind::code ? slot.cell.code == ' ' : slot.look == kBlankLook;
+}
+
 void TerminalDisplay::sendRow(int row) {
   const int last = columnsDrawn_;
   // The blank end of the row: known blanks of one attribute from `tail` to the last column.
   int tail = last + 1;
   const Slot& lastSlot = wanted_[index(row, last)];
-  if (lastSlot.known && lastSlot.cell.code == ' ') {
+  if (lastSlot.known && showsBlank(lastSlot)) {
     tail = last;
     while (tail > 1) {
       const Slot& before = wanted_[index(row, tail - 1)];
-      if (!before.known || before.cell != lastSlot.cell) break;
+      if (!before.known || !showsBlank(before) || before.cell.attribute != lastSlot.cell.attribute)
+        break;
       --tail;
     }
   }
@@ -232,7 +312,7 @@ void TerminalDisplay::sendRow(int row) {
       bool known = true;
       for (int c = from; c < column; ++c) known = known && wanted_[index(row, c)].known;
       if (known)
-        for (int c = from; c < column; ++c) sendCell(row, c);
+        for (int c = from; c < column;) c = sendCell(row, c);
     }
     sendCell(row, column);
   }
@@ -245,19 +325,35 @@ void TerminalDisplay::sendRow(int row) {
   }
 }
 
-void TerminalDisplay::sendCell(int row, int column) {
+int TerminalDisplay::sendCell(int row, int column) {
   const std::size_t at = index(row, column);
+  const Look& look = wanted_[at].look;
+  // The second column of a wide character is drawn with its first.
+  if (look.kind == Look::Kind::covered && column > 1 &&
+      isWide(wanted_[index(row, column - 1)].look))
+    return sendCell(row, column - 1);
   moveTo(row, column);
   useAttribute(wanted_[at].cell.attribute);
   useAutoWrap(false);
-  out_ += cp437::glyph(wanted_[at].cell.code);
+  int columns = 1;
+  if (look.kind == Look::Kind::code) {
+    out_ += cp437::glyph(wanted_[at].cell.code);
+  } else if (look.kind == Look::Kind::covered ||
+             (isWide(look) && column >= terminalSize_.columns)) {
+    out_ += ' ';  // no room for it on a terminal made narrower
+  } else {
+    out_.append(look.bytes.data(), look.length);
+    columns = look.columns;
+  }
   shown_[at] = wanted_[at];
+  if (columns == 2) shown_[at + 1] = wanted_[at + 1];
   // In the last column the cursor stays or waits to wrap, by terminal: it is not counted on.
-  if (column < terminalSize_.columns) {
-    terminalCursor_ = CellPosition{Row(row), Column(column + 1)};
+  if (column + columns <= terminalSize_.columns) {
+    terminalCursor_ = CellPosition{Row(row), Column(column + columns)};
   } else {
     terminalCursor_.reset();
   }
+  return column + columns;
 }
 
 void TerminalDisplay::moveTo(int row, int column) {

@@ -5,13 +5,16 @@
 // (no alternate screen, nothing cleared, the cursor position asked of the terminal) and
 // leaves its last screen visible at the end. Rows scroll with the terminal's own scrolling,
 // so what a command wrote moves with them. After a resize the whole copy is drawn again,
-// cells it never knew as blanks.
+// cells it never knew as blanks. The pieces of a text read in another character set than code
+// page 437 show as that text's characters, in the terminal's own character set.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/terminal_characters.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_port.h"
 
@@ -20,8 +23,10 @@ namespace vorn::platform {
 class TerminalDisplay final : public Display {
  public:
   // Puts the terminal in raw mode and asks where its cursor is (on the bottom row at the
-  // first column when it does not say). W and H are its size now, for the whole run.
-  TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys);
+  // first column when it does not say). W and H are its size now, for the whole run. Without
+  // `characters` every text shows as code page 437 glyphs.
+  TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys,
+                  const TerminalCharacters* characters = nullptr);
   ~TerminalDisplay() override;  // shuts down when that has not been done
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -33,6 +38,8 @@ class TerminalDisplay final : public Display {
   void putCell(Row row, Column column, Cell cell) override;
   void putCells(Row row, Column column, std::span<const std::uint8_t> codes,
                 std::uint8_t attribute) override;
+  void putTextCells(Row row, Column column, std::span<const std::uint8_t> codes,
+                    std::uint8_t attribute, const TextReading& reading, std::size_t from) override;
   void scrollUp(Row top, Row bottom, std::uint8_t attribute) override;
   void blank(Row top, Column left, Row bottom, Column right, std::uint8_t attribute) override;
 
@@ -50,12 +57,24 @@ class TerminalDisplay final : public Display {
   void retake() override;
   void shutDown() override;
 
+  // What a cell shows: its code's glyph, or in a piece of a text the bytes of one of the text's
+  // characters (a blank after the last), or nothing, as the second column of a wide character.
+  struct Look {
+    enum class Kind : std::uint8_t { code, character, covered };
+    Kind kind = Kind::code;
+    std::uint8_t columns = 1;
+    std::uint8_t length = 0;
+    std::array<char, 13> bytes{};  // a character and the accents that join it
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+
  private:
   // A cell and whether its content is known: after a command ran, neither the program nor
   // this copy knows what the terminal shows until the cell is written again.
   struct Slot {
     Cell cell;
     bool known = false;
+    Look look;
   };
   struct Scroll {
     int top, bottom, count;
@@ -69,6 +88,10 @@ class TerminalDisplay final : public Display {
   void handBack(bool forGood);
 
   std::size_t index(int row, int column) const;
+  // Puts a slot where the program put a cell; the other half of a wide character it covers
+  // becomes a blank.
+  void place(int row, int column, const Slot& slot);
+  static bool showsBlank(const Slot& slot);
   static void scrollSlots(std::vector<Slot>& slots, int width, int top, int bottom,
                           std::uint8_t attribute);
   bool differs(std::size_t at) const;
@@ -78,7 +101,8 @@ class TerminalDisplay final : public Display {
   // What present() sends, into out_.
   void sendScrolls();
   void sendRow(int row);
-  void sendCell(int row, int column);
+  // Gives the column after what it drew.
+  int sendCell(int row, int column);
   void moveTo(int row, int column);
   void useAttribute(std::uint8_t attribute);
   void useAutoWrap(bool on);
@@ -86,6 +110,7 @@ class TerminalDisplay final : public Display {
 
   TerminalPort& terminal_;
   TerminalKeys& keys_;
+  const TerminalCharacters* characters_;
   int width_;
   int height_;
   std::vector<Slot> wanted_;  // what the program has put

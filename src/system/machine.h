@@ -19,6 +19,7 @@ class CommandHost;
 class Display;
 class HostFiles;
 class KeySource;
+class TextReader;
 }  // namespace platform
 
 struct HostServices {
@@ -30,6 +31,8 @@ struct HostServices {
   bool inputRedirected = false;
   // The pause before the return prompt waits for its key.
   std::chrono::milliseconds returnPause{300};
+  // What the headers and titles of the forward file are taken as; null: code page 437.
+  const platform::TextReader* texts = nullptr;
 };
 
 struct Machine {
