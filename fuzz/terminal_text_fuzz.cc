@@ -29,8 +29,9 @@ void check(bool holds) {
 
 // Pieces a text is made of: letters of one to four bytes, a wide one, an accent, a control
 // code, a byte that begins no letter.
-constexpr std::string_view kPieces[] = {"a",  " ",    "\xC3\xB1", "\xE4\xB8\xAD", "\xCC\x81",
-                                        "\x1B", "\x7F", "\xF0\x9F\x98\x80", "\xB1", "\xE2\x94\x80"};
+constexpr std::string_view kPieces[] = {"a",        " ",           "\xC3\xB1", "\xE4\xB8\xAD",
+                                        "\xCC\x81", "\x1B",        "\x7F",     "\xF0\x9F\x98\x80",
+                                        "\xB1",     "\xE2\x94\x80"};
 
 // A terminal and the display drawing on it.
 struct Screen {

@@ -4,11 +4,35 @@
 #include <langinfo.h>
 #include <wchar.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+
 namespace vorn::platform {
 namespace {
 
+// The name the environment gives the character type's locale, as setlocale(3) looks for it.
+std::string environmentLocale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+bool saysUtf8(std::string_view name) {
+  std::string lower;
+  for (char c : name)
+    if (c != '-') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("utf8") != std::string::npos;
+}
+
 locale_t openLocale(const char* name) {
   locale_t locale = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+  if (locale != static_cast<locale_t>(0)) return locale;
+  // A UTF-8 terminal whose locale is not installed here is still a UTF-8 terminal.
+  const std::string wanted = *name != '\0' ? name : environmentLocale();
+  if (saysUtf8(wanted)) locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
   if (locale == static_cast<locale_t>(0))
     locale = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
   return locale;

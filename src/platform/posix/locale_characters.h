@@ -16,7 +16,7 @@ namespace vorn::platform {
 class LocaleCharacters final : public TerminalCharacters {
  public:
   // `locale` as newlocale(3) takes it, "" for the environment's; one that is not installed
-  // counts as "C".
+  // counts as "C.UTF-8" when its name says UTF-8, as "C" otherwise.
   explicit LocaleCharacters(const char* locale = "");
   ~LocaleCharacters() override;
   LocaleCharacters(const LocaleCharacters&) = delete;

@@ -36,10 +36,16 @@ TEST(LocaleCharacters, AnAsciiTerminalShowsPlainLettersAndAQuestionMarkForTheRes
   }
 }
 
-TEST(LocaleCharacters, ALocaleThatIsNotInstalledCountsAsC) {
+TEST(LocaleCharacters, ALocaleThatIsNotInstalledCountsAsCOrAsCUtf8WhenItsNameSaysUtf8) {
   const LocaleCharacters characters("xx_YY.NOWHERE");
   EXPECT_FALSE(characters.utf8());
   EXPECT_EQ(characters.shape(U'é').text(), "?");
+  if (!LocaleCharacters("C.UTF-8").utf8()) GTEST_SKIP() << "no C.UTF-8 locale here";
+  for (const char* name : {"xx_YY.UTF-8", "xx_YY.utf8"}) {
+    const LocaleCharacters utf8(name);
+    EXPECT_TRUE(utf8.utf8()) << name;
+    EXPECT_EQ(utf8.shape(U'é').text(), "é") << name;
+  }
 }
 
 }  // namespace
