@@ -2,6 +2,7 @@
 #include "platform/terminal_display.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/cp437.h"
 #include "platform/ecma48.h"
@@ -17,34 +18,14 @@ constexpr int kRewriteGap = 4;
 // A blank row end with more changed cells than this is erased instead of written.
 constexpr int kEraseFrom = 3;
 
-using Look = TerminalDisplay::Look;
-
-Look characterLook(std::string_view bytes, int columns) {
-  Look look;
-  look.kind = Look::Kind::character;
-  look.columns = static_cast<std::uint8_t>(columns);
-  look.length = static_cast<std::uint8_t>(std::min(bytes.size(), look.bytes.size()));
-  std::copy_n(bytes.begin(), look.length, look.bytes.begin());
-  return look;
-}
-
-const Look kBlankLook = characterLook(" ", 1);
-
-Look coveredLook() {
-  Look look;
-  look.kind = Look::Kind::covered;
-  return look;
-}
-
-bool isWide(const Look& look) {
-  return look.kind == Look::Kind::character && look.columns == 2;
-}
-
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys,
                                  const TerminalCharacters* characters)
-    : terminal_(terminal), keys_(keys), characters_(characters) {
+    : terminal_(terminal),
+      keys_(keys),
+      characters_(characters),
+      looks_{{"", 1}, {"", 0}, {" ", 1}, {"?", 1}} {
   terminal_.takeResized();
   terminalSize_ = terminal_.size();
   width_ = terminalSize_.columns;
@@ -52,8 +33,8 @@ TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys,
   rowsDrawn_ = height_;
   columnsDrawn_ = width_;
   const auto cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  wanted_.assign(cells, Slot{kBlank, false, {}});
-  shown_.assign(cells, Slot{kBlank, false, {}});
+  wanted_.assign(cells, Slot{kBlank, false, kCodeLook});
+  shown_.assign(cells, Slot{kBlank, false, kCodeLook});
   const auto at = takeOver();
   cursor_ = at ? CellPosition{Row(std::clamp(at->row, 1, height_)),
                               Column(std::clamp(at->column, 1, width_))}
@@ -74,26 +55,47 @@ Cell TerminalDisplay::cell(Row row, Column column) const {
   return wanted_[index(row, column)].cell;
 }
 
-void TerminalDisplay::place(int row, int column, const Slot& slot) {
-  Slot& old = wanted_[index(row, column)];
-  if (old.look.kind == Look::Kind::covered && column > 1) {
-    Slot& owner = wanted_[index(row, column - 1)];
-    if (isWide(owner.look)) owner.look = kBlankLook;
-  } else if (isWide(old.look) && column < width_) {
-    wanted_[index(row, column + 1)].look = kBlankLook;
+void TerminalDisplay::splitWide(int row, int first, int last) {
+  const std::size_t rowStart = index(row, 1);
+  if (first > 1 && wanted_[rowStart + first - 1].look == kCoveredLook &&
+      isWide(wanted_[rowStart + first - 2].look))
+    wanted_[rowStart + first - 2].look = kBlankLook;
+  const LookId end = wanted_[rowStart + last - 1].look;
+  if (last < width_ && end != kCodeLook && isWide(end)) wanted_[rowStart + last].look = kBlankLook;
+}
+
+void TerminalDisplay::place(int row, int first, int last, std::uint8_t attribute,
+                            const std::uint8_t* codes) {
+  splitWide(row, first, last);
+  Slot* slot = &wanted_[index(row, first)];
+  for (int column = first; column <= last; ++column, ++slot)
+    *slot = {{codes != nullptr ? *codes++ : std::uint8_t(' '), attribute}, true, kCodeLook};
+}
+
+TerminalDisplay::LookId TerminalDisplay::lookOf(const std::string& bytes, int columns) {
+  const auto [at, added] = lookIds_.try_emplace({bytes, columns}, LookId(looks_.size()));
+  if (added) {
+    if (looks_.size() == std::numeric_limits<LookId>::max()) {
+      lookIds_.erase(at);
+      return kUnknownLook;
+    }
+    looks_.push_back({bytes, columns});
   }
-  old = slot;
+  return at->second;
 }
 
 void TerminalDisplay::putCell(Row row, Column column, Cell cell) {
   if (row < 1 || row > height_ || column < 1 || column > width_) return;
-  place(row, column, {cell, true, {}});
+  place(row, column, column, cell.attribute, &cell.code);
 }
 
 void TerminalDisplay::putCells(Row row, Column column, std::span<const std::uint8_t> codes,
                                std::uint8_t attribute) {
-  int at = column;
-  for (std::uint8_t code : codes) putCell(row, Column(at++), {code, attribute});
+  if (row < 1 || row > height_ || codes.empty()) return;
+  const int first = std::max<int>(column, 1);
+  const int last = std::min<int>(column + static_cast<int>(codes.size()) - 1, width_);
+  if (first > last) return;
+  place(row, first, last, attribute, codes.data() + (first - column));
 }
 
 void TerminalDisplay::putTextCells(Row row, Column column, std::span<const std::uint8_t> codes,
@@ -108,7 +110,13 @@ void TerminalDisplay::putTextCells(Row row, Column column, std::span<const std::
       characters.begin(), characters.end(), from,
       [](const TextCharacter& character, std::size_t offset) { return character.offset < offset; });
   int at = column;
-  int last = 0;  // the column of the character an accent joins
+  // The character last placed, whose look waits for the accents that may join it.
+  int last = 0;
+  std::string lastBytes;
+  int lastColumns = 1;
+  const auto settle = [&] {
+    if (last != 0) wanted_[index(row, last)].look = lookOf(lastBytes, lastColumns);
+  };
   for (; next != characters.end() && next->offset < until; ++next) {
     const char32_t point = next->point;
     // The control codes show as their glyphs here too, as in a text of plain ASCII.
@@ -118,21 +126,20 @@ void TerminalDisplay::putTextCells(Row row, Column column, std::span<const std::
         control ? cp437::glyph(static_cast<std::uint8_t>(point)) : shape.text();
     const int columns = control ? 1 : shape.columns;
     if (columns == 0) {
-      if (last == 0) continue;  // nothing on this row to join
-      Look& joined = wanted_[index(row, last)].look;
-      if (joined.length + bytes.size() <= joined.bytes.size()) {
-        std::copy(bytes.begin(), bytes.end(), joined.bytes.begin() + joined.length);
-        joined.length = static_cast<std::uint8_t>(joined.length + bytes.size());
-      }
+      if (last != 0) lastBytes += bytes;  // nothing to join at the start of the row
       continue;
     }
     // A character too wide for what is left of the piece leaves it blank from there.
     if (at + columns > end) break;
-    wanted_[index(row, at)].look = characterLook(bytes, columns);
-    if (columns == 2) wanted_[index(row, at + 1)].look = coveredLook();
+    settle();
+    wanted_[index(row, at)].look = kBlankLook;
+    if (columns == 2) wanted_[index(row, at + 1)].look = kCoveredLook;
     last = at;
+    lastBytes = bytes;
+    lastColumns = columns;
     at += columns;
   }
+  settle();
   for (; at < end; ++at) wanted_[index(row, at)].look = kBlankLook;
 }
 
@@ -142,7 +149,7 @@ void TerminalDisplay::scrollSlots(std::vector<Slot>& slots, int width, int top, 
     return slots.begin() + static_cast<std::ptrdiff_t>(row - 1) * width;
   };
   std::copy(rowStart(top + 1), rowStart(bottom + 1), rowStart(top));
-  std::fill(rowStart(bottom), rowStart(bottom + 1), Slot{{' ', attribute}, true, {}});
+  std::fill(rowStart(bottom), rowStart(bottom + 1), Slot{{' ', attribute}, true, kCodeLook});
 }
 
 void TerminalDisplay::scrollUp(Row topRow, Row bottomRow, std::uint8_t attribute) {
@@ -166,9 +173,11 @@ void TerminalDisplay::scrollUp(Row topRow, Row bottomRow, std::uint8_t attribute
 
 void TerminalDisplay::blank(Row top, Column left, Row bottom, Column right,
                             std::uint8_t attribute) {
+  const int first = std::max<int>(left, 1);
+  const int last = std::min<int>(right, width_);
+  if (first > last) return;
   for (int row = std::max<int>(top, 1); row <= std::min<int>(bottom, height_); ++row)
-    for (int column = std::max<int>(left, 1); column <= std::min<int>(right, width_); ++column)
-      place(row, column, {{' ', attribute}, true, {}});
+    place(row, first, last, attribute, nullptr);
 }
 
 void TerminalDisplay::setCursor(CellPosition position, CursorLook look) {
@@ -195,12 +204,6 @@ void TerminalDisplay::writeSystemBytes(std::string_view bytes) {
   present();
 }
 
-bool TerminalDisplay::differs(std::size_t at) const {
-  const Slot& want = wanted_[at];
-  const Slot& have = shown_[at];
-  return want.known && !(have.known && have.cell == want.cell && have.look == want.look);
-}
-
 void TerminalDisplay::forgetTerminalState() {
   terminalCursor_.reset();
   cursorShown_.reset();
@@ -217,7 +220,7 @@ void TerminalDisplay::noticeResize() {
   // The terminal has rearranged what it showed; what this copy never knew (the text that stood
   // there before, a command's output) cannot be put back and is drawn blank.
   for (Slot& slot : wanted_) {
-    if (!slot.known) slot = {kBlank, true, {}};
+    if (!slot.known) slot = {kBlank, true, kCodeLook};
   }
   for (Slot& slot : shown_) slot.known = false;
   scrolls_.clear();
@@ -247,7 +250,7 @@ void TerminalDisplay::present() {
     if (allKnown && wholeTerminal && changed * 2 > rowsDrawn_ * columnsDrawn_) {
       useAttribute(kNormalAttribute);
       out_ += ecma48::kEraseScreen;
-      for (Slot& slot : shown_) slot = {kBlank, true, {}};
+      for (Slot& slot : shown_) slot = {kBlank, true, kCodeLook};
     }
     for (int row = 1; row <= rowsDrawn_; ++row) sendRow(row);
   }
@@ -281,7 +284,7 @@ void TerminalDisplay::sendScrolls() {
 }
 
 bool TerminalDisplay::showsBlank(const Slot& slot) {
-  return slot.look.kind == Look::Kind::code ? slot.cell.code == ' ' : slot.look == kBlankLook;
+  return slot.look == kCodeLook ? slot.cell.code == ' ' : slot.look == kBlankLook;
 }
 
 void TerminalDisplay::sendRow(int row) {
@@ -327,23 +330,21 @@ void TerminalDisplay::sendRow(int row) {
 
 int TerminalDisplay::sendCell(int row, int column) {
   const std::size_t at = index(row, column);
-  const Look& look = wanted_[at].look;
+  const LookId look = wanted_[at].look;
   // The second column of a wide character is drawn with its first.
-  if (look.kind == Look::Kind::covered && column > 1 &&
-      isWide(wanted_[index(row, column - 1)].look))
+  if (look == kCoveredLook && column > 1 && isWide(wanted_[index(row, column - 1)].look))
     return sendCell(row, column - 1);
   moveTo(row, column);
   useAttribute(wanted_[at].cell.attribute);
   useAutoWrap(false);
   int columns = 1;
-  if (look.kind == Look::Kind::code) {
+  if (look == kCodeLook) {
     out_ += cp437::glyph(wanted_[at].cell.code);
-  } else if (look.kind == Look::Kind::covered ||
-             (isWide(look) && column >= terminalSize_.columns)) {
+  } else if (look == kCoveredLook || (isWide(look) && column >= terminalSize_.columns)) {
     out_ += ' ';  // no room for it on a terminal made narrower
   } else {
-    out_.append(look.bytes.data(), look.length);
-    columns = look.columns;
+    out_ += looks_[look].bytes;
+    columns = looks_[look].columns;
   }
   shown_[at] = wanted_[at];
   if (columns == 2) shown_[at + 1] = wanted_[at + 1];

@@ -8,9 +8,10 @@
 // cells it never knew as blanks. The pieces of a text read in another character set than code
 // page 437 show as that text's characters, in the terminal's own character set.
 
-#include <array>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -57,24 +58,25 @@ class TerminalDisplay final : public Display {
   void retake() override;
   void shutDown() override;
 
-  // What a cell shows: its code's glyph, or in a piece of a text the bytes of one of the text's
-  // characters (a blank after the last), or nothing, as the second column of a wide character.
-  struct Look {
-    enum class Kind : std::uint8_t { code, character, covered };
-    Kind kind = Kind::code;
-    std::uint8_t columns = 1;
-    std::uint8_t length = 0;
-    std::array<char, 13> bytes{};  // a character and the accents that join it
-    friend bool operator==(const Look&, const Look&) = default;
-  };
-
  private:
   // A cell and whether its content is known: after a command ran, neither the program nor
   // this copy knows what the terminal shows until the cell is written again.
+  // What a cell shows: its code's glyph, or in a piece of a text one of the text's characters
+  // (a blank after the last), or nothing, as the second column of a wide character. Each look
+  // is kept once, so that two cells show the same when their looks are the same number.
+  using LookId = std::uint16_t;
+  static constexpr LookId kCodeLook = 0;
+  static constexpr LookId kCoveredLook = 1;
+  static constexpr LookId kBlankLook = 2;
+  static constexpr LookId kUnknownLook = 3;  // "?", once no room for more looks is left
+  struct Look {
+    std::string bytes;
+    int columns;
+  };
   struct Slot {
     Cell cell;
     bool known = false;
-    Look look;
+    LookId look = kCodeLook;
   };
   struct Scroll {
     int top, bottom, count;
@@ -88,13 +90,20 @@ class TerminalDisplay final : public Display {
   void handBack(bool forGood);
 
   std::size_t index(int row, int column) const;
-  // Puts a slot where the program put a cell; the other half of a wide character it covers
-  // becomes a blank.
-  void place(int row, int column, const Slot& slot);
+  // Cells the program put on columns first..last of a row, their codes (null: blanks) shown as
+  // themselves; the other half of a wide character they cover becomes a blank.
+  void place(int row, int first, int last, std::uint8_t attribute, const std::uint8_t* codes);
+  void splitWide(int row, int first, int last);
   static bool showsBlank(const Slot& slot);
+  LookId lookOf(const std::string& bytes, int columns);
+  bool isWide(LookId look) const { return looks_[look].columns == 2; }
   static void scrollSlots(std::vector<Slot>& slots, int width, int top, int bottom,
                           std::uint8_t attribute);
-  bool differs(std::size_t at) const;
+  bool differs(std::size_t at) const {
+    const Slot& want = wanted_[at];
+    const Slot& have = shown_[at];
+    return want.known && !(have.known && have.cell == want.cell && have.look == want.look);
+  }
   void forgetTerminalState();
   void noticeResize();
 
@@ -111,6 +120,8 @@ class TerminalDisplay final : public Display {
   TerminalPort& terminal_;
   TerminalKeys& keys_;
   const TerminalCharacters* characters_;
+  std::vector<Look> looks_;
+  std::map<std::pair<std::string, int>, LookId> lookIds_;
   int width_;
   int height_;
   std::vector<Slot> wanted_;  // what the program has put
