@@ -98,8 +98,8 @@ rm -rf "$WORK/out" "$WORK/rc"
 mkdir "$WORK/out"
 type_text '"$V" 2>err; echo "status $?"'
 press Enter
-wait_for_text "status"
-expect_equal "unknown name: status" "status 2" "$(row 2)"
+# The typed line holds "status" too: the row under it is the one to wait for.
+expect_soon "unknown name: status" "status 2" row 2
 expect_equal "unknown name: says which" \
   "vorn: VORN_CHARSET: 'LATIN-99' is not a character set that iconv knows (iconv -l lists them)" \
   "$(cat "$WORK/err")"
