@@ -4,6 +4,7 @@
 
 #include "extractor/extractor.h"
 
+#include <string>
 #include <string_view>
 
 #include "console/redirected_output.h"
@@ -59,7 +60,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The unpacker folder is shell text: a blank in it, with no quote around it, splits the
 // command where the folder stands, and the shell then finds no such command.
 Text unquotedBlankNote(const Text& unzipFolder, int status) {
-  if (status != 126 && status != 127) return "";
+  if (!shellCouldNotRun(status)) return "";
   if (unzipFolder.find_first_of(" \t") == Text::npos) return "";
   if (unzipFolder.find_first_of("'\"\\") != Text::npos) return "";
   return "; the unpacker folder is shell text, so a folder with a space in it needs quotes of "
@@ -112,6 +113,19 @@ Text Extractor::diagnosis(const RunError& error) const {
                kSettingNames[settingsRead_];
       }
       return withCause(vorn + "reading " + settingsFile_, error);
+    case Step::folderLock: {
+      const Text folder = lockSetting_ == 0 ? "the source folder" : "the output folder";
+      const Text setting = lockSetting_ == 0 ? " (value 1 in vorn.ini)" : " (value 2 in vorn.ini)";
+      if (folderHeld_) {
+        const Text holder =
+            folderHolder_ > 0 ? " (process " + std::to_string(folderHolder_) + ")" : "";
+        return vorn + "another vorn run" + holder + " is working in " + folder + " " +
+               lockedFolder_ + setting +
+               "; one run at a time works in a folder, and this one stopped before unpacking or "
+               "writing anything";
+      }
+      return withCause(vorn + "cannot lock " + folder + setting, error);
+    }
     case Step::listing:
       // The listing reports a folder it may not read as it reports one without a match; only
       // the second has no archive to speak of.
@@ -125,10 +139,21 @@ Text Extractor::diagnosis(const RunError& error) const {
              byteOrderMarkNote(settings_.sourceFolder) +
              missingDriveNote(settings_.sourceFolder, machine_.host.files);
     case Step::unpacking:
+      if (!listedArchiveGone_.empty()) {
+        return vorn + asTyped(archiveName_) + ", as listed, is the archive " + error.detail() +
+               ", which has gone from the source folder since the listing; nothing was unpacked";
+      }
       if (commandFailed_) {
-        return vorn + "unpacking " + asTyped(archiveName_) + " failed: " + asTyped(error.detail()) +
-               "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)" +
-               unquotedBlankNote(settings_.unzipFolder, commandStatus_);
+        const Text line = vorn + "unpacking " + asTyped(archiveName_) +
+                          " failed: " + asTyped(error.detail()) + "; no forward file is read";
+        // Only an unpacker that never ran points at where it was looked for; one that ran
+        // and failed has said why itself, on standard error.
+        if (shellCouldNotRun(commandStatus_)) {
+          return line + "; check the unpacker folder (value 4 in vorn.ini)" +
+                 unquotedBlankNote(settings_.unzipFolder, commandStatus_);
+        }
+        if (endedBySignal(commandStatus_)) return line;
+        return line + "; the unpacker ran, and its own message says why it failed";
       }
       return withDetail(vorn + "unpacking " + archiveName_, error) +
              (commandLine_.size() > kMaxCommandLength

@@ -5,6 +5,7 @@
 
 #include "extractor/extractor.h"
 #include "system/machine.h"
+#include "system/run_command.h"
 #include "textfile/path_rules.h"
 
 namespace vorn {
@@ -36,7 +37,7 @@ void Extractor::extractMessage() {
   const int viewerStatus = runCommandLine(viewerLine);
   // The shell could not run the viewer: the file was never shown, so nothing is asked about
   // it. Any other status is the viewer's own business (a pager's, say).
-  if (viewerStatus == 126 || viewerStatus == 127) {
+  if (shellCouldNotRun(viewerStatus)) {
     commandFailed_ = true;
     // The file just written: its name passed the rules at the open.
     const std::optional<FullPath> extractFile =

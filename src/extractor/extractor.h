@@ -8,6 +8,7 @@
 #include "base/run_error.h"
 #include "base/text.h"
 #include "system/command_line.h"
+#include "system/folder_listing.h"
 
 namespace vorn {
 
@@ -44,6 +45,7 @@ class Extractor {
   enum class Step {
     settingsFile,
     settings,
+    folderLock,
     listing,
     unpacking,
     forwardFile,
@@ -58,6 +60,11 @@ class Extractor {
   enum class Piece { header, title, body };
 
   void readSettings();
+  // Takes the run's lock on the folder where `folderSetting` + `fileName` lies, the folder of
+  // setting number `setting` (from 0). A name the rules refuse, or a folder that is not there,
+  // is left to the step that uses it to report.
+  void lockFolderOf(const Text& folderSetting, const Text& fileName, std::size_t setting,
+                    Place at = Place::current());
   void showOpeningScreen();
   // Gives the unpacker's exit status.
   int unpackArchive();
@@ -86,10 +93,16 @@ class Extractor {
   Step step_ = Step::settingsFile;
   Text settingsFile_;  // the host path of vorn.ini, once it is open
   std::size_t settingsRead_ = 0;
+  std::size_t lockSetting_ = 0;    // the folder setting being locked
+  Text lockedFolder_;              // its host path, or the setting as written where that is unknown
+  bool folderHeld_ = false;        // by another run
+  int folderHolder_ = 0;           // that run's process, 0 when the host cannot tell
   Text forwardFile_;               // the host path of the forward file, once it is open
   std::size_t messageNumber_ = 0;  // of the message on offer, counted from 1
   Piece piece_ = Piece::header;
   Text archiveName_;            // as typed
+  Listing listing_;             // what the opening screen listed
+  Text listedArchiveGone_;      // the host name of the listed archive typed, gone since
   Text extractName_;            // the last one typed
   Text extractFile_;            // its host path, once its viewer could not be run
   Text commandLine_;            // the last command line run, or being run, as DOS text

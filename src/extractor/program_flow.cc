@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The spine of the run: settings, opening screen, unpacking, the message loop.
 
+#include <optional>
 #include <string>
 
 #include "extractor/extractor.h"
@@ -8,13 +9,20 @@
 #include "system/folder_listing.h"
 #include "system/machine.h"
 #include "system/run_command.h"
+#include "textfile/file_errors.h"
 #include "textfile/item_reader.h"
+#include "textfile/path_rules.h"
 
 namespace vorn {
 
 void Extractor::run() {
   machine_.screen.clearScreen();
   readSettings();
+  // One run at a time in a folder: the unpacker replaces the forward file in the source
+  // folder, and the title log and extract files are written in the output folder.
+  step_ = Step::folderLock;
+  lockFolderOf(settings_.sourceFolder, "fwd", 0);
+  lockFolderOf(settings_.outputFolder, "fwd.id", 1);
   endRequested_ = "n";
   step_ = Step::listing;
   showOpeningScreen();
@@ -49,12 +57,39 @@ void Extractor::readSettings() {
   channels.closeChannel(channel::forwardFile);
 }
 
+void Extractor::lockFolderOf(const Text& folderSetting, const Text& fileName, std::size_t setting,
+                             Place at) {
+  platform::HostFiles& files = machine_.host.files;
+  const std::optional<FullPath> full = fullPathOf(joinText(folderSetting, fileName, at), files);
+  if (!full || full->isPattern) return;
+  const Text folder = folderPart(full->path);
+  // Named before the lock is asked for: a lock refused for want of a descriptor leaves none
+  // to read the folders on the way with.
+  lockedFolder_ = files.hostPathOf(folder);
+  if (lockedFolder_.empty()) lockedFolder_ = folderSetting;
+  const platform::DosError refusal = files.lockFolder(folder);
+  if (refusal == platform::DosError::none || refusal == platform::DosError::fileNotFound ||
+      refusal == platform::DosError::pathNotFound) {
+    return;
+  }
+  lockSetting_ = setting;
+  if (refusal == platform::DosError::lockViolation) {
+    folderHeld_ = true;
+    folderHolder_ = files.lockHolder(folder);
+    raise(ErrorCode::permissionDenied, at, lockedFolder_);
+  }
+  const std::string reason = files.lastFailure();
+  raise(hostError(HostRequest::lock, refusal), at,
+        lockedFolder_ + (reason.empty() ? "" : ": " + reason));
+}
+
 void Extractor::showOpeningScreen() {
   OutputStatement& out = machine_.output;
   out.writeLine("***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
   out.writeLine("");
   out.writeLine("");
-  listFiles(machine_.screen, machine_.host.files, joinText(settings_.sourceFolder, "*.zip"));
+  listing_ =
+      listFiles(machine_.screen, machine_.host.files, joinText(settings_.sourceFolder, "*.zip"));
   out.writeLine("");
   out.writeText("Se crear\xa0n los archivos ");
   out.writeText(settings_.outputFolder);
@@ -79,7 +114,20 @@ int Extractor::unpackArchive() {
   // so the name typed so (a listed alias too) reaches the archive pkunzip would have found.
   CommandLine commandLine;
   commandLine.command(joinText(s.unzipFolder, "pkunzip "));
-  commandLine.path(joinText(s.sourceFolder, archiveName), ".ZIP");
+  const Text archivePath = joinText(s.sourceFolder, archiveName);
+  if (const platform::FoundEntry* listed = listing_.find(archiveName, ".ZIP")) {
+    // The archive the listing showed under that name, or its host name: found again by its
+    // host name, as the folder's aliases move when an archive goes or comes meanwhile.
+    std::optional<std::string> hostPath = listing_.hostPathNow(machine_.host.files, *listed);
+    if (!hostPath) {
+      listedArchiveGone_ = listed->hostName;
+      raise(ErrorCode::fileNotFound, Place::current(),
+            machine_.host.files.hostPathOf(folderPart(listing_.pattern)) + listed->hostName);
+    }
+    commandLine.knownPath(archivePath, std::move(*hostPath));
+  } else {
+    commandLine.path(archivePath, ".ZIP");
+  }
   commandLine.command(" ");
   commandLine.path(s.sourceFolder);
   return runCommandLine(commandLine);

@@ -149,8 +149,19 @@ class HostFiles {
 
   // Deletes one file (no wildcards); a read-only file or a folder is accessDenied.
   virtual DosError deleteFile(const std::string& fullPath) = 0;
-  // The bytes free on `drive`; invalidDrive for a drive that does not exist.
-  virtual Outcome<std::uint64_t> freeSpace(char drive) = 0;
+  // The bytes free on the file system that holds `folderPath`, a full path ending in a
+  // separator (a host drive may hold many); invalidDrive for a drive that does not exist.
+  virtual Outcome<std::uint64_t> freeSpace(const std::string& folderPath) = 0;
+
+  // Takes this run's advisory lock on a folder, `folderPath` a full path ending in a separator,
+  // so that no other run works in it meanwhile. It is held until the file services are gone,
+  // or the process is, however it ends, and no command the run starts gets it; a folder this
+  // run holds already is not locked again. lockViolation when another process holds it;
+  // fileNotFound or pathNotFound when there is no such folder.
+  virtual DosError lockFolder(const std::string& folderPath) = 0;
+  // The host's number of the process holding the lock of `folderPath` that lockFolder was
+  // refused; 0 when the host cannot tell.
+  virtual int lockHolder(const std::string& folderPath) = 0;
 
   // The host path that an open of `fullPath` reaches, or, where there is no such entry, the
   // one that a create of `caseKept` (the same path with the name's own letters) makes; a path

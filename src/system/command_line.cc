@@ -38,17 +38,22 @@ std::string hostPathFor(const Text& dosPath, const Text& extension, platform::Ho
 }  // namespace
 
 CommandLine& CommandLine::command(Text text) {
-  parts_.push_back({std::move(text), false, {}});
+  parts_.push_back({std::move(text), false, {}, {}});
   return *this;
 }
 
 CommandLine& CommandLine::path(Text dosPath) {
-  parts_.push_back({std::move(dosPath), true, {}});
+  parts_.push_back({std::move(dosPath), true, {}, {}});
   return *this;
 }
 
 CommandLine& CommandLine::path(Text dosPath, Text extension) {
-  parts_.push_back({std::move(dosPath), true, std::move(extension)});
+  parts_.push_back({std::move(dosPath), true, std::move(extension), {}});
+  return *this;
+}
+
+CommandLine& CommandLine::knownPath(Text dosPath, std::string hostPath) {
+  parts_.push_back({std::move(dosPath), true, {}, std::move(hostPath)});
   return *this;
 }
 
@@ -61,8 +66,12 @@ Text CommandLine::dosText(Place at) const {
 platform::CommandText CommandLine::resolved(platform::HostFiles& files, Place at) const {
   platform::CommandText line{.dos = dosText(at), .host = {}};
   for (const Part& part : parts_) {
-    line.host += part.isPath ? platform::shellQuoted(hostPathFor(part.text, part.extension, files))
-                             : part.text;
+    if (!part.isPath) {
+      line.host += part.text;
+    } else {
+      line.host += platform::shellQuoted(
+          part.hostPath ? *part.hostPath : hostPathFor(part.text, part.extension, files));
+    }
   }
   return line;
 }

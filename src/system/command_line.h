@@ -3,6 +3,8 @@
 // A command line as the program builds it: texts the operator wrote as commands, and paths the
 // program formed, which the interpreter gets as the host paths they name.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/text.h"
@@ -25,6 +27,10 @@ class CommandLine {
   // name typed without its extension finds the file under its alias too. The DOS text is the
   // path as formed.
   CommandLine& path(Text dosPath, Text extension);
+  // A path the program formed whose file is known already (an entry a listing showed, found
+  // again by its host name): handed over as `hostPath`, quoted, however the folder's DOS
+  // names have moved since. The DOS text is the path as formed.
+  CommandLine& knownPath(Text dosPath, std::string hostPath);
 
   // The line as DOS text: every part end to end ("Illegal function call" past the longest
   // Text).
@@ -39,6 +45,7 @@ class CommandLine {
     Text text;
     bool isPath = false;
     Text extension;  // tried when the path reaches no file and its name has none
+    std::optional<std::string> hostPath;  // known already
   };
   std::vector<Part> parts_;
 };

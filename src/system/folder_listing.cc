@@ -76,8 +76,50 @@ void putLongField(Screen& screen, const platform::FoundEntry& entry) {
 
 }  // namespace
 
-void listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, Place at) {
+const platform::FoundEntry* Listing::find(const Text& typed, const Text& extension) const {
+  if (typed.empty() || typed.find_first_of("\\/:") != Text::npos) return nullptr;
+  const bool hasExtension = typed.find('.') != Text::npos;
+  const Text upper = upperCase(typed);
+  for (const platform::FoundEntry& entry : entries) {
+    if (entry.dosName == upper || (!hasExtension && entry.dosName == upper + extension)) {
+      return &entry;
+    }
+  }
+  for (const platform::FoundEntry& entry : entries) {
+    const std::string& host = entry.hostName;
+    if (host == typed) return &entry;
+    if (host.size() == typed.size() + extension.size() && host.starts_with(typed) &&
+        upperCase(host.substr(typed.size())) == extension) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<std::string> Listing::hostPathNow(platform::HostFiles& files,
+                                                const platform::FoundEntry& entry, Place at) const {
+  platform::DirectorySearch search;
+  platform::Outcome<platform::FoundEntry> found =
+      files.findFirst(pattern, platform::attribute::folder, search);
+  for (; found.ok(); found = files.findNext(search)) {
+    if (found.value.hostName != entry.hostName) continue;
+    const std::string folder = files.hostPathOf(folderPart(pattern));
+    if (folder.empty()) return std::nullopt;
+    return folder + entry.hostName;
+  }
+  if (found.error == platform::DosError::noMoreFiles ||
+      found.error == platform::DosError::fileNotFound ||
+      found.error == platform::DosError::pathNotFound) {
+    return std::nullopt;
+  }
+  const std::string reason = files.lastFailure();
+  raise(hostError(HostRequest::listing, found.error), at,
+        files.hostPathOf(folderPart(pattern)) + (reason.empty() ? "" : ": " + reason));
+}
+
+Listing listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, Place at) {
   Text fullPath = normalizePath(pattern, files, at);
+  Listing listing;
 
   char drive = fullPath.front();
   std::optional<std::string> folder = files.currentFolder(drive);
@@ -88,6 +130,7 @@ void listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, 
   screen.newRow();
 
   if (endsWithSeparator(fullPath)) fullPath += "*.*";
+  listing.pattern = fullPath;
   platform::DirectorySearch search;
   platform::Outcome<platform::FoundEntry> found =
       files.findFirst(fullPath, platform::attribute::folder, search);
@@ -114,18 +157,21 @@ void listFiles(Screen& screen, platform::HostFiles& files, const Text& pattern, 
       putLongField(screen, entry);
     }
     if (screen.cursorColumn() - 1 + kFieldWidth >= screen.screenWidth()) screen.newRow();
+    listing.entries.push_back(std::move(found.value));
     found = files.findNext(search);
   }
   if (found.error != platform::DosError::noMoreFiles)
     raise(hostError(HostRequest::listing, found.error), at);
   screen.newRow();
 
-  platform::Outcome<std::uint64_t> space = files.freeSpace(drive);
+  // The listed folder's own: a host drive holds file systems of their own sizes.
+  platform::Outcome<std::uint64_t> space = files.freeSpace(folderPart(fullPath));
   if (!space.ok()) raise(hostError(HostRequest::listing, space.error), at);
   Text count = " " + std::to_string(space.value) + " ";
   startRowFor(screen, count.size());
   screen.putText(count);
   screen.putText(messageText(message::bytesFree));
+  return listing;
 }
 
 }  // namespace vorn

@@ -31,10 +31,18 @@ int runCommand(Screen& screen, platform::CommandHost& host, platform::HostFiles&
 Text shellMeaningOf(int status) {
   if (status == 126) return "the shell found the command but could not run it";
   if (status == 127) return "the shell found no such command";
-  if (status > 128 && status < 128 + 65) {
+  if (endedBySignal(status)) {
     return "the command was ended by signal " + std::to_string(status - 128);
   }
   return {};
+}
+
+bool shellCouldNotRun(int status) {
+  return status == 126 || status == 127;
+}
+
+bool endedBySignal(int status) {
+  return status > 128 && status < 128 + 65;
 }
 
 int runCommand(Machine& machine, const CommandLine& command, Place at) {

@@ -26,6 +26,10 @@ int runCommand(Screen& screen, platform::CommandHost& host, platform::HostFiles&
 // The shell's own meaning of an exit status, where it has one: 126 and 127, and 128 plus a
 // signal; empty for any other.
 Text shellMeaningOf(int status);
+// 126 or 127: the shell could not find or run the command, so the command itself never ran.
+bool shellCouldNotRun(int status);
+// 128 plus a signal: the command was ended by that signal.
+bool endedBySignal(int status);
 
 struct Machine;
 // The same with the run's console and command host; afterwards the run's files are told that

@@ -40,6 +40,11 @@ constexpr Refusal kRemoveRefusals[] = {
 constexpr Refusal kListingRefusals[] = {
     {DosError::invalidDrive, ErrorCode::deviceUnavailable},
 };
+constexpr Refusal kLockRefusals[] = {
+    {DosError::accessDenied, ErrorCode::permissionDenied},
+    {DosError::noFreeHandle, ErrorCode::tooManyFiles},
+    {DosError::noMemory, ErrorCode::outOfMemory},
+};
 
 constexpr RequestRule kRules[] = {
     {HostRequest::openForInput, kOpenRefusals, ErrorCode::fileNotFound},
@@ -51,6 +56,7 @@ constexpr RequestRule kRules[] = {
     {HostRequest::remove, kRemoveRefusals, ErrorCode::fileNotFound},
     {HostRequest::search, {}, ErrorCode::fileNotFound},
     {HostRequest::listing, kListingRefusals, ErrorCode::fileNotFound},
+    {HostRequest::lock, kLockRefusals, ErrorCode::deviceIoError},
 };
 
 constexpr bool rulesInRequestOrder() {

@@ -28,6 +28,7 @@ enum class HostRequest : std::uint8_t {
   remove,
   search,  // the first match of a name to delete
   listing,
+  lock,  // the run's lock on a folder
 };
 
 inline HostRequest transferOn(bool onDevice) {

@@ -3,10 +3,12 @@
 // and the host's reason; the screen keeps its report.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/posix/posix_files.h"
 #include "support/test_machine.h"
 
 namespace vorn {
@@ -28,6 +30,60 @@ TEST(Diagnosis, SettingsThatEndEarlyNameWhatIsMissing) {
                                      " holds 1 of the 4 values it needs; missing: the output "
                                      "folder (value 2), the viewer command (value 3), the "
                                      "unpacker folder (value 4)"});
+}
+
+// The folder, the setting it comes from and the run that holds it; a lock that fails for
+// another reason gives that reason.
+TEST(Diagnosis, AFolderInUseNamesItAndTheOtherRun) {
+  for (const char* held : {"src", "out"}) {
+    TestMachine machine;
+    machine.prepareFolders();
+    platform::PosixFiles otherRun;
+    ASSERT_EQ(otherRun.lockFolder(machine.dosFolder(held)), platform::DosError::none);
+    EXPECT_EQ(machine.run(), 1);
+    const std::string folder =
+        std::string(held) == "src"
+            ? "the source folder " + machine.folder.host("src/") + " (value 1"
+            : "the output folder " + machine.folder.host("out/") + " (value 2";
+    EXPECT_EQ(machine.diagnostics(),
+              std::vector<std::string>{"vorn: another vorn run (process " +
+                                       std::to_string(::getpid()) + ") is working in " + folder +
+                                       " in vorn.ini); one run at a time works in a folder, and "
+                                       "this one stopped before unpacking or writing anything"});
+  }
+
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.files.failCalls(test::FileService::lock, platform::DosError::lockViolation, 1);
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: another vorn run is working in the output folder " +
+                                     machine.folder.host("out/") +
+                                     " (value 2 in vorn.ini); one run at a time works in a "
+                                     "folder, and this one stopped before unpacking or writing "
+                                     "anything"})
+      << "a holder the host cannot tell";
+
+  TestMachine failing;
+  failing.prepareFolders();
+  failing.files.failCalls(test::FileService::lock, platform::DosError::noFreeHandle);
+  EXPECT_EQ(failing.run(), 1);
+  EXPECT_EQ(failing.diagnostics(),
+            std::vector<std::string>{"vorn: cannot lock the source folder (value 1 in vorn.ini): "
+                                     "Too many files: " +
+                                     failing.folder.host("src/") + ": injected fault"});
+}
+
+// The archive typed is looked for again in the source folder, which then fails.
+TEST(Diagnosis, ASourceFolderThatFailsWhenTheArchiveIsLookedForAgainNamesIt) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.keys.type(archiveLine());
+  machine.files.failCalls(test::FileService::findFirst, platform::DosError::notReady, 1);
+  EXPECT_EQ(machine.run(), 1);
+  EXPECT_EQ(machine.diagnostics(),
+            std::vector<std::string>{"vorn: unpacking arch.zip: " + machine.folder.host("src/") +
+                                     ": injected fault"});
 }
 
 TEST(Diagnosis, AFullDiskNamesTheFileAndTheReason) {

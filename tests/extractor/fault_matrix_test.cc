@@ -101,6 +101,7 @@ constexpr ServiceName kFileServices[] = {
     {FileService::findFirst, "folder search"},
     {FileService::findNext, "folder read"},
     {FileService::freeSpace, "free space"},
+    {FileService::lock, "folder lock"},
 };
 
 // The session on a headless screen with scripted keys; `inject` arranges the fault.

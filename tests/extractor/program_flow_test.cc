@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/posix_files.h"
 #include "support/pc_keys.h"
 #include "support/test_machine.h"
 
@@ -202,6 +203,55 @@ TEST(ProgramFlow, AMissingSettingsFileEndsTheRunOnTheClearedScreen) {
   EXPECT_TRUE(machine.commandLines().empty());
 }
 
+// Another run working in the source or the output folder, or in the one folder that is both:
+// this run ends on the cleared screen as at a missing settings file, before it lists, unpacks
+// or writes anything.
+TEST(ProgramFlow, AFolderAnotherRunWorksInEndsTheRunBeforeAnythingIsDone) {
+  struct Case {
+    const char* source;
+    const char* output;
+    const char* held;
+  };
+  for (const Case& c : {Case{"src", "out", "src"}, Case{"src", "out", "out"},
+                        Case{"src", "src", "src"}, Case{"src", "", ""}}) {
+    SCOPED_TRACE(std::string(c.source) + ", " + c.output + ", held " + c.held);
+    TestMachine machine;
+    machine.prepareFolders();
+    machine.writeSettings(machine.dosFolder(c.source), machine.dosFolder(c.output), "VER", "");
+    machine.folder.write(std::string(c.output) + "/fwd.id", "earlier\r\n");
+    machine.setForwardFile(kMessage);
+    machine.keys.type(archiveLine()).press(pc::escape);
+    platform::PosixFiles otherRun;
+    ASSERT_EQ(otherRun.lockFolder(machine.dosFolder(c.held)), platform::DosError::none);
+
+    EXPECT_EQ(machine.run(), 1);
+
+    EXPECT_EQ(machine.row(1), "");
+    expectReport(machine, 2, "Permission denied");
+    EXPECT_TRUE(machine.commandLines().empty());
+    EXPECT_EQ(machine.file(std::string(c.output) + "/fwd.id"), "earlier\r\n");
+    EXPECT_FALSE(machine.exists(std::string(c.source) + "/fwd"));
+  }
+}
+
+// One folder for both is locked once; a folder that is not there is left to the step that
+// uses it, which reports it as before.
+TEST(ProgramFlow, OneFolderForSourceAndOutputIsOneLock) {
+  TestMachine machine;
+  machine.prepareFolders();
+  machine.writeSettings(machine.dosFolder("src"), machine.dosFolder("src"), "VER", "");
+  machine.setForwardFile(kMessage);
+  machine.keys.type(archiveLine()).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  EXPECT_EQ(machine.files.calls(test::FileService::lock), 2);
+  EXPECT_TRUE(machine.exists("src/fwd.id"));
+  platform::PosixFiles otherRun;
+  EXPECT_EQ(otherRun.lockFolder(machine.dosFolder("src")), platform::DosError::lockViolation)
+      << "held while the run's services are";
+}
+
 class ShortSettings : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShortSettings, FailAtTheItemThatIsNotThere) {
@@ -267,6 +317,7 @@ struct UnpackerStatusCase {
   const char* name;
   int status;
   std::string meaning;  // what the stderr line says after the status
+  std::string advice;   // and after "no forward file is read"
 };
 
 void PrintTo(const UnpackerStatusCase& c, std::ostream* out) {
@@ -298,16 +349,24 @@ TEST_P(FailingUnpacker, EndsTheRunAsAMissingForwardFileDoes) {
             std::vector<std::string>{
                 "vorn: unpacking arch.zip failed: the command line \"pkunzip " + src + "arch.zip " +
                 src + "\" ended with status " + std::to_string(c.status) + c.meaning +
-                "; no forward file is read; check the unpacker folder (value 4 in vorn.ini)"});
+                "; no forward file is read" + c.advice});
 }
+
+// Only an unpacker the shell could not find or run points at the unpacker folder; one that ran
+// and failed has given its own reason.
+const std::string kCheckTheFolder = "; check the unpacker folder (value 4 in vorn.ini)";
+const std::string kItsOwnReason = "; the unpacker ran, and its own message says why it failed";
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramFlow, FailingUnpacker,
-    ::testing::Values(UnpackerStatusCase{"NotFound", 127, " (the shell found no such command)"},
-                      UnpackerStatusCase{"NotRunnable", 126,
-                                         " (the shell found the command but could not run it)"},
-                      UnpackerStatusCase{"NothingUnpacked", 1, ""},
-                      UnpackerStatusCase{"Usage", 2, ""}),
+    ::testing::Values(
+        UnpackerStatusCase{"NotFound", 127, " (the shell found no such command)", kCheckTheFolder},
+        UnpackerStatusCase{"NotRunnable", 126,
+                           " (the shell found the command but could not run it)", kCheckTheFolder},
+        UnpackerStatusCase{"NothingUnpacked", 1, "", kItsOwnReason},
+        UnpackerStatusCase{"Usage", 2, "", kItsOwnReason},
+        UnpackerStatusCase{"NoSpaceLeft", 50, "", kItsOwnReason},
+        UnpackerStatusCase{"EndedBySignal", 143, " (the command was ended by signal 15)", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The unpacker folder is shell text: one with a blank in it is told to take quotes of its own,
@@ -376,6 +435,100 @@ TEST(ProgramFlow, TheUnpackerIsHandedTheHostPathsQuoted) {
   const std::string fwd = machine.folder.host("My Fwd");
   EXPECT_EQ(machine.commands.hostLines()[0],
             "$TOOLS/pkunzip '" + fwd + "/arch.zip' '" + fwd + "/'");
+}
+
+// Dated long names, a name in mixed case and one with a leading blank, listed under aliases
+// numbered by name; the listed names and the host names, typed, reach the archives they name.
+void prepareListedArchives(TestMachine& machine) {
+  machine.folder.makeFolder("src");
+  machine.folder.makeFolder("out");
+  for (const char* name : {"bulletin 2026-03.zip", "bulletin 2026-01.zip", "bulletin 2026-02.zip",
+                           "Plain.zip", " lead.zip"}) {
+    machine.folder.write(std::string("src/") + name, "PK");
+  }
+  machine.writeSettings("src\\", "out\\", "VER", "");
+  machine.setForwardFile(kMessage);
+}
+
+struct ListedCase {
+  const char* typed;
+  const char* archive;  // the host name handed over
+};
+
+void PrintTo(const ListedCase& c, std::ostream* out) {
+  *out << testing::PrintToString(c.typed);
+}
+
+class ListedArchive : public ::testing::TestWithParam<ListedCase> {};
+
+TEST_P(ListedArchive, IsReachedByWhatTheListingShowedAndByItsHostName) {
+  const ListedCase& c = GetParam();
+  TestMachine machine;
+  prepareListedArchives(machine);
+  machine.keys.type(archiveLine(c.typed)).press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  const test::ScreenShot& atPrompt = machine.screensAtKeys().at(0);
+  EXPECT_EQ(atPrompt.row(5), "LEAD~1  .ZIP      Plain   .zip      BULLET~1.ZIP      BULLET~2.ZIP");
+  EXPECT_EQ(atPrompt.row(6), "BULLET~3.ZIP");
+  ASSERT_EQ(machine.commandLines().size(), 1u);
+  EXPECT_EQ(machine.commandLines()[0], "pkunzip src\\" + std::string(c.typed) + " src\\");
+  const std::string src = machine.folder.host("src");
+  EXPECT_EQ(machine.commands.hostLines()[0],
+            "pkunzip '" + src + "/" + c.archive + "' '" + src + "/'");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramFlow, ListedArchive,
+    ::testing::Values(ListedCase{"BULLET~2.ZIP", "bulletin 2026-02.zip"},
+                      ListedCase{"bullet~3", "bulletin 2026-03.zip"},
+                      ListedCase{"bulletin 2026-01.zip", "bulletin 2026-01.zip"},
+                      ListedCase{"bulletin 2026-01", "bulletin 2026-01.zip"},
+                      ListedCase{"plain", "Plain.zip"}, ListedCase{"Plain.zip", "Plain.zip"},
+                      ListedCase{"lead~1.zip", " lead.zip"}));
+
+// An archive removed while the prompt waits moves the aliases of those after it: each name
+// typed still means the archive the listing showed under it, and one for the archive that
+// went finds nothing, never another.
+TEST(ProgramFlow, AnArchiveGoneWhileThePromptWaitsIsNotFoundAndNoOtherTakesItsAlias) {
+  struct Typed {
+    const char* typed;
+    const char* archive;  // nullptr: gone
+  };
+  for (const Typed& t : {Typed{"BULLET~2.ZIP", nullptr}, Typed{"bulletin 2026-02", nullptr},
+                         Typed{"BULLET~3.ZIP", "bulletin 2026-03.zip"},
+                         Typed{"BULLET~1.ZIP", "bulletin 2026-01.zip"}}) {
+    SCOPED_TRACE(t.typed);
+    TestMachine machine;
+    prepareListedArchives(machine);
+    bool removed = false;
+    machine.keys.onWait([&] {
+      if (!removed) std::remove(machine.folder.host("src/bulletin 2026-02.zip").c_str());
+      removed = true;
+    });
+    machine.keys.type(archiveLine(t.typed)).press(pc::escape);
+
+    const int status = machine.run();
+
+    const std::string src = machine.folder.host("src");
+    if (t.archive == nullptr) {
+      EXPECT_EQ(status, 1);
+      expectReport(machine, 13, "File not found");
+      EXPECT_TRUE(machine.commandLines().empty());
+      EXPECT_EQ(machine.diagnostics(),
+                std::vector<std::string>{"vorn: " + std::string(t.typed) +
+                                         ", as listed, is the archive " + src +
+                                         "/bulletin 2026-02.zip, which has gone from the source "
+                                         "folder since the listing; nothing was unpacked"});
+      EXPECT_FALSE(machine.exists("out/fwd.id"));
+    } else {
+      EXPECT_EQ(status, 0);
+      ASSERT_EQ(machine.commands.hostLines().size(), 1u);
+      EXPECT_EQ(machine.commands.hostLines()[0],
+                "pkunzip '" + src + "/" + t.archive + "' '" + src + "/'");
+    }
+  }
 }
 
 TEST(ProgramFlow, AMissingOutputFolderFailsAtTheTitleLog) {

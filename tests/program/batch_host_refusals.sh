@@ -73,29 +73,39 @@ expect_equal "reader gone, SIGPIPE ignored: the line" "vorn: cannot write standa
   "$(cat "$WORK/stderr")"
 expect_complete "reader gone, SIGPIPE ignored"
 
-# --- no descriptor left for reading the output folder while the title log is created; the
-# forward file is in place and the interpreter does nothing, as no shell starts with so few.
-# The sanitizers' runtime needs descriptors of its own to check memory, so a sanitized build
-# cannot run with so few.
+# --- no descriptor left: for the output folder's lock (the source folder's took the one
+# left), and, with two more, for reading the output folder while the title log is created (the
+# folders' locks and the forward file hold the others); the forward file is in place and the
+# interpreter does nothing, as no shell starts with so few. The sanitizers' runtime needs
+# descriptors of its own to check memory, so a sanitized build cannot run with so few.
 if ldd "$VORN_BINARY" 2>/dev/null | grep -q 'lib[at]san'; then
-  echo "skipped prlimit --nofile=4: a sanitized build"
+  echo "skipped prlimit --nofile: a sanitized build"
 else
-  reset_run
-  unzip -q "$WORK/src/arch.zip" -d "$WORK/src"
-  # Only the standard handles go with it, so that the limit leaves one descriptor free.
-  (
-    cd "$WORK" || exit 1
-    for fd in /proc/$BASHPID/fd/*; do
-      fd=${fd##*/}
-      [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
-    done
-    COMSPEC=/bin/true exec prlimit --nofile=4 "$VORN_BINARY" <"$WORK/keys" >"$WORK/transcript" 2>"$WORK/stderr"
-  )
-  expect_equal "prlimit --nofile=4: status" 1 "$?"
-  expect_equal "prlimit --nofile=4: the report" 1 "$(grep -ac '^Too many files in module VORN14' "$WORK/transcript")"
-  expect_equal "prlimit --nofile=4: the line" \
-    "vorn: cannot create the title log: Too many files: $WORK/out/fwd.id: Too many open files" \
-    "$(cat "$WORK/stderr")"
+  for limit in 4 6; do
+    reset_run
+    unzip -q "$WORK/src/arch.zip" -d "$WORK/src"
+    # Only the standard handles go with it, so that the limit leaves descriptors free.
+    (
+      cd "$WORK" || exit 1
+      for fd in /proc/$BASHPID/fd/*; do
+        fd=${fd##*/}
+        [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
+      done
+      COMSPEC=/bin/true exec prlimit --nofile=$limit "$VORN_BINARY" <"$WORK/keys" >"$WORK/transcript" 2>"$WORK/stderr"
+    )
+    expect_equal "prlimit --nofile=$limit: status" 1 "$?"
+    expect_equal "prlimit --nofile=$limit: the report" 1 "$(grep -ac '^Too many files in module VORN14' "$WORK/transcript")"
+    if [ "$limit" = 4 ]; then
+      expect_equal "prlimit --nofile=4: the line" \
+        "vorn: cannot lock the output folder (value 2 in vorn.ini): Too many files: $WORK/out/: Too many open files" \
+        "$(cat "$WORK/stderr")"
+      expect_equal "prlimit --nofile=4: nothing written" "" "$(ls "$WORK/out")"
+    else
+      expect_equal "prlimit --nofile=6: the line" \
+        "vorn: cannot create the title log: Too many files: $WORK/out/fwd.id: Too many open files" \
+        "$(cat "$WORK/stderr")"
+    fi
+  done
 fi
 
 # --- a folder that the host will not open, for each of these reasons

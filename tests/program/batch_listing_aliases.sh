@@ -28,10 +28,11 @@ LC_ALL=C sed -n '5,/Bytes free/p' "$WORK/transcript" | sed '$d' | tr -d '\r' >"$
 expect_equal "listing: four cells of 18 columns on one row, then an empty row" "72 0" \
   "$(LC_ALL=C awk '{ print length($0) }' "$WORK/rows" | tr '\n' ' ' | sed 's/ $//')"
 expect_equal "listing: only printable text" 0 "$(LC_ALL=C grep -c '[^ -~]' "$WORK/rows")"
-head -n 1 "$WORK/rows" | LC_ALL=C fold -w 18 | LC_ALL=C sort >"$WORK/cells"
+head -n 1 "$WORK/rows" | LC_ALL=C fold -w 18 >"$WORK/cells"
+# In byte order of the host names.
 printf '%s\n' "AVERYL~1.ZIP      " "BOLETN~1.ZIP      " "DOSPUN~1.ZIP      " \
-  "plain   .zip      " | LC_ALL=C sort >"$WORK/expected.cells"
-expect_bytes "listing: each cell" "$WORK/expected.cells" "$WORK/cells"
+  "plain   .zip      " >"$WORK/expected.cells"
+expect_bytes "listing: each cell, in order" "$WORK/expected.cells" "$WORK/cells"
 
 # Each cell as typed: its name part, then its extension, blanks dropped.
 declare -A archive_of=(

@@ -3,7 +3,8 @@
 # In a real 80x25 terminal: the error report on the row after the cursor's, one empty row,
 # the return prompt, and a key ending the run with the terminal restored. Twice: an output
 # folder that does not exist (the title log's open, after the unpacking) and a source
-# folder without archives (the listing, under its heading).
+# folder without archives (the listing, under its heading). Then another run working in the
+# folders: the report alone on the cleared screen, as for a missing vorn.ini.
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
 start_terminal
 
@@ -90,4 +91,27 @@ kept=$(screen | grep -nxF "Hit any key to return to system" | tail -1 | cut -d: 
 expect_equal "full screen: return prompt kept whole" 1 "$([ -n "$kept" ] && echo 1)"
 expect_diagnostic_then_prompt "full screen" "$((${kept:-24} + 1))" "vorn: "
 expect_terminal_restored "after a report on the bottom row"
+
+rm -f "$WORK/rc" "$WORK/stty.after" "$WORK/src/"*
+forward_archive arch.zip 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n'
+type_text clear
+press Enter
+poll row_is 1 "${SHELL_PROMPT% }" || fatal "the pane was not cleared"
+start_waiting_run other "$WORK"
+wait_for_output other "Archivo a descomprimir: "
+start_vorn
+wait_for_text "Hit any key to return to system"
+expect_row "folders in use: the cleared screen's first row" 1 ""
+expect_equal "folders in use: report on row 2" 1 "$(row 2 | grep -cE "$(report_pattern 'Permission denied')")"
+expect_row "folders in use: one empty row" 3 ""
+expect_row "folders in use: return prompt" 4 "Hit any key to return to system"
+press_to_return Enter
+wait_for_end
+expect_equal "folders in use: exit status" 1 "$(cat "$WORK/rc")"
+expect_diagnostic_then_prompt "folders in use" 5 \
+  "vorn: another vorn run (process ${RUN_PID[other]}) is working in the source folder"
+expect_terminal_restored "after folders in use"
+send_keys other 'arch.zip\r\033'
+end_run other
+expect_equal "folders in use: the other run's exit status" 0 "$STATUS"
 finish

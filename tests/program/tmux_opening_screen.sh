@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # In a real 80x25 terminal: the opening screen row by row over a screen that held text
-# before, the listing of five archives in host order, the glyphs of the accented letters,
+# before, the listing of five archives in name order, the glyphs of the accented letters,
 # plain attributes, and the cursor waiting after the archive prompt; then a listing of ninety
 # archives that scrolls rows 1 to 24 while row 25 stays.
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
@@ -19,8 +19,8 @@ start_vorn
 wait_for_text "Archivo a descomprimir:"
 
 field() { printf '%-8s%-4s      ' "${1%%.*}" ".${1#*.}"; }
-# The listing follows the host's order, which is also the order of ls -f.
-list_archives() { mapfile -t listed < <(ls -f "$WORK/src" | grep '\.zip$'); }
+# The listing is in byte order of the names, as ls sorts them in the C locale.
+list_archives() { mapfile -t listed < <(LC_ALL=C ls "$WORK/src" | grep '\.zip$'); }
 list_archives
 expect_equal "archives in the folder" 5 "${#listed[@]}"
 out="$WORK/out/"

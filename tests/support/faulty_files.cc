@@ -176,13 +176,18 @@ DosError FaultyFiles::deleteFile(const std::string& fullPath) {
   return real_.deleteFile(fullPath);
 }
 
-Outcome<std::uint64_t> FaultyFiles::freeSpace(char drive) {
+Outcome<std::uint64_t> FaultyFiles::freeSpace(const std::string& folderPath) {
   if (DosError cause = enter(FileService::freeSpace); cause != DosError::none) {
     return {0, cause};
   }
-  Outcome<std::uint64_t> space = real_.freeSpace(drive);
+  Outcome<std::uint64_t> space = real_.freeSpace(folderPath);
   if (space.ok()) space.value = std::min(space.value, room_);
   return space;
+}
+
+DosError FaultyFiles::lockFolder(const std::string& folderPath) {
+  if (DosError cause = enter(FileService::lock); cause != DosError::none) return cause;
+  return real_.lockFolder(folderPath);
 }
 
 Outcome<FileHandle> FaultyFiles::readOnlyRefusal() {

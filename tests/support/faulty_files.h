@@ -27,6 +27,7 @@ enum class FileService {
   findNext,
   remove,
   freeSpace,
+  lock,
 };
 
 class FaultyFiles final : public platform::HostFiles {
@@ -85,7 +86,9 @@ class FaultyFiles final : public platform::HostFiles {
                                                     platform::DirectorySearch& search) override;
   platform::Outcome<platform::FoundEntry> findNext(platform::DirectorySearch& search) override;
   platform::DosError deleteFile(const std::string& fullPath) override;
-  platform::Outcome<std::uint64_t> freeSpace(char drive) override;
+  platform::Outcome<std::uint64_t> freeSpace(const std::string& folderPath) override;
+  platform::DosError lockFolder(const std::string& folderPath) override;
+  int lockHolder(const std::string& folderPath) override { return real_.lockHolder(folderPath); }
   std::optional<std::string> openedHostPath(const std::string& fullPath,
                                             const std::string& caseKept) override {
     return real_.openedHostPath(fullPath, caseKept);
@@ -110,7 +113,7 @@ class FaultyFiles final : public platform::HostFiles {
   platform::Outcome<platform::FileHandle> readOnlyRefusal();
 
   platform::HostFiles& real_;
-  std::array<int, 12> calls_{};
+  std::array<int, 13> calls_{};
   std::vector<Fault> faults_;
   std::vector<std::pair<platform::FileAccess, platform::DosError>> refusedOpens_;
   std::set<std::string> readOnly_;

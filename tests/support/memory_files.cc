@@ -138,8 +138,8 @@ DosError MemoryFiles::deleteFile(const std::string& fullPath) {
   return files_.erase(key(fullPath)) == 1 ? DosError::none : DosError::fileNotFound;
 }
 
-Outcome<std::uint64_t> MemoryFiles::freeSpace(char drive) {
-  if (drive != 'C') return {0, DosError::invalidDrive};
+Outcome<std::uint64_t> MemoryFiles::freeSpace(const std::string& folderPath) {
+  if (!folderPath.starts_with('C')) return {0, DosError::invalidDrive};
   return {1u << 30};
 }
 

@@ -37,7 +37,10 @@ class MemoryFiles final : public platform::HostFiles {
                                                     platform::DirectorySearch& search) override;
   platform::Outcome<platform::FoundEntry> findNext(platform::DirectorySearch& search) override;
   platform::DosError deleteFile(const std::string& fullPath) override;
-  platform::Outcome<std::uint64_t> freeSpace(char drive) override;
+  platform::Outcome<std::uint64_t> freeSpace(const std::string& folderPath) override;
+  // One run, alone with its files.
+  platform::DosError lockFolder(const std::string&) override { return platform::DosError::none; }
+  int lockHolder(const std::string&) override { return 0; }
   std::optional<std::string> openedHostPath(const std::string& fullPath,
                                             const std::string& caseKept) override;
   std::string hostPathOf(const std::string& fullPath) override;

@@ -123,3 +123,43 @@ expect_gone() {
   expect_equal "$2: nothing of the $1 left" "" "$left"
   for pid in $left; do kill -KILL "$pid"; done
 }
+
+# Runs that wait at a prompt while the test acts, each known by a NAME: vorn in FOLDER, its
+# keys from the FIFO WORK/NAME.keys, which the test holds open, its output in
+# WORK/NAME.transcript and WORK/NAME.stderr.
+declare -A RUN_PID=() RUN_KEYS=()
+start_waiting_run() { # NAME FOLDER
+  local fifo="$WORK/$1.keys" fd
+  rm -f "$fifo" "$WORK/$1.transcript" "$WORK/$1.stderr"
+  mkfifo "$fifo"
+  (cd "$2" && exec "${VORN_RUN[@]}" <"$fifo" >"$WORK/$1.transcript" 2>"$WORK/$1.stderr") &
+  RUN_PID[$1]=$!
+  exec {fd}>"$fifo"
+  RUN_KEYS[$1]=$fd
+}
+# send_keys NAME TEXT: TEXT (printf escapes read) to the run's keys.
+send_keys() { printf "$2" >&"${RUN_KEYS[$1]}"; }
+# The run's output ends with TEXT: it waits right after it.
+run_output_ends_with() { # NAME TEXT
+  tail -c "${#2}" "$WORK/$1.transcript" 2>/dev/null | cmp -s - <(printf '%s' "$2")
+}
+# wait_for_output NAME TEXT: fails the test when the run's output does not come to end with TEXT.
+wait_for_output() {
+  poll run_output_ends_with "$1" "$2" && return 0
+  echo "FAIL $1: its output does not end with \"$2\""
+  tail -c 300 "$WORK/$1.transcript" | cat -A
+  failures=$((failures + 1))
+  return 1
+}
+# end_run NAME: closes the run's keys and waits for it; sets STATUS.
+end_run() {
+  local fd=${RUN_KEYS[$1]}
+  exec {fd}>&-
+  if ! poll ended "${RUN_PID[$1]}"; then
+    echo "FAIL $1: still running after its keys ended"
+    failures=$((failures + 1))
+    kill -KILL "${RUN_PID[$1]}"
+  fi
+  wait "${RUN_PID[$1]}"
+  STATUS=$?
+}

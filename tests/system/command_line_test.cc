@@ -55,6 +55,16 @@ TEST_F(CommandLineTest, CommandsStayAsWrittenAndPathsBecomeQuotedHostPaths) {
   }
 }
 
+// A file found already goes over as found, whatever an open of the formed path would reach now.
+TEST_F(CommandLineTest, AKnownPathIsHandedOverAsItWasFound) {
+  folder.write("BULLET~1.ZIP", "another");
+  CommandLine line;
+  line.command("pkunzip ").knownPath(dos("BULLET~1.ZIP"), folder.host("bulletin 2026-01.zip"));
+  const platform::CommandText text = line.resolved(files);
+  EXPECT_EQ(text.dos, "pkunzip " + dos("BULLET~1.ZIP"));
+  EXPECT_EQ(text.host, "pkunzip '" + folder.host("bulletin 2026-01.zip") + "'");
+}
+
 TEST_F(CommandLineTest, APathThatNamesNoHostPathIsHandedOverAsFormedQuoted) {
   const std::string cases[] = {
       dos("NADA\\ARCH.ZIP"),  // a folder on the way is missing

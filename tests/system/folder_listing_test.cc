@@ -26,7 +26,8 @@ int list(TestMachine& machine, const std::string& pattern) {
   return machine.run([&](Machine& m) { listFiles(m.screen, m.host.files, pattern); });
 }
 
-// The 18-character fields of a row, sorted: the host's order is its own.
+// The 18-character fields of a row, sorted: the cells are in byte order of the host names,
+// which is not that of what they show.
 std::vector<std::string> fields(const TestMachine& machine, int row, std::size_t count) {
   std::string text = machine.display.rowText(row);
   std::vector<std::string> found;
@@ -206,6 +207,10 @@ TEST(FolderListing, EveryListedNameReachesItsEntry) {
       {"CLASH.ZIP", "CLASH   .ZIP      "},
       {"clash.zip", "CLASH~1 .ZIP      "},  // its DOS name is taken
       {"ABCDEFGHIJ", "ABCDEFGH.IJ       "},
+      // A blank the prompt would drop, or the cell's padding hide.
+      {" lead.zip", "LEAD~1  .ZIP      "},
+      {"trail .zip", "TRAIL~1 .ZIP      "},
+      {"abcdefg hi", "ABCDEF~1          "},  // a blank before the dot the rules put in
   };
   TestMachine machine;
   machine.folder.makeFolder("src");
@@ -229,6 +234,77 @@ TEST(FolderListing, EveryListedNameReachesItsEntry) {
               0)
         << typed;
     EXPECT_EQ(content, entry.hostName) << typed;
+  }
+}
+
+// The cells follow the host names in byte order, whatever order the folder keeps them in, and
+// aliases are numbered in that order: dated names get theirs by date.
+TEST(FolderListing, NamesAreListedAndAliasedInByteOrder) {
+  TestMachine machine;
+  machine.folder.makeFolder("src");
+  for (int month : {7, 2, 10, 5, 1, 9, 3, 8, 6, 4}) {
+    machine.folder.write(
+        "src/bulletin 2026-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + ".zip",
+        "");
+  }
+  makeFiles(machine, {"src/Zulu.zip", "src/alfa.zip", "src/ALFA2.zip", "src/_x.zip"});
+
+  EXPECT_EQ(list(machine, "src\\*.zip"), 0);
+
+  const std::string rows[] = {
+      "ALFA2   .zip      Zulu    .zip      _x      .zip      alfa    .zip",
+      "BULLET~1.ZIP      BULLET~2.ZIP      BULLET~3.ZIP      BULLET~4.ZIP",
+      "BULLET~5.ZIP      BULLET~6.ZIP      BULLET~7.ZIP      BULLET~8.ZIP",
+      "BULLET~9.ZIP      BULLE~10.ZIP",
+  };
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(machine.row(row + 2), rows[row]) << row;
+}
+
+// A name typed for a listed entry: what the listing showed, in any case and with ".ZIP" left
+// out of a name without extension, before a host name, byte for byte with its ".zip" or without.
+TEST(FolderListing, ATypedNameFindsTheEntryListedUnderIt) {
+  Listing listing;
+  listing.pattern = "C:\\SRC\\*.ZIP";
+  for (const char* host : {"bulletin 2026-01.zip", "bulletin 2026-02.ZIP", "Plain.zip", " lead.zip",
+                           "PLAIN.ZIP", "x.zipx.zip"}) {
+    listing.entries.push_back({host, "", 0});
+  }
+  const char* aliases[] = {"BULLET~1.ZIP", "BULLET~2.ZIP", "PLAIN~1.ZIP",
+                           "LEAD~1.ZIP",   "PLAIN.ZIP",    "XZIPX~1.ZIP"};
+  for (std::size_t i = 0; i < listing.entries.size(); ++i) listing.entries[i].dosName = aliases[i];
+  struct Case {
+    const char* typed;
+    const char* found;  // its host name; nullptr for none
+  };
+  const Case cases[] = {
+      {"BULLET~1.ZIP", "bulletin 2026-01.zip"},
+      {"bullet~2.zip", "bulletin 2026-02.ZIP"},
+      {"Bullet~2", "bulletin 2026-02.ZIP"},
+      {"bulletin 2026-01.zip", "bulletin 2026-01.zip"},
+      {"bulletin 2026-01", "bulletin 2026-01.zip"},
+      {"bulletin 2026-02", "bulletin 2026-02.ZIP"},
+      {"bulletin 2026-02.zip", nullptr},  // the host name's letters count
+      {"BULLETIN 2026-01.zip", nullptr},
+      {"plain.zip", "PLAIN.ZIP"},  // as listed, before the host name
+      {"Plain.zip", "PLAIN.ZIP"},
+      {"plain~1", "Plain.zip"},
+      {"lead~1", " lead.zip"},
+      {" lead.zip", " lead.zip"},
+      {"lead.zip", nullptr},
+      {"x.zipx", "x.zipx.zip"},
+      {"x", nullptr},
+      {"", nullptr},
+      {"C:\\SRC\\PLAIN.ZIP", nullptr},  // a path is no listed name
+      {"sub/Plain.zip", nullptr},
+  };
+  for (const Case& c : cases) {
+    const platform::FoundEntry* found = listing.find(c.typed, ".ZIP");
+    if (c.found == nullptr) {
+      EXPECT_EQ(found, nullptr) << c.typed << ": " << found->hostName;
+    } else {
+      ASSERT_NE(found, nullptr) << c.typed;
+      EXPECT_EQ(found->hostName, c.found) << c.typed;
+    }
   }
 }
 

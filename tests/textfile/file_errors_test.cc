@@ -18,6 +18,7 @@ constexpr std::array kRequests = {
     HostRequest::openForInput, HostRequest::openForOutput, HostRequest::openForAppend,
     HostRequest::create,       HostRequest::transfer,      HostRequest::deviceTransfer,
     HostRequest::remove,       HostRequest::search,        HostRequest::listing,
+    HostRequest::lock,
 };
 
 struct Row {
@@ -37,29 +38,30 @@ constexpr ErrorCode DT = ErrorCode::deviceTimeout;
 constexpr ErrorCode DNR = ErrorCode::diskNotReady;
 constexpr ErrorCode DIO = ErrorCode::deviceIoError;
 constexpr ErrorCode DME = ErrorCode::diskMediaError;
+constexpr ErrorCode OOM = ErrorCode::outOfMemory;
 
 // clang-format off
 constexpr Row kTable[] = {
-    //                           input output append create transfer device remove search listing
-    {DosError::invalidFunction,  {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {DosError::fileNotFound,     {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {DosError::pathNotFound,     {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {DosError::noFreeHandle,     {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {DosError::accessDenied,     {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF}},
-    {DosError::invalidHandle,    {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {DosError::noMemory,         {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {DosError::invalidDrive,     {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   DU}},
-    {DosError::noMoreFiles,      {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {DosError::writeProtected,   {PD,   PD,    PD,    PD,    PD,      PD,    PD,    PD,    PD}},
-    {DosError::unknownUnit,      {DU,   DU,    DU,    DU,    DU,      DU,    DU,    DU,    DU}},
-    {DosError::notReady,         {DNR,  DNR,   DNR,   DNR,   DNR,     DT,    DNR,   DNR,   DNR}},
-    {DosError::unreadableMedium, {DME,  DME,   DME,   DME,   DME,     DIO,   DME,   DME,   DME}},
-    {DosError::writeFault,       {DF,   DF,    DF,    DF,    DF,      DF,    DF,    DF,    DF}},
-    {DosError::readFault,        {DIO,  DIO,   DIO,   DIO,   DIO,     DIO,   DIO,   DIO,   DIO}},
-    {DosError::generalFault,     {DIO,  DIO,   DIO,   DIO,   DIO,     DIO,   DIO,   DIO,   DIO}},
-    {DosError::sharingViolation, {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD}},
-    {DosError::lockViolation,    {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD}},
-    {DosError::folderFull,       {FNF,  TMF,   PFA,   TMF,   PFA,     DIO,   FNF,   FNF,   FNF}},
+    //                           input output append create transfer device remove search listing lock
+    {DosError::invalidFunction,  {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {DosError::fileNotFound,     {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {DosError::pathNotFound,     {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {DosError::noFreeHandle,     {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    TMF}},
+    {DosError::accessDenied,     {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF,    PD}},
+    {DosError::invalidHandle,    {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {DosError::noMemory,         {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    OOM}},
+    {DosError::invalidDrive,     {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   DU,     DIO}},
+    {DosError::noMoreFiles,      {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {DosError::writeProtected,   {PD,   PD,    PD,    PD,    PD,      PD,    PD,    PD,    PD,     PD}},
+    {DosError::unknownUnit,      {DU,   DU,    DU,    DU,    DU,      DU,    DU,    DU,    DU,     DU}},
+    {DosError::notReady,         {DNR,  DNR,   DNR,   DNR,   DNR,     DT,    DNR,   DNR,   DNR,    DNR}},
+    {DosError::unreadableMedium, {DME,  DME,   DME,   DME,   DME,     DIO,   DME,   DME,   DME,    DME}},
+    {DosError::writeFault,       {DF,   DF,    DF,    DF,    DF,      DF,    DF,    DF,    DF,     DF}},
+    {DosError::readFault,        {DIO,  DIO,   DIO,   DIO,   DIO,     DIO,   DIO,   DIO,   DIO,    DIO}},
+    {DosError::generalFault,     {DIO,  DIO,   DIO,   DIO,   DIO,     DIO,   DIO,   DIO,   DIO,    DIO}},
+    {DosError::sharingViolation, {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD,     PD}},
+    {DosError::lockViolation,    {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD,     PD}},
+    {DosError::folderFull,       {FNF,  TMF,   PFA,   TMF,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
 };
 // clang-format on
 
@@ -80,29 +82,29 @@ struct HostRow {
 
 // clang-format off
 const HostRow kHostTable[] = {
-    //             input output append create transfer device remove search listing
-    {ENOENT,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {ENOTDIR,      {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {ENAMETOOLONG, {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {ELOOP,        {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {EACCES,       {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF}},
-    {EPERM,        {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF}},
-    {EISDIR,       {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF}},
-    {ETXTBSY,      {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD}},
-    {EBUSY,        {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD}},
-    {EROFS,        {PD,   PD,    PD,    PD,    PD,      PD,    PD,    PD,    PD}},
-    {ENOSPC,       {FNF,  TMF,   PFA,   TMF,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {EDQUOT,       {FNF,  TMF,   PFA,   TMF,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {EMFILE,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {ENFILE,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {EIO,          {DF,   DF,    DF,    DF,    DF,      DF,    DF,    DF,    DF}},
-    {ENXIO,        {DU,   DU,    DU,    DU,    DU,      DU,    DU,    DU,    DU}},
-    {ENODEV,       {DU,   DU,    DU,    DU,    DU,      DU,    DU,    DU,    DU}},
-    {ENOMEM,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {EBADF,        {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {EINVAL,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {ESPIPE,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF}},
-    {EOVERFLOW,    {DIO,  DIO,   DIO,   DIO,   DIO,     DIO,   DIO,   DIO,   DIO}},
+    //             input output append create transfer device remove search listing lock
+    {ENOENT,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {ENOTDIR,      {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {ENAMETOOLONG, {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {ELOOP,        {PNF,  PNF,   PNF,   PNF,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {EACCES,       {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF,    PD}},
+    {EPERM,        {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF,    PD}},
+    {EISDIR,       {PFA,  PFA,   PFA,   PFA,   PFA,     DIO,   PFA,   FNF,   FNF,    PD}},
+    {ETXTBSY,      {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD,     PD}},
+    {EBUSY,        {PD,   PD,    PD,    PD,    PD,      PD,    PFA,   PD,    PD,     PD}},
+    {EROFS,        {PD,   PD,    PD,    PD,    PD,      PD,    PD,    PD,    PD,     PD}},
+    {ENOSPC,       {FNF,  TMF,   PFA,   TMF,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {EDQUOT,       {FNF,  TMF,   PFA,   TMF,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {EMFILE,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    TMF}},
+    {ENFILE,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    TMF}},
+    {EIO,          {DF,   DF,    DF,    DF,    DF,      DF,    DF,    DF,    DF,     DF}},
+    {ENXIO,        {DU,   DU,    DU,    DU,    DU,      DU,    DU,    DU,    DU,     DU}},
+    {ENODEV,       {DU,   DU,    DU,    DU,    DU,      DU,    DU,    DU,    DU,     DU}},
+    {ENOMEM,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    OOM}},
+    {EBADF,        {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {EINVAL,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {ESPIPE,       {FNF,  TMF,   PFA,   PFA,   PFA,     DIO,   FNF,   FNF,   FNF,    DIO}},
+    {EOVERFLOW,    {DIO,  DIO,   DIO,   DIO,   DIO,     DIO,   DIO,   DIO,   DIO,    DIO}},
 };
 // clang-format on
 

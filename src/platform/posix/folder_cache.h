@@ -17,7 +17,8 @@
 
 namespace vorn::platform {
 
-// One reading of a folder: its entries in the host's order and where each DOS name is.
+// One reading of a folder: its entries in byte order of their names and where each DOS name
+// is.
 struct FolderNames {
   std::vector<NamedEntry> entries;
   // The entry whose DOS name is `dosName`; nullptr when none is.

@@ -2,6 +2,7 @@
 #include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "base/text.h"
 #include "platform/dos_names.h"
 #include "platform/posix/folder_cache.h"
+#include "platform/posix/lock_holders.h"
 #include "platform/posix/posix_errors.h"
 #include "platform/posix/posix_folders.h"
 
@@ -33,6 +35,11 @@ constexpr std::size_t kReadAhead = 64 * 1024;
 
 bool isWritable(const std::string& hostPath) {
   return ::access(hostPath.c_str(), W_OK) == 0;
+}
+
+bool isLink(const std::string& hostPath) {
+  struct stat status;
+  return ::lstat(hostPath.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 std::uint8_t attributesOf(const std::string& hostPath, const std::string& hostName) {
@@ -109,6 +116,7 @@ void PosixFiles::endIfSignalled() {
 
 PosixFiles::~PosixFiles() {
   for (auto& [handle, file] : open_) ::close(file->descriptor);
+  for (const LockedFolder& folder : locked_) ::close(folder.descriptor);
 }
 
 char PosixFiles::currentDrive() {
@@ -154,6 +162,8 @@ Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess
   if (!resolved.ok()) return refused(refusedAs(resolved.error, errorNumberOf(resolved)));
   if (!resolved.value.hostName) return refused(refusedAs(DosError::fileNotFound, ENOENT));
   std::string hostPath = resolved.value.hostPath();
+  const bool writes = access != FileAccess::read;
+  if (writes && isLink(hostPath)) return refused(refusedLink(hostPath));
   struct stat status;
   if (::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     return refused(refusedAs(DosError::accessDenied, EISDIR));
@@ -161,8 +171,9 @@ Outcome<FileHandle> PosixFiles::openFile(const std::string& fullPath, FileAccess
   int flags = access == FileAccess::read    ? O_RDONLY
               : access == FileAccess::write ? O_WRONLY
                                             : O_RDWR;
-  int descriptor = openHost(hostPath, flags);
-  if (descriptor < 0) return refused(failedWith(errno));
+  // A link put in the name's place after the look above is refused by the open itself.
+  int descriptor = openHost(hostPath, writes ? flags | O_NOFOLLOW : flags);
+  if (descriptor < 0) return refused(writes ? failedWriting(errno, hostPath) : failedWith(errno));
   return keep(descriptor);
 }
 
@@ -174,14 +185,15 @@ Outcome<FileHandle> PosixFiles::createFile(const std::string& fullPath) {
   }
   std::string hostPath = resolved.value.hostPath();
   if (resolved.value.hostName) {
+    if (isLink(hostPath)) return refused(refusedLink(hostPath));
     struct stat status;
     if (::stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
       return refused(refusedAs(DosError::accessDenied, EISDIR));
     }
     if (!isWritable(hostPath)) return refused(refusedAs(DosError::accessDenied, EACCES));
   }
-  int descriptor = openHost(hostPath, O_RDWR | O_CREAT);
-  if (descriptor < 0) return refused(failedWith(errno));
+  int descriptor = openHost(hostPath, O_RDWR | O_CREAT | O_NOFOLLOW);
+  if (descriptor < 0) return refused(failedWriting(errno, hostPath));
   return keep(descriptor);
 }
 
@@ -300,14 +312,14 @@ Outcome<std::size_t> PosixFiles::writeFile(FileHandle handle, std::span<const st
         continue;
       }
       if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
-        lastErrorNumber_ = errno;
+        failedWith(errno);
         break;  // a short write
       }
       if (done > 0) break;
       return {.error = failedWith(errno)};
     }
     if (put == 0) {
-      lastErrorNumber_ = ENOSPC;
+      failedWith(ENOSPC);
       break;
     }
     done += static_cast<std::size_t>(put);
@@ -402,12 +414,60 @@ DosError PosixFiles::deleteFile(const std::string& fullPath) {
   return DosError::none;
 }
 
-Outcome<std::uint64_t> PosixFiles::freeSpace(char drive) {
-  if (drive != 'C') return {.error = DosError::invalidDrive};
+Outcome<std::uint64_t> PosixFiles::freeSpace(const std::string& folderPath) {
+  if (folderPath.empty() || upperCaseByte(folderPath.front()) != 'C') {
+    return {.error = DosError::invalidDrive};
+  }
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, folderPath, false);
+  if (!resolved.ok()) return {.error = refusedAs(resolved.error, errorNumberOf(resolved))};
   struct statvfs space;
-  if (::statvfs("/", &space) != 0) return {.error = failedWith(errno)};
+  if (::statvfs(resolved.value.hostFolder.c_str(), &space) != 0) {
+    return {.error = failedWith(errno)};
+  }
   std::uint64_t unit = space.f_frsize != 0 ? space.f_frsize : space.f_bsize;
   return {static_cast<std::uint64_t>(space.f_bavail) * unit};
+}
+
+DosError PosixFiles::lockFolder(const std::string& folderPath) {
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, folderPath, false);
+  if (!resolved.ok()) return refusedAs(resolved.error, errorNumberOf(resolved));
+  // A folder opened for reading takes flock's lock as a file does; the lock belongs to this
+  // open, so it goes when the run's descriptor does, and a command, which does not get the
+  // descriptor (O_CLOEXEC), never holds it.
+  const int descriptor = openHost(resolved.value.hostFolder, O_RDONLY | O_DIRECTORY);
+  if (descriptor < 0) return failedWith(errno);
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) {
+    const int statError = errno;
+    ::close(descriptor);
+    return failedWith(statError);
+  }
+  // A second open of a folder this run holds would be refused by the run's own lock.
+  for (const LockedFolder& held : locked_) {
+    if (held.device == status.st_dev && held.inode == status.st_ino) {
+      ::close(descriptor);
+      return DosError::none;
+    }
+  }
+  while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const int lockError = errno;
+    if (lockError == EINTR) {
+      interrupted();
+      continue;
+    }
+    ::close(descriptor);
+    if (lockError == EWOULDBLOCK) return refusedAs(DosError::lockViolation, lockError);
+    return failedWith(lockError);
+  }
+  locked_.push_back({descriptor, status.st_dev, status.st_ino});
+  return DosError::none;
+}
+
+int PosixFiles::lockHolder(const std::string& folderPath) {
+  Outcome<ResolvedPath> resolved = resolvePath(folders_, folderPath, false);
+  struct stat status;
+  if (!resolved.ok() || ::stat(resolved.value.hostFolder.c_str(), &status) != 0) return 0;
+  return flockHolder(status.st_dev, status.st_ino);
 }
 
 std::optional<std::string> PosixFiles::openedHostPath(const std::string& fullPath,
@@ -427,17 +487,36 @@ std::string PosixFiles::hostPathOf(const std::string& fullPath) {
 }
 
 std::string PosixFiles::lastFailure() {
+  if (!lastReason_.empty()) return lastReason_;
   return lastErrorNumber_ == 0 ? std::string() : std::string(std::strerror(lastErrorNumber_));
 }
 
 DosError PosixFiles::failedWith(int errorNumber) {
   lastErrorNumber_ = errorNumber;
+  lastReason_.clear();
   return dosCauseOf(errorNumber);
 }
 
 DosError PosixFiles::refusedAs(DosError cause, int errorNumber) {
   lastErrorNumber_ = errorNumber;
+  lastReason_.clear();
   return cause;
+}
+
+DosError PosixFiles::failedWriting(int errorNumber, const std::string& hostPath) {
+  // O_NOFOLLOW says ELOOP for a link in the name's place, as for a loop on the way.
+  if (errorNumber == ELOOP && isLink(hostPath)) return refusedLink(hostPath);
+  return failedWith(errorNumber);
+}
+
+DosError PosixFiles::refusedLink(const std::string& hostPath) {
+  lastErrorNumber_ = ELOOP;
+  std::vector<char> target(4096);
+  const ssize_t length = ::readlink(hostPath.c_str(), target.data(), target.size());
+  lastReason_ = "a symbolic link";
+  if (length > 0) lastReason_ += " (to " + std::string(target.data(), length) + ")";
+  lastReason_ += ", which vorn does not write through";
+  return DosError::accessDenied;
 }
 
 }  // namespace vorn::platform

@@ -3,9 +3,12 @@
 // The file services on a POSIX host: drive C: is "/", every host name reachable by its DOS
 // name or short alias, reads going ahead in larger host reads, writes reaching the host at once.
 
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host_files.h"
 #include "platform/posix/folder_cache.h"
@@ -44,7 +47,9 @@ class PosixFiles final : public HostFiles {
                                 DirectorySearch& search) override;
   Outcome<FoundEntry> findNext(DirectorySearch& search) override;
   DosError deleteFile(const std::string& fullPath) override;
-  Outcome<std::uint64_t> freeSpace(char drive) override;
+  Outcome<std::uint64_t> freeSpace(const std::string& folderPath) override;
+  DosError lockFolder(const std::string& folderPath) override;
+  int lockHolder(const std::string& folderPath) override;
   std::optional<std::string> openedHostPath(const std::string& fullPath,
                                             const std::string& caseKept) override;
   std::string hostPathOf(const std::string& fullPath) override;
@@ -68,12 +73,24 @@ class PosixFiles final : public HostFiles {
   // A refusal found without the host's word (a missing entry, a folder where a file was
   // wanted), kept as the error number the host gives for it.
   DosError refusedAs(DosError cause, int errorNumber);
+  // A failed open or create for writing: a symbolic link in the name's place is refused.
+  DosError failedWriting(int errorNumber, const std::string& hostPath);
+  // Files are written only where they are: a link in the name's place is an access refusal,
+  // its reason naming where it points.
+  DosError refusedLink(const std::string& hostPath);
 
   std::string workingFolder_;
   SignalWatch* signals_ = nullptr;
   FolderCache folders_;
   int lastErrorNumber_ = 0;
+  std::string lastReason_;  // the reason when it is more than the error number's words
   std::map<FileHandle, std::unique_ptr<OpenFile>> open_;
+  struct LockedFolder {
+    int descriptor = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
+  std::vector<LockedFolder> locked_;
 };
 
 }  // namespace vorn::platform

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <unordered_map>
@@ -18,10 +19,20 @@
 namespace vorn::platform {
 namespace {
 
+// Whether a name holds a blank that a listed cell cannot give back when typed: the prompt drops
+// one at its start, and the cell's padding hides one before the dot or at the end.
+bool hasBlankAtAnEdge(std::string_view name) {
+  if (name.empty()) return false;
+  const std::size_t dot = name.find('.');
+  return name.front() == ' ' || name.back() == ' ' ||
+         (dot != std::string_view::npos && dot > 0 && name[dot - 1] == ' ');
+}
+
 // The name the typed-name rules give a host name, when it can serve as its DOS name.
 std::optional<std::string> naturalName(const std::string& hostName, std::size_t dosFolderLength) {
   std::optional<std::string> name = dosComponentName(hostName);
   if (!name || *name == "." || *name == ".." || holdsWildcard(*name)) return std::nullopt;
+  if (hasBlankAtAnEdge(*name)) return std::nullopt;
   if (name->find('\\') != std::string::npos) return std::nullopt;
   if (dosFolderLength + 1 + name->size() > kMaxFullPath) return std::nullopt;
   return name;
@@ -73,6 +84,10 @@ Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder, stru
   int readError = errno;
   ::closedir(folder);
   if (readError != 0) return hostRefusal<std::vector<std::string>>(readError);
+  // A host folder keeps its entries in no order of its own (a hash, on most file systems):
+  // in byte order, what a listing shows and how aliases are numbered follow the names, so
+  // dated names get their aliases by date.
+  std::sort(names.begin(), names.end());
   return {std::move(names)};
 }
 

@@ -21,16 +21,17 @@ struct NamedEntry {
   std::string dosName;
 };
 
-// The names of a host folder's entries (not "." and ".."), in the host's order; `state`, when
+// The names of a host folder's entries (not "." and ".."), in byte order; `state`, when
 // given, gets the folder's status as it was opened, before the first entry was read.
 Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder,
                                              struct stat* state = nullptr);
 
-// Host names of one folder, in the host's order, each with its DOS name: its own name by the
-// typed-name rules or, where those refuse it, would make a pattern, would give a full path
-// over kMaxFullPath or repeat a name already given, a short alias unique in the folder. An
-// entry whose own name is its DOS name keeps it before any other. `dosFolderLength` is the
-// length of the folder's DOS path ("C:\TMP" is 6).
+// Host names of one folder, in the order given, each with its DOS name: its own name by the
+// typed-name rules or, where those refuse it, that name has a blank at its start, before its
+// dot or at its end (which no typed name keeps), it would make a pattern, would give a full path
+// over kMaxFullPath or repeat a name already given, a short alias unique in the folder. An entry
+// whose own name is its DOS name keeps it before any other. `dosFolderLength` is the length of
+// the folder's DOS path ("C:\TMP" is 6).
 std::vector<NamedEntry> nameEntries(std::vector<std::string> hostNames,
                                     std::size_t dosFolderLength);
 

@@ -84,7 +84,7 @@ TEST_F(FolderCacheTest, AFileMadeRightAfterAReadingIsSeen) {
     return named;
   };
   for (int i = 0; i < 20; ++i) {
-    // Case twins: which one keeps the plain name depends on the host's order.
+    // Case twins: which one keeps the plain name depends on the order of the names.
     for (std::string name : {"f" + std::to_string(i) + ".txt", "F" + std::to_string(i) + ".txT"}) {
       folder.write(name, "x");
       Outcome<const FolderNames*> names = cache.names(hostFolder(), 6);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,10 +81,73 @@ TEST_F(PosixFilesTest, DriveCIsTheRootAndTheOnlyDrive) {
   EXPECT_EQ(files.currentFolder('D'), std::nullopt);
   EXPECT_EQ(PosixFiles("/").currentFolder('C'), "");
   EXPECT_EQ(PosixFiles("/tmp").currentFolder('C'), "TMP");
-  EXPECT_TRUE(files.freeSpace('C').ok());
-  EXPECT_GT(files.freeSpace('C').value, 0u);
-  EXPECT_EQ(files.freeSpace('D').error, DosError::invalidDrive);
+  EXPECT_TRUE(files.freeSpace("C:\\").ok());
+  EXPECT_GT(files.freeSpace("C:\\").value, 0u);
+  EXPECT_EQ(files.freeSpace("D:\\").error, DosError::invalidDrive);
   EXPECT_EQ(files.openFile("D:\\FWD", FileAccess::read).error, DosError::pathNotFound);
+}
+
+// The root's file system has room; /proc, a file system of its own, has none.
+TEST_F(PosixFilesTest, FreeSpaceIsThatOfTheFoldersOwnFileSystem) {
+  EXPECT_GT(files.freeSpace("C:\\").value, 0u);
+  const Outcome<std::uint64_t> proc = files.freeSpace("C:\\PROC\\");
+  EXPECT_TRUE(proc.ok());
+  EXPECT_EQ(proc.value, 0u);
+  EXPECT_EQ(files.freeSpace("c:/proc/").value, 0u);
+  EXPECT_EQ(files.freeSpace(folder.dosPath() + "\\NADA\\").error, DosError::pathNotFound);
+}
+
+// The descriptors of this process open on `hostPath`, each with whether it closes at exec.
+std::vector<bool> descriptorsOn(const std::string& hostPath) {
+  std::vector<bool> closeOnExec;
+  DIR* fds = ::opendir("/proc/self/fd");
+  while (const dirent* entry = ::readdir(fds)) {
+    char target[4096];
+    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+    if (length <= 0 || std::string(target, static_cast<std::size_t>(length)) != hostPath) continue;
+    const int flags = ::fcntl(std::atoi(entry->d_name), F_GETFD);
+    closeOnExec.push_back(flags >= 0 && (flags & FD_CLOEXEC) != 0);
+  }
+  ::closedir(fds);
+  return closeOnExec;
+}
+
+// A folder is held by one run at a time, for as long as that run's services are there; the
+// run's own second lock of it, under any of its names, is the first.
+TEST_F(PosixFilesTest, AFolderLockIsHeldByOneRunUntilItsServicesEnd) {
+  folder.makeFolder("Carpeta larga");
+  const std::string held = dos("CARPET~1\\");
+  ASSERT_EQ(files.lockFolder(held), DosError::none);
+  EXPECT_EQ(files.lockFolder(dos("Carpeta larga\\")), DosError::none);
+  EXPECT_EQ(files.lockFolder(held), DosError::none);
+  EXPECT_EQ(descriptorsOn(folder.host("Carpeta larga")), std::vector<bool>{true})
+      << "one descriptor, closed at exec: no command the run starts holds the lock";
+
+  {
+    PosixFiles otherRun;
+    EXPECT_EQ(otherRun.lockFolder(dos("Carpeta larga/")), DosError::lockViolation);
+    EXPECT_EQ(otherRun.lastFailure(), std::strerror(EWOULDBLOCK));
+    EXPECT_EQ(otherRun.lockHolder(held), ::getpid());
+    EXPECT_EQ(otherRun.lockFolder(folder.dosPath() + "\\"), DosError::none) << "another folder";
+  }
+  EXPECT_EQ(files.lockHolder(folder.dosPath() + "\\"), 0) << "released with its services";
+
+  std::optional<PosixFiles> first;
+  first.emplace();
+  ASSERT_EQ(first->lockFolder(folder.dosPath() + "\\"), DosError::none);
+  PosixFiles second;
+  EXPECT_EQ(second.lockFolder(folder.dosPath() + "\\"), DosError::lockViolation);
+  first.reset();
+  EXPECT_EQ(second.lockFolder(folder.dosPath() + "\\"), DosError::none);
+}
+
+TEST_F(PosixFilesTest, AFolderThatIsNotThereIsNotLocked) {
+  folder.write("fichero", "x");
+  EXPECT_EQ(files.lockFolder(dos("NADA\\")), DosError::pathNotFound);
+  EXPECT_EQ(files.lockFolder(dos("NADA\\OTRA\\")), DosError::pathNotFound);
+  EXPECT_EQ(files.lockFolder(dos("FICHERO\\")), DosError::pathNotFound);
+  EXPECT_EQ(files.lockFolder("D:\\"), DosError::pathNotFound);
 }
 
 TEST_F(PosixFilesTest, LongAndUtf8FolderNamesAreReached) {
@@ -147,28 +211,13 @@ TEST_F(PosixFilesTest, MissingFilesFoldersAndFoldersOpenedAsFiles) {
   EXPECT_EQ(files.closeFile(12345), DosError::invalidHandle);
 }
 
-TEST_F(PosixFilesTest, SearchGivesHostNamesInHostOrderWithDotsAndAttributes) {
+TEST_F(PosixFilesTest, SearchGivesHostNamesInByteOrderWithDotsAndAttributes) {
   folder.write("arch01.zip", "a");
   folder.write("NOTAS.ZIP", "b");
   folder.write("readme", "c");
   folder.write(".oculto.zip", "d");
   folder.makeFolder("old.zip");
 
-  std::vector<std::string> hostOrder;
-  DIR* dir = opendir(folder.hostPath().c_str());
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name.size() > 4 && name.substr(name.size() - 4) == ".zip") hostOrder.push_back(name);
-    if (name == "NOTAS.ZIP") hostOrder.push_back(name);
-  }
-  closedir(dir);
-  auto inHostOrder = [&](const std::vector<std::string>& names) {
-    std::vector<std::string> kept;
-    for (const std::string& name : hostOrder) {
-      if (std::find(names.begin(), names.end(), name) != names.end()) kept.push_back(name);
-    }
-    return kept;
-  };
   auto hostNames = [](const std::vector<FoundEntry>& found) {
     std::vector<std::string> names;
     for (const FoundEntry& entry : found) names.push_back(entry.hostName);
@@ -176,11 +225,12 @@ TEST_F(PosixFilesTest, SearchGivesHostNamesInHostOrderWithDotsAndAttributes) {
   };
 
   std::vector<FoundEntry> files = search(dos("*.zip"), 0);
-  EXPECT_EQ(hostNames(files), inHostOrder({"arch01.zip", "NOTAS.ZIP"}));
+  EXPECT_EQ(hostNames(files), (std::vector<std::string>{"NOTAS.ZIP", "arch01.zip"}));
   for (const FoundEntry& entry : files) EXPECT_EQ(entry.attributes, attribute::archive);
 
   std::vector<FoundEntry> withFolders = search(dos("*.ZIP"), attribute::folder);
-  EXPECT_EQ(hostNames(withFolders), inHostOrder({"arch01.zip", "NOTAS.ZIP", "old.zip"}));
+  EXPECT_EQ(hostNames(withFolders),
+            (std::vector<std::string>{"NOTAS.ZIP", "arch01.zip", "old.zip"}));
   for (const FoundEntry& entry : withFolders) {
     if (entry.hostName == "old.zip") {
       EXPECT_EQ(entry.attributes, attribute::folder);
@@ -191,7 +241,8 @@ TEST_F(PosixFilesTest, SearchGivesHostNamesInHostOrderWithDotsAndAttributes) {
   }
 
   std::vector<FoundEntry> hidden = search(dos("*.ZIP"), attribute::hidden);
-  EXPECT_EQ(hostNames(hidden), inHostOrder({"arch01.zip", "NOTAS.ZIP", ".oculto.zip"}));
+  EXPECT_EQ(hostNames(hidden),
+            (std::vector<std::string>{".oculto.zip", "NOTAS.ZIP", "arch01.zip"}));
   for (const FoundEntry& entry : hidden) {
     if (entry.hostName == ".oculto.zip") {
       EXPECT_EQ(entry.attributes, attribute::hidden | attribute::archive);
@@ -571,6 +622,51 @@ TEST_F(PosixFilesTest, EachRefusalOfEachRequestGivesTheHostsReason) {
   EXPECT_EQ(createReason, "Too many open files");
   EXPECT_EQ(searched, DosError::noFreeHandle);
   EXPECT_EQ(searchReason, "Too many open files");
+}
+
+// A file is written only where it is: a symbolic link in its name's place, to a file or to
+// nothing, is refused for every open that writes and for a create, and what it points at stays
+// as it was; it is still read through, and a link to a folder on the way is followed.
+TEST_F(PosixFilesTest, NoFileIsWrittenThroughALinkInItsNamesPlace) {
+  folder.write("fuera.txt", "kept");
+  folder.makeFolder("real");
+  ASSERT_EQ(::symlink("fuera.txt", folder.host("carta.txt").c_str()), 0);
+  ASSERT_EQ(::symlink(folder.host("nada.txt").c_str(), folder.host("nueva.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("real", folder.host("linked").c_str()), 0);
+  const std::string toFuera = "a symbolic link (to fuera.txt), which vorn does not write through";
+  const std::string toNada =
+      "a symbolic link (to " + folder.host("nada.txt") + "), which vorn does not write through";
+  struct Case {
+    const char* name;
+    std::optional<FileAccess> open;  // a create without one
+    const char* path;
+    const std::string& reason;
+  };
+  const Case cases[] = {
+      {"open to write", FileAccess::write, "CARTA.TXT", toFuera},
+      {"open to read and write", FileAccess::readWrite, "carta.txt", toFuera},
+      {"create", std::nullopt, "CARTA.TXT", toFuera},
+      {"open to write, a link to nothing", FileAccess::write, "NUEVA.TXT", toNada},
+      {"create, a link to nothing", std::nullopt, "nueva.txt", toNada},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome<FileHandle> opened =
+        c.open ? files.openFile(dos(c.path), *c.open) : files.createFile(dos(c.path));
+    EXPECT_EQ(opened.error, DosError::accessDenied);
+    EXPECT_EQ(files.lastFailure(), c.reason);
+  }
+  EXPECT_EQ(folder.read("fuera.txt"), "kept");
+  EXPECT_FALSE(folder.exists("nada.txt"));
+  EXPECT_EQ(readThrough(dos("CARTA.TXT")), "kept");
+
+  const Outcome<FileHandle> inLinkedFolder = files.createFile(dos("LINKED\\NUEVA.TXT"));
+  ASSERT_TRUE(inLinkedFolder.ok());
+  EXPECT_EQ(files.closeFile(inLinkedFolder.value), DosError::none);
+  EXPECT_TRUE(folder.exists("real/NUEVA.TXT"));
+  // The next refusal gives its own reason again.
+  EXPECT_EQ(files.openFile(dos("NADA.TXT"), FileAccess::write).error, DosError::fileNotFound);
+  EXPECT_EQ(files.lastFailure(), "No such file or directory");
 }
 
 TEST_F(PosixFilesTest, HostPathsAndReasonsForWhatFailed) {

@@ -22,13 +22,18 @@ namespace {
 
 using test::TempFolder;
 
-// Naming as the rules state it: own names first, then the others' natural names in host
-// order, then for each entry left the first alias from 1 up that no entry has.
+// Naming as the rules state it: own names first, then the others' natural names in the order
+// given, then for each entry left the first alias from 1 up that no entry has.
 std::vector<std::string> plainDosNames(const std::vector<std::string>& hostNames,
                                        std::size_t dosFolderLength) {
   auto natural = [&](const std::string& host) -> std::optional<std::string> {
     std::optional<std::string> name = dosComponentName(host);
     if (!name || *name == "." || *name == ".." || holdsWildcard(*name)) return std::nullopt;
+    const std::size_t dot = name->find('.');
+    if (name->starts_with(' ') || name->ends_with(' ') ||
+        (dot != std::string::npos && dot > 0 && (*name)[dot - 1] == ' ')) {
+      return std::nullopt;
+    }
     if (name->find('\\') != std::string::npos) return std::nullopt;
     if (dosFolderLength + 1 + name->size() > kMaxFullPath) return std::nullopt;
     return name;
@@ -102,6 +107,15 @@ std::vector<std::string> trickyNames() {
       "abcdefgh.ij",
       "ABCDEF~1",
       "ABCDE~10",
+      " lead.zip",
+      "LEAD~1.ZIP",
+      "trail .zip",
+      "end ",
+      "in side.txt",
+      "Carpeta larga",
+      "carpeta  larga",
+      "IN SIDE.TXT",
+      ".dot ",
   };
   for (int i = 1; i <= 130; ++i) {
     names.push_back("boletin_de_la_red_numero_" + std::to_string(i) + ".txt");
@@ -129,7 +143,7 @@ TEST(FolderNaming, AliasesFromACounterAreTheAliasesNumberedOneByOne) {
   }
 }
 
-TEST(FolderNaming, ManyNamesOfOnePrefixAreNumberedInHostOrder) {
+TEST(FolderNaming, ManyNamesOfOnePrefixAreNumberedInTheOrderGiven) {
   std::vector<std::string> names;
   for (int i = 0; i < 1200; ++i) names.push_back("mensajelargo" + std::to_string(i) + ".txt");
   std::vector<std::string> dosNames = quickDosNames(names, 6);
@@ -139,6 +153,17 @@ TEST(FolderNaming, ManyNamesOfOnePrefixAreNumberedInHostOrder) {
   EXPECT_EQ(dosNames[99], "MENS~100.TXT");
   EXPECT_EQ(dosNames[1199], "MEN~1200.TXT");
   EXPECT_EQ(dosNames, plainDosNames(names, 6));
+}
+
+// Bytes compare unsigned: a UTF-8 name comes after every ASCII one.
+TEST(FolderNaming, AFolderIsReadInByteOrderOfItsNames) {
+  TempFolder folder;
+  const std::vector<std::string> names = {"B",   "Zeta", "a",        "a b",
+                                          "a.b", "ab",   "\xc3\xb1", "\xe2\x82\xac"};
+  for (auto it = names.rbegin(); it != names.rend(); ++it) folder.write(*it, "");
+  Outcome<std::vector<std::string>> read = readFolder(folder.hostPath() + "/");
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.value, names);
 }
 
 // A folder holding the tricky names the host allows, looked up through PosixFiles (quick
