@@ -2,6 +2,7 @@
 // One pass of the message loop: show a message's header and title and act on one key.
 
 #include "extractor/extractor.h"
+#include "platform/text_reading.h"
 #include "system/machine.h"
 #include "textfile/item_reader.h"
 #include "textfile/item_skip.h"
@@ -28,10 +29,17 @@ bool Extractor::offerMessage() {
   machine_.screen.clearScreen();
   machine_.screen.moveCursor(Row(10), Column(20));
   OutputStatement& out = machine_.output;
-  out.writeLine(headerItem_);
+  // Header and title are each a text of its own, which a station may have written in another
+  // character set; only the screen shows them as such (redirected output takes the bytes).
+  const platform::TextReader* texts = machine_.host.texts;
+  const auto shownAs = [&](const Text& text) {
+    if (texts == nullptr || machine_.screen.outputRedirected()) return platform::TextReading{};
+    return texts->read(text);
+  };
+  out.writeLine(headerItem_, shownAs(headerItem_));
   out.writeLine("");
   out.writeText("Titulo: ");
-  out.writeLine(titleItem_);
+  out.writeLine(titleItem_, shownAs(titleItem_));
   out.writeLine("");
   out.writeLine("Extraigo ? {s/n/Esc=Fin}");
 

@@ -17,9 +17,14 @@ void OutputStatement::selectOutput(int channel, Place at) {
   currentOutput_ = record;
 }
 
-void OutputStatement::writeBytes(std::string_view text, Place at) {
+void OutputStatement::writeBytes(std::string_view text, const platform::TextReading* reading,
+                                 Place at) {
   if (currentOutput_ == nullptr) {
-    screen_.putText(text);
+    if (reading != nullptr) {
+      screen_.putText(text, *reading);
+    } else {
+      screen_.putText(text);
+    }
     return;
   }
   for (char byte : text) channels_.writeByte(*currentOutput_, static_cast<std::uint8_t>(byte), at);
@@ -44,11 +49,21 @@ void OutputStatement::writeText(std::string_view text, Place at) {
   if (text.empty()) return;
   // A channel's width is unlimited: only the screen breaks lines.
   if (currentOutput_ == nullptr && screen_.needsRowOfItsOwn(text.size())) lineEnd(at);
-  writeBytes(text, at);
+  writeBytes(text, nullptr, at);
 }
 
 void OutputStatement::writeLine(std::string_view text, Place at) {
   writeText(text, at);
+  lineEnd(at);
+  endOutput(at);
+}
+
+void OutputStatement::writeLine(std::string_view text, const platform::TextReading& reading,
+                                Place at) {
+  if (!text.empty()) {
+    if (currentOutput_ == nullptr && screen_.needsRowOfItsOwn(text.size())) lineEnd(at);
+    writeBytes(text, &reading, at);
+  }
   lineEnd(at);
   endOutput(at);
 }

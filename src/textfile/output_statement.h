@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "platform/text_reading.h"
 
 namespace vorn {
 
@@ -24,11 +25,14 @@ class OutputStatement {
   void writeText(std::string_view text, Place at = Place::current());
   // Writes the text and a line end, then ends the statement: the next one goes to the screen.
   void writeLine(std::string_view text, Place at = Place::current());
+  // The same for a text of a file: on the screen it is shown as `reading` says.
+  void writeLine(std::string_view text, const platform::TextReading& reading,
+                 Place at = Place::current());
   // The error stop abandons the statement in progress.
   void abandon();
 
  private:
-  void writeBytes(std::string_view text, Place at);
+  void writeBytes(std::string_view text, const platform::TextReading* reading, Place at);
   void lineEnd(Place at);
   void endOutput(Place at);
 
