@@ -4,15 +4,26 @@ PREFIX ?= /usr/local
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build build-sanitized build-fuzz build-arm64 build-armhf test test-plain test-sanitized test-fuzz test-cross fuzz bench demo install clean format
+.PHONY: all build build-sanitized build-fuzz build-arm64 build-armhf test test-plain test-sanitized test-fuzz test-cross test-highway fuzz bench demo install clean format
 
 all: build
 
+# Each build first installs what its step needs and the machine lacks (deps/packages); a
+# target's steps reach the builds it depends on.
+DEPS_STEPS := build
+test test-plain test-sanitized test-fuzz build-fuzz fuzz: DEPS_STEPS := build test
+bench: DEPS_STEPS := build bench
+test-cross build-arm64 build-armhf: DEPS_STEPS := build cross
+install: DEPS_STEPS := program
+deps = @deps/install $(DEPS_STEPS)
+
 build:
+	$(deps)
 	cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build -j $(JOBS)
 
 build-sanitized:
+	$(deps)
 	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BENCHMARKS=OFF >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
@@ -21,6 +32,7 @@ FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
 
 build-fuzz:
+	$(deps)
 	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_BENCHMARKS=OFF >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 
@@ -38,7 +50,7 @@ test-fuzz: build-fuzz
 # Cross builds for the Raspberry Pi's 64-bit (arm64) and 32-bit (armhf) systems with Debian's
 # cross compilers; their tests run under qemu-user (cmake/debian-cross.cmake). The configure
 # output stays: it says which Highway each build found and that it runs there.
-cross_build = cmake -S . -B $(2) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/$(1).cmake \
+cross_build = deps/install $(DEPS_STEPS) && cmake -S . -B $(2) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/$(1).cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVORN_BENCHMARKS=OFF && \
 	cmake --build $(2) -j $(JOBS)
 
@@ -62,6 +74,12 @@ fuzz: build-fuzz
 	    build-fuzz/fuzz-found/$$target fuzz/corpus/$$target || exit 1; \
 	done
 
+# The unit tests against each Highway release in ../shared/third_party/, each built into a
+# private prefix under build-highway/.
+test-highway:
+	$(deps)
+	JOBS=$(JOBS) tests/highway/run.sh
+
 bench: build
 	./build/vorn_bench
 
@@ -71,13 +89,14 @@ demo: build
 # A build of its own without the tests: the prefix is known when configuring, as vorn --init
 # names the unpacker's installed folder. DESTDIR stages the tree for a package.
 install:
+	$(deps)
 	cmake -S . -B build-install $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build build-install -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install build-install --strip
 
 clean:
-	rm -rf build build-asan build-fuzz build-install build-arm64 build-armhf demo-run
+	rm -rf build build-asan build-fuzz build-install build-arm64 build-armhf build-highway demo-run
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cc' | xargs clang-format -i
