@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build build-sanitized build-fuzz build-arm64 build-armhf test test-plain test-sanitized test-fuzz test-cross test-highway fuzz bench demo install clean format
+.PHONY: all build build-sanitized build-fuzz build-arm64 build-armhf test test-plain test-sanitized test-fuzz test-cross test-highway deb deb-cross fuzz bench demo install clean format
 
 all: build
 
@@ -80,6 +80,26 @@ test-highway:
 	$(deps)
 	JOBS=$(JOBS) tests/highway/run.sh
 
+# Debian packages with Debian's own tools, each built by dpkg-buildpackage from a copy of the
+# sources in build-deb/ARCH/ (where it leaves its other files); the packages go to dist/.
+deb_build = rm -rf build-deb/$(1) && mkdir -p build-deb/$(1)/vorn dist && \
+	tar -cf - CMakeLists.txt LICENSE README.md cmake debian doc src tools | \
+	  tar -xf - -C build-deb/$(1)/vorn && \
+	(cd build-deb/$(1)/vorn && dpkg-buildpackage -b -us -uc -j$(JOBS) $(2)) && \
+	mv build-deb/$(1)/vorn_*_$(1).deb dist/
+
+deb deb-cross: DEPS_STEPS := program deb
+deb-cross: DEPS_STEPS := program deb cross
+
+deb:
+	$(deps)
+	$(call deb_build,$(shell dpkg --print-architecture))
+
+deb-cross:
+	$(deps)
+	$(call deb_build,arm64,--host-arch arm64)
+	$(call deb_build,armhf,--host-arch armhf)
+
 bench: build
 	./build/vorn_bench
 
@@ -96,7 +116,7 @@ install:
 	DESTDIR=$(DESTDIR) cmake --install build-install --strip
 
 clean:
-	rm -rf build build-asan build-fuzz build-install build-arm64 build-armhf build-highway demo-run
+	rm -rf build build-asan build-fuzz build-install build-arm64 build-armhf build-highway build-deb dist demo-run
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cc' | xargs clang-format -i
