@@ -100,6 +100,9 @@ deb-cross:
 	$(call deb_build,arm64,--host-arch arm64)
 	$(call deb_build,armhf,--host-arch armhf)
 
+# The package builds run no tests (make test and make test-cross do).
+deb-cross: export DEB_BUILD_OPTIONS := nocheck $(DEB_BUILD_OPTIONS)
+
 bench: build
 	./build/vorn_bench
 
