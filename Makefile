@@ -13,6 +13,7 @@ all: build
 DEPS_STEPS := build
 test test-plain test-sanitized test-fuzz build-fuzz fuzz: DEPS_STEPS := build test
 bench: DEPS_STEPS := build bench
+demo: DEPS_STEPS := build demo
 test-cross build-arm64 build-armhf: DEPS_STEPS := build cross
 install: DEPS_STEPS := program
 deps = @deps/install $(DEPS_STEPS)

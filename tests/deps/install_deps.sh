@@ -124,7 +124,7 @@ check "no dpkg: the commands looked for" \
 bad=$(grep -vE '^(#|$)' "$VORN_SOURCE_DIR/deps/packages" | awk '
   NF != 3 { print; next }
   { n = split($2, steps, ","); for (i = 1; i <= n; i++)
-      if (steps[i] !~ /^(program|build|test|bench|cross|deb|ci)$/) print }')
+      if (steps[i] !~ /^(program|build|test|bench|demo|cross|deb|ci)$/) print }')
 check "every line of deps/packages is a package, its steps and a command" "" "$bad"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
