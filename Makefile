@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Thin wrapper around CMake; the real build lives in CMakeLists.txt.
 PREFIX ?= /usr/local
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
+# Ninja where it is there, looked for when a tree is first configured (deps/install may have just
+# brought it); a tree keeps the generator it was configured with.
+generator = $$(test -e $(1)/CMakeCache.txt || ! command -v ninja >/dev/null 2>&1 || echo -G Ninja)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build build-sanitized build-fuzz build-arm64 build-armhf test test-plain test-sanitized test-fuzz test-cross test-highway deb deb-cross fuzz bench demo install clean format
@@ -20,12 +22,12 @@ deps = @deps/install $(DEPS_STEPS)
 
 build:
 	$(deps)
-	cmake -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B build $(call generator,build) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build -j $(JOBS)
 
 build-sanitized:
 	$(deps)
-	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BENCHMARKS=OFF >/dev/null
+	cmake -S . -B build-asan $(call generator,build-asan) -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BENCHMARKS=OFF >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
 # The fuzz targets need clang and its libFuzzer; they get a build of their own.
@@ -34,7 +36,7 @@ FUZZ_SECONDS ?= 60
 
 build-fuzz:
 	$(deps)
-	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_BENCHMARKS=OFF >/dev/null
+	cmake -S . -B build-fuzz $(call generator,build-fuzz) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_BENCHMARKS=OFF >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 
 test: test-plain test-sanitized test-fuzz
@@ -51,7 +53,7 @@ test-fuzz: build-fuzz
 # Cross builds for the Raspberry Pi's 64-bit (arm64) and 32-bit (armhf) systems with Debian's
 # cross compilers; their tests run under qemu-user (cmake/debian-cross.cmake). The configure
 # output stays: it says which Highway each build found and that it runs there.
-cross_build = deps/install $(DEPS_STEPS) && cmake -S . -B $(2) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=cmake/$(1).cmake \
+cross_build = deps/install $(DEPS_STEPS) && cmake -S . -B $(2) $(call generator,$(2)) -DCMAKE_TOOLCHAIN_FILE=cmake/$(1).cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVORN_BENCHMARKS=OFF && \
 	cmake --build $(2) -j $(JOBS)
 
@@ -114,7 +116,7 @@ demo: build
 # names the unpacker's installed folder. DESTDIR stages the tree for a package.
 install:
 	$(deps)
-	cmake -S . -B build-install $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	cmake -S . -B build-install $(call generator,build-install) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build build-install -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install build-install --strip

@@ -51,5 +51,5 @@ for tarball in "${tarballs[@]}"; do
   cmake --build "$work/vorn" -j "$jobs"
   "$work/vorn/vector_target_report"
   # The unit tests; the whole-program tests do not depend on the Highway in use.
-  (cd "$work/vorn" && ctest -j "$jobs" --output-on-failure -E '^(program|install|layers)\.')
+  (cd "$work/vorn" && ctest -j "$jobs" --output-on-failure -E '^(program|install|layers|deps)\.')
 done
