@@ -57,8 +57,9 @@ constexpr ProcessorFeatures kAvx3Needs =
 constexpr ProcessorFeatures kAvx3DlNeeds =
     kAvx3Needs | features({kVpclmulqdq, kAvx512Vbmi, kAvx512Vbmi2, kVaes, kAvx512Vnni,
                            kAvx512Bitalg, kAvx512Vpopcntdq, kGfni});
-constexpr ProcessorFeatures kAvx3Zen4Needs = kAvx3DlNeeds | feature(kAvx512Bf16);
-constexpr ProcessorFeatures kAvx3SprNeeds = kAvx3Zen4Needs | feature(kAvx512Fp16);
+// Targets that Highway 1.0.3 does not have yet.
+[[maybe_unused]] constexpr ProcessorFeatures kAvx3Zen4Needs = kAvx3DlNeeds | feature(kAvx512Bf16);
+[[maybe_unused]] constexpr ProcessorFeatures kAvx3SprNeeds = kAvx3Zen4Needs | feature(kAvx512Fp16);
 #elif HWY_ARCH_ARM
 constexpr ProcessorFeatures kNeonAesNeeds = features({kNeon, kArmAes, kArmPmull});
 #endif
@@ -90,7 +91,7 @@ constexpr Requirement kRequirements[] = {
     {HWY_NEON, kNeonAesNeeds},
     {HWY_NEON_WITHOUT_AES, feature(kNeon)},
 #else
-    // Highway before 1.1 has one NEON target, compiled on 64-bit ARM for the crypto extension
+    // Highway 1.0.3 has one NEON target, compiled on 64-bit ARM for the crypto extension
     // too, which the scans never use: asking for it would leave a Pi 3 or 4 a byte at a time.
     {HWY_NEON, feature(kNeon)},
 #endif
