@@ -16,7 +16,7 @@ DEPS_STEPS := build
 test test-plain test-sanitized test-fuzz build-fuzz fuzz: DEPS_STEPS := build test
 bench: DEPS_STEPS := build bench
 demo: DEPS_STEPS := build demo
-test-cross build-arm64 build-armhf: DEPS_STEPS := build cross
+test-cross build-arm64 build-armhf: DEPS_STEPS := program cross
 install: DEPS_STEPS := program
 deps = @deps/install $(DEPS_STEPS)
 
@@ -91,7 +91,7 @@ deb_build = rm -rf build-deb/$(1) && mkdir -p build-deb/$(1)/vorn dist && \
 	(cd build-deb/$(1)/vorn && dpkg-buildpackage -b -us -uc -j$(JOBS) $(2)) && \
 	mv build-deb/$(1)/vorn_*_$(1).deb dist/
 
-deb deb-cross: DEPS_STEPS := program deb
+deb: DEPS_STEPS := program deb
 deb-cross: DEPS_STEPS := program deb cross
 
 deb:
