@@ -115,7 +115,7 @@ const std::uint8_t* readableEnd(const ChannelRecord& record) {
 // item, ready for the item rules to take it.
 Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWord& word,
                     Place readAt) {
-  static const PlainLineScan scanLines = plainLineScan(widestVectorTarget());
+  static const PlainLineScan scanLines = plainLineScan(plainLineScanTarget(targetsRunningHere()));
   const char first = word.text().front();
   const std::uint8_t* end = record.input + record.bufferFill;
   const std::uint8_t* at = record.input + record.bufferPos;
