@@ -16,14 +16,15 @@ bool Extractor::offerMessage() {
   // Bulletins are stored with an empty line after their terminator: blank lines before a
   // header belong to no message, and the end of the file after them is the normal end.
   if (!passBlankLines(channels, channel::forwardFile)) return false;
-  ++messageNumber_;
-  piece_ = Piece::header;
+  step::Walk& walk = step_.as<step::Walk>();
+  ++walk.messageNumber;
+  walk.piece = step::Walk::Piece::header;
   // Header and title are whole lines: a comma or a quote in them is text, and the body starts
   // on the line after the title.
   readLineItem(channels, channel::forwardFile, headerItem_);
-  piece_ = Piece::title;
+  walk.piece = step::Walk::Piece::title;
   readLineItem(channels, channel::forwardFile, titleItem_);
-  piece_ = Piece::body;
+  walk.piece = step::Walk::Piece::body;
 
   machine_.screen.clearScreen();
   machine_.screen.moveCursor(Row(10), Column(20));
