@@ -24,7 +24,9 @@ struct Settings {
 
 // The channels the program keeps its files on.
 namespace channel {
-inline constexpr int forwardFile = 1;  // the settings file first, then the forward file
+// The settings file is read and closed before the forward file is opened on the same number.
+inline constexpr int settingsFile = 1;
+inline constexpr int forwardFile = 1;
 inline constexpr int extractFile = 2;
 inline constexpr int titleLog = 3;
 }  // namespace channel
@@ -69,7 +71,7 @@ class Extractor {
 
   Machine& machine_;
   Settings settings_;
-  Text endRequested_ = "n";
+  bool endRequested_ = false;  // Esc at the question
   // The title of the message on offer, for the extract file and the title log.
   Text headerItem_;  // kept, with its room, from message to message
   Text titleItem_;

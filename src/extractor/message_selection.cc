@@ -2,6 +2,8 @@
 // One pass of the message loop: show a message's header and title and act on one key.
 
 #include "extractor/extractor.h"
+
+#include "base/pc_codes.h"
 #include "system/machine.h"
 #include "textfile/item_reader.h"
 #include "textfile/item_skip.h"
@@ -39,8 +41,8 @@ bool Extractor::offerMessage() {
   const Text answerKey = machine_.keyboard.readKey();
   if (upperCase(answerKey) == "S") {
     extractMessage();
-  } else if (charCode(answerKey) == 27) {
-    endRequested_ = "s";
+  } else if (charCode(answerKey) == kEscape) {
+    endRequested_ = true;
   } else {
     skipMessage();
   }

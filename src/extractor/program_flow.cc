@@ -24,7 +24,7 @@ void Extractor::run() {
   lockFolderOf(settings_.sourceFolder, "fwd", 0, locking);
   lockFolderOf(settings_.outputFolder, "fwd.id", 1, locking);
   noteOutputFolderWithoutSeparator();
-  endRequested_ = "n";
+  endRequested_ = false;
   step_.moveTo(step::Listing{});
   showOpeningScreen();
   const Text forwardFile = openForwardFile(unpackArchive());
@@ -32,7 +32,7 @@ void Extractor::run() {
   machine_.channels.openChannel(joinText(settings_.outputFolder, "fwd.id"), channel::titleLog,
                                 OpenMode::output);
   step_.moveTo(step::Walk{.forwardFile = forwardFile});
-  while (!machine_.channels.atEnd(channel::forwardFile) && endRequested_ != "s") {
+  while (!machine_.channels.atEnd(channel::forwardFile) && !endRequested_) {
     if (!offerMessage()) break;
   }
   // The title log stays open: the end of the run closes it with every other channel, and
@@ -43,19 +43,19 @@ void Extractor::run() {
 void Extractor::readSettings() {
   ChannelTable& channels = machine_.channels;
   step_.moveTo(step::SettingsFile{});
-  channels.openChannel("vorn.ini", channel::forwardFile, OpenMode::input);
-  step::SettingsValues& reading =
-      step_.moveTo(step::SettingsValues{.settingsFile = machine_.host.files.hostPathOf(
-                                            channels.findChannel(channel::forwardFile)->fullPath)});
+  channels.openChannel("vorn.ini", channel::settingsFile, OpenMode::input);
+  step::SettingsValues& reading = step_.moveTo(step::SettingsValues{
+      .settingsFile =
+          machine_.host.files.hostPathOf(channels.findChannel(channel::settingsFile)->fullPath)});
   // One item at a time, as one statement of four takes them, so that a file that ends early
   // tells how many it held.
   Text* const fields[] = {&settings_.sourceFolder, &settings_.outputFolder,
                           &settings_.viewerCommand, &settings_.unzipFolder};
   for (Text* field : fields) {
-    *field = readItem(channels, channel::forwardFile);
+    *field = readItem(channels, channel::settingsFile);
     ++reading.read;
   }
-  channels.closeChannel(channel::forwardFile);
+  channels.closeChannel(channel::settingsFile);
 }
 
 void Extractor::lockFolderOf(const Text& folderSetting, const Text& fileName, std::size_t setting,
