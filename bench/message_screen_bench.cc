@@ -38,12 +38,12 @@ void BM_MessageScreenRedirected(benchmark::State& state) {
   for (auto _ : state) {
     screen.clearScreen();
     screen.moveCursor(Row(10), Column(20));
-    out.writeLine(header);
-    out.writeLine("");
-    out.writeText("Titulo: ");
-    out.writeLine(title);
-    out.writeLine("");
-    out.writeLine("Extraigo ? {s/n/Esc=Fin}");
+    out.screenLine(header);
+    out.screenLine("");
+    out.screenText("Titulo: ");
+    out.screenLine(title);
+    out.screenLine("");
+    out.screenLine("Extraigo ? {s/n/Esc=Fin}");
   }
   benchmark::DoNotOptimize(sink.written());
   state.SetItemsProcessed(state.iterations());

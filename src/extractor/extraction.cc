@@ -68,8 +68,7 @@ void Extractor::extractMessage() {
     }
     logMark = " <-- Eliminado";
   }
-  machine_.output.selectOutput(channel::titleLog);
-  machine_.output.writeLine(joinText(titleItem_, logMark));
+  machine_.output.channelLine(channel::titleLog, joinText(titleItem_, logMark));
 }
 
 }  // namespace vorn

@@ -31,12 +31,12 @@ bool Extractor::offerMessage() {
   machine_.screen.clearScreen();
   machine_.screen.moveCursor(Row(10), Column(20));
   OutputStatement& out = machine_.output;
-  out.writeLine(headerItem_);
-  out.writeLine("");
-  out.writeText("Titulo: ");
-  out.writeLine(titleItem_);
-  out.writeLine("");
-  out.writeLine("Extraigo ? {s/n/Esc=Fin}");
+  out.screenLine(headerItem_);
+  out.screenLine("");
+  out.screenText("Titulo: ");
+  out.screenLine(titleItem_);
+  out.screenLine("");
+  out.screenLine("Extraigo ? {s/n/Esc=Fin}");
 
   const Text answerKey = machine_.keyboard.readKey();
   if (upperCase(answerKey) == "S") {

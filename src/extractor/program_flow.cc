@@ -106,22 +106,22 @@ void Extractor::noteOutputFolderWithoutSeparator() {
 
 void Extractor::showOpeningScreen() {
   OutputStatement& out = machine_.output;
-  out.writeLine("***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
-  out.writeLine("");
-  out.writeLine("");
+  out.screenLine("***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
+  out.screenLine("");
+  out.screenLine("");
   listing_ =
       listFiles(machine_.screen, machine_.host.files, joinText(settings_.sourceFolder, "*.zip"));
-  out.writeLine("");
-  out.writeText("Se crear\xa0n los archivos ");
-  out.writeText(settings_.outputFolder);
+  out.screenLine("");
+  out.screenText("Se crear\xa0n los archivos ");
+  out.screenText(settings_.outputFolder);
   // "FDW.TXT;", letters swapped and semicolon kept, as the program has always shown it: the
   // opening screen stays byte for byte what operators know, and the batch cases check it.
-  out.writeText("FDW.TXT;");
-  out.writeLine(" con la Salida");
-  out.writeText("y el ");
-  out.writeText(settings_.outputFolder);
-  out.writeText("FWD.ID");
-  out.writeLine(" con los t\xa1tulos elegidos.");
+  out.screenText("FDW.TXT;");
+  out.screenLine(" con la Salida");
+  out.screenText("y el ");
+  out.screenText(settings_.outputFolder);
+  out.screenText("FWD.ID");
+  out.screenLine(" con los t\xa1tulos elegidos.");
 }
 
 int Extractor::unpackArchive() {
