@@ -44,12 +44,12 @@ void BM_MessageScreenRedirected(benchmark::State& state) {
   for (auto _ : state) {
     screen.clearScreen();
     screen.moveCursor(Row(10), Column(20));
-    out.writeLine(header);
-    out.writeLine("");
-    out.writeText("Titulo: ");
-    out.writeLine(title);
-    out.writeLine("");
-    out.writeLine("Extraigo ? {s/n/Esc=Fin}");
+    out.screenLine(header);
+    out.screenLine("");
+    out.screenText("Titulo: ");
+    out.screenLine(title);
+    out.screenLine("");
+    out.screenLine("Extraigo ? {s/n/Esc=Fin}");
   }
   benchmark::DoNotOptimize(sink.written());
   state.SetItemsProcessed(state.iterations());
@@ -104,12 +104,12 @@ void BM_MessageScreenOnTerminal(benchmark::State& state) {
     const std::string numbered = title + std::to_string(number++ % 2);
     screen.clearScreen();
     screen.moveCursor(Row(10), Column(20));
-    out.writeLine(header, charsets->read(header));
-    out.writeLine("");
-    out.writeText("Titulo: ");
-    out.writeLine(numbered, charsets->read(numbered));
-    out.writeLine("");
-    out.writeLine("Extraigo ? {s/n/Esc=Fin}");
+    out.screenLine(header, charsets->read(header));
+    out.screenLine("");
+    out.screenText("Titulo: ");
+    out.screenLine(numbered, charsets->read(numbered));
+    out.screenLine("");
+    out.screenLine("Extraigo ? {s/n/Esc=Fin}");
     screen.present();
   }
   benchmark::DoNotOptimize(terminal.sent);

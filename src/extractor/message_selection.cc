@@ -3,6 +3,8 @@
 
 #include "extractor/extractor.h"
 #include "platform/text_reading.h"
+
+#include "base/pc_codes.h"
 #include "system/machine.h"
 #include "textfile/item_reader.h"
 #include "textfile/item_skip.h"
@@ -17,14 +19,15 @@ bool Extractor::offerMessage() {
   // Bulletins are stored with an empty line after their terminator: blank lines before a
   // header belong to no message, and the end of the file after them is the normal end.
   if (!passBlankLines(channels, channel::forwardFile)) return false;
-  ++messageNumber_;
-  piece_ = Piece::header;
+  step::Walk& walk = step_.as<step::Walk>();
+  ++walk.messageNumber;
+  walk.piece = step::Walk::Piece::header;
   // Header and title are whole lines: a comma or a quote in them is text, and the body starts
   // on the line after the title.
   readLineItem(channels, channel::forwardFile, headerItem_);
-  piece_ = Piece::title;
+  walk.piece = step::Walk::Piece::title;
   readLineItem(channels, channel::forwardFile, titleItem_);
-  piece_ = Piece::body;
+  walk.piece = step::Walk::Piece::body;
 
   machine_.screen.clearScreen();
   machine_.screen.moveCursor(Row(10), Column(20));
@@ -36,18 +39,18 @@ bool Extractor::offerMessage() {
     if (texts == nullptr || machine_.screen.outputRedirected()) return platform::TextReading{};
     return texts->read(text);
   };
-  out.writeLine(headerItem_, shownAs(headerItem_));
-  out.writeLine("");
-  out.writeText("Titulo: ");
-  out.writeLine(titleItem_, shownAs(titleItem_));
-  out.writeLine("");
-  out.writeLine("Extraigo ? {s/n/Esc=Fin}");
+  out.screenLine(headerItem_, shownAs(headerItem_));
+  out.screenLine("");
+  out.screenText("Titulo: ");
+  out.screenLine(titleItem_, shownAs(titleItem_));
+  out.screenLine("");
+  out.screenLine("Extraigo ? {s/n/Esc=Fin}");
 
   const Text answerKey = machine_.keyboard.readKey();
   if (upperCase(answerKey) == "S") {
     extractMessage();
-  } else if (charCode(answerKey) == 27) {
-    endRequested_ = "s";
+  } else if (charCode(answerKey) == kEscape) {
+    endRequested_ = true;
   } else {
     skipMessage();
   }

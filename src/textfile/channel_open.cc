@@ -114,7 +114,7 @@ void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
       record.bufferPos = 0;
     }
     const std::uint8_t byte = record.buffer[record.bufferPos];
-    if (byte == kEndOfText && writeFrom == size) writeFrom = position;
+    if (byte == kEndOfFileMark && writeFrom == size) writeFrom = position;
     if (writeFrom != size) covered.push_back(static_cast<char>(byte));
     ++record.bufferPos;
     ++position;

@@ -143,7 +143,7 @@ inline int ChannelTable::readByte(ChannelRecord& record, Place at) {
   if (!record.moreData) return kEndOfFile;
   if (record.bufferPos == record.bufferFill && !refill(record, at)) return kEndOfFile;
   std::uint8_t byte = record.input[record.bufferPos++];
-  if (byte == kEndOfText && !record.isDevice) {
+  if (byte == kEndOfFileMark && !record.isDevice) {
     --record.bufferPos;
     record.moreData = false;
     return kEndOfFile;
@@ -170,7 +170,7 @@ inline std::string_view ChannelTable::takeRun(ChannelRecord& record, const StopB
 }
 
 inline void ChannelTable::writeByte(ChannelRecord& record, std::uint8_t byte, Place at) {
-  if (byte == kEndOfText && record.isDevice) return;
+  if (byte == kEndOfFileMark && record.isDevice) return;
   if (record.bufferPos >= record.bufferSize) flushBuffer(record, at);
   record.buffer[record.bufferPos++] = byte;
 }

@@ -140,7 +140,7 @@ Left passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
   };
   for (;;) {
     // The end test of the item: a byte in the buffer, and not ^Z.
-    if (at == end || *at == kEndOfText) break;
+    if (at == end || *at == kEndOfFileMark) break;
     if (at >= linesBlocked && passLines()) continue;
     const std::uint8_t* const itemStart = at;
     while (at != end && *at == kSpace) ++at;
