@@ -221,7 +221,7 @@ TEST(OutputStatementChannel, ADiskFileIsNotFlushedByTheLineEnd) {
   machine.channels.openChannel(machine.path("FWD.ID"), 3, OpenMode::output);
   machine.output.selectOutput(3);
   machine.output.writeLine("titulo");
-  EXPECT_EQ(machine.channels.findChannel(3)->bufferPos, 8);
+  EXPECT_EQ(machine.channels.findChannel(3)->bufferPos(), 8);
   EXPECT_EQ(machine.files.calls(test::FileService::write), 0);
 }
 
@@ -231,9 +231,9 @@ TEST(OutputStatementChannel, ADeviceIsFlushedByTheLineEnd) {
   ASSERT_TRUE(machine.channels.findChannel(2)->isDevice);
   machine.output.selectOutput(2);
   machine.output.writeText("ab");
-  EXPECT_EQ(machine.channels.findChannel(2)->bufferPos, 1);
+  EXPECT_EQ(machine.channels.findChannel(2)->bufferPos(), 1);
   machine.output.writeLine("c");
-  EXPECT_EQ(machine.channels.findChannel(2)->bufferPos, 0);
+  EXPECT_EQ(machine.channels.findChannel(2)->bufferPos(), 0);
 }
 
 TEST(OutputStatementChannel, SelectOutputErrors) {
