@@ -83,12 +83,13 @@ ChannelRecord& selectInput(ChannelTable& channels, int channel, Place at) {
   return *record;
 }
 
+// An item or a line item whole in the buffer is converted where it stands, as the rules would
+// convert it.
 std::string_view bytesOf(const WholeItem& item) {
   return {reinterpret_cast<const char*>(item.start),
           static_cast<std::size_t>(item.stop - item.start)};
 }
 
-// An item whole in the buffer is converted where it stands, as the rules would convert it.
 bool readItemInBuffer(ChannelRecord& record, Text& value) {
   WholeItem item;
   if (itemInHand(record, record.next(), item) != InHand::whole) return false;

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "textfile/item_skip.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "base/run_error.h"
 #include "base/text.h"
@@ -106,7 +104,8 @@ bool mayBeWord(std::uint8_t lead, const SkipWord& word) {
          upperCaseByte(static_cast<char>(lead)) == word.text().front();
 }
 
-// An item that begins in one buffer and ends in the next is never too long.
+// Whole lines of the next buffer may pass the rest of an item that goes on there: begun in one
+// buffer and ended in the next, an item is never too long.
 static_assert(2 * kChannelBufferSize <= kMaxGathered);
 
 // Passes plain items where they stand: whole lines of them where the lines allow, else one at
