@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The screen of one message on offer, written to redirected output as a batch run writes it:
-// the cost of the output statements and the screen for each message walked.
+// The screen of one message on offer, written to redirected output as a batch run writes it,
+// and drawn on a terminal with its title in each kind of character set: the cost of the output
+// statements, the screen and the drawing for each message walked.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "console/screen.h"
 #include "platform/byte_sink.h"
+#include "platform/posix/charset_list.h"
+#include "platform/posix/locale_characters.h"
 #include "platform/posix/posix_files.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keys.h"
 #include "platform/unseen_display.h"
 #include "textfile/channel_table.h"
 #include "textfile/output_statement.h"
@@ -38,18 +44,79 @@ void BM_MessageScreenRedirected(benchmark::State& state) {
   for (auto _ : state) {
     screen.clearScreen();
     screen.moveCursor(Row(10), Column(20));
-    out.writeLine(header);
-    out.writeLine("");
-    out.writeText("Titulo: ");
-    out.writeLine(title);
-    out.writeLine("");
-    out.writeLine("Extraigo ? {s/n/Esc=Fin}");
+    out.screenLine(header);
+    out.screenLine("");
+    out.screenText("Titulo: ");
+    out.screenLine(title);
+    out.screenLine("");
+    out.screenLine("Extraigo ? {s/n/Esc=Fin}");
   }
   benchmark::DoNotOptimize(sink.written());
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("items: message screens");
 }
 BENCHMARK(BM_MessageScreenRedirected);
+
+// A terminal that takes every byte and answers where its cursor is.
+class QuietTerminal final : public platform::TerminalPort {
+ public:
+  void write(std::string_view bytes) override {
+    sent += bytes.size();
+    if (bytes.find("\x1b[6n") != std::string_view::npos) answer = "\x1b[25;1R";
+  }
+  void flush() override {}
+  platform::ReadOutcome read(std::string& into, int) override {
+    if (answer.empty()) return platform::ReadOutcome::timedOut;
+    into += std::exchange(answer, {});
+    return platform::ReadOutcome::bytes;
+  }
+  platform::TerminalSize size() override { return {}; }
+  bool takeResized() override { return false; }
+  void enterRawMode() override {}
+  void restoreMode() override {}
+
+  std::size_t sent = 0;
+  std::string answer;
+};
+
+// range(0): the title in plain ASCII, in code page 437, in UTF-8, in Latin-1; the header and
+// the title each taken by the list UTF-8,ISO-8859-1 as the walk takes them, in a UTF-8 locale.
+// Messages alternate between two numbers, so that each screen changes.
+void BM_MessageScreenOnTerminal(benchmark::State& state) {
+  static const char* const kTitles[] = {
+      "Boletin numero 5, ano 2026", "Bolet\xA1n n\xA3mero 5, a\xA4o 2026",
+      "Bolet\xC3\xADn n\xC3\xBAmero 5, a\xC3\xB1o 2026", "Bolet\xEDn n\xFAmero 5, a\xF1o 2026"};
+  static const char* const kLabels[] = {"ASCII", "CP437", "UTF-8", "Latin-1"};
+  std::string refused;
+  const auto charsets = platform::CharsetList::fromSetting("UTF-8,ISO-8859-1", refused);
+  const platform::LocaleCharacters characters("C.UTF-8");
+  QuietTerminal terminal;
+  platform::TerminalKeys keys(terminal);
+  platform::TerminalDisplay display(terminal, keys, &characters);
+  Screen screen(display, nullptr);
+  platform::PosixFiles files;
+  ChannelTable channels(files);
+  OutputStatement out(channels, screen);
+  const std::string title = kTitles[state.range(0)];
+  int number = 0;
+  for (auto _ : state) {
+    const std::string header = "SB ALL @ WW < N1CALL $00000" + std::to_string(number % 2);
+    const std::string numbered = title + std::to_string(number++ % 2);
+    screen.clearScreen();
+    screen.moveCursor(Row(10), Column(20));
+    out.screenLine(header, charsets->read(header));
+    out.screenLine("");
+    out.screenText("Titulo: ");
+    out.screenLine(numbered, charsets->read(numbered));
+    out.screenLine("");
+    out.screenLine("Extraigo ? {s/n/Esc=Fin}");
+    screen.present();
+  }
+  benchmark::DoNotOptimize(terminal.sent);
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(std::string("items: message screens, title in ") + kLabels[state.range(0)]);
+}
+BENCHMARK(BM_MessageScreenOnTerminal)->DenseRange(0, 3);
 
 }  // namespace
 }  // namespace vorn

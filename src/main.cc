@@ -2,12 +2,16 @@
 // vorn: builds the machine of one run from the host's services and runs the program on it.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "extractor/extractor.h"
+#include "platform/posix/charset_list.h"
 #include "platform/posix/host_console.h"
 #include "platform/posix/init_settings.h"
 #include "platform/posix/posix_command_host.h"
@@ -58,10 +62,31 @@ int handleArguments(int argc, char** argv) {
   return vorn::exitStatus::badUsage;
 }
 
+// The character sets the headers and titles are taken as, from VORN_CHARSET; nullopt once
+// standard error says why its value cannot be used.
+std::optional<vorn::platform::CharsetList> charsetsFromEnvironment() {
+  const char* value = std::getenv("VORN_CHARSET");
+  std::string refused;
+  auto list = vorn::platform::CharsetList::fromSetting(value != nullptr ? value : "", refused);
+  if (list) return list;
+  if (refused.empty()) {
+    std::fprintf(stderr, "vorn: VORN_CHARSET: '%s' holds an empty name\n", value);
+  } else {
+    std::fprintf(stderr,
+                 "vorn: VORN_CHARSET: '%s' is not a character set that iconv knows"
+                 " (iconv -l lists them)\n",
+                 refused.c_str());
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (int code = handleArguments(argc, argv); code >= 0) return code;
+  // Before the terminal is taken or a file touched: a run with a wrong setting does nothing.
+  const std::optional<vorn::platform::CharsetList> charsets = charsetsFromEnvironment();
+  if (!charsets) return vorn::exitStatus::badUsage;
 
   using namespace vorn;
   platform::SignalWatch signals;
@@ -89,6 +114,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", line.c_str());
     }
   };
+  services.texts = &*charsets;
   Machine machine(services);
 
   // An ending signal: every channel's buffered output reaches its file before the program

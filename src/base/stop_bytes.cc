@@ -12,7 +12,7 @@
 #include "base/stop_bytes.h"
 #include "base/vector_dispatch.h"
 
-#if HWY_ARCH_X86_64
+#if VORN_SSE2_BY_HAND
 #include <emmintrin.h>
 
 #include <bit>
@@ -83,9 +83,9 @@ const std::uint8_t* findStop(const StopBytes& stops, const std::uint8_t* from,
       return from;
     }
   }
-#elif HWY_ARCH_X86_64
-  // Highway has no target for the SSE2 of every x86-64 processor, only the byte-at-a-time
-  // search below SSSE3: there the same search by hand, 16 bytes a step.
+#elif VORN_SSE2_BY_HAND
+  // A Highway without a target for the SSE2 of every x86-64 processor (1.0) has only the
+  // byte-at-a-time search below SSSE3: there the same search by hand, 16 bytes a step.
   const auto& b = stops.bytes();
   const auto spread = [](std::uint8_t byte) { return _mm_set1_epi8(static_cast<char>(byte)); };
   const __m128i w0 = spread(b[0]), w1 = spread(b[1]), w2 = spread(b[2]), w3 = spread(b[3]),

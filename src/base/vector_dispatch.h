@@ -34,5 +34,11 @@ inline std::size_t vectorVersionIndex(VectorTarget target) {
 }  // namespace vorn
 
 // Whether the code being compiled has vectors: on the targets without (HWY_SCALAR, HWY_EMU128)
-// each scan has its own way, SSE2 by hand on x86-64 and a byte at a time elsewhere.
+// each scan has its own way, SSE2 by hand on x86-64 where Highway has no SSE2 target (1.0.3
+// has none), and a byte at a time elsewhere.
 #define VORN_HAS_VECTORS (HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128)
+#if HWY_ARCH_X86_64 && !defined(HWY_SSE2)
+#define VORN_SSE2_BY_HAND 1
+#else
+#define VORN_SSE2_BY_HAND 0
+#endif

@@ -128,38 +128,55 @@ void Screen::placeGlyph(std::uint8_t code) {
 
 // Codes that are all shown as glyphs, placed a row's piece at a time: the same cells and
 // cursor as one placeGlyph per code.
-void Screen::placeRun(std::string_view codes) {
+void Screen::placeRun(std::string_view codes, const platform::TextReading* reading,
+                      std::size_t from) {
   while (!codes.empty()) {
     if (state_.column > width_) screenNewRow();
     const auto room = static_cast<std::size_t>(width_ - state_.column + 1);
     const std::string_view piece = codes.substr(0, room);
-    display_.putCells(Row(state_.row), Column(state_.column), platform::codesOf(piece),
-                      platform::kNormalAttribute);
+    if (reading != nullptr) {
+      display_.putTextCells(Row(state_.row), Column(state_.column), platform::codesOf(piece),
+                            platform::kNormalAttribute, *reading, from);
+      from += piece.size();
+    } else {
+      display_.putCells(Row(state_.row), Column(state_.column), platform::codesOf(piece),
+                        platform::kNormalAttribute);
+    }
     state_.column += static_cast<int>(piece.size());
     codes.remove_prefix(piece.size());
   }
 }
 
 void Screen::putText(std::string_view text) {
+  placeText(text, nullptr);
+}
+
+void Screen::putText(std::string_view text, const platform::TextReading& reading) {
+  placeText(text, reading.asCodes() ? nullptr : &reading);
+}
+
+void Screen::placeText(std::string_view text, const platform::TextReading* reading) {
   if (text.empty()) return;
   if (state_.outputRedirected) {
     redirected_->putText(text);
     return;
   }
   beginOperation();
-  while (!text.empty()) {
-    const auto runEnd = std::find_if(text.begin(), text.end(), [](char byte) {
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const std::string_view rest = text.substr(from);
+    const auto runEnd = std::find_if(rest.begin(), rest.end(), [](char byte) {
       return isActiveControl(static_cast<std::uint8_t>(byte));
     });
-    const auto runLength = static_cast<std::size_t>(runEnd - text.begin());
+    const auto runLength = static_cast<std::size_t>(runEnd - rest.begin());
     if (runLength > 0) {
-      placeRun(text.substr(0, runLength));
+      placeRun(rest.substr(0, runLength), reading, from);
       syncCursorIfShown();
-      text.remove_prefix(runLength);
+      from += runLength;
     }
-    if (!text.empty()) {
-      showCode(static_cast<std::uint8_t>(text.front()));
-      text.remove_prefix(1);
+    if (from < text.size()) {
+      showCode(static_cast<std::uint8_t>(text[from]));
+      ++from;
     }
   }
 }

@@ -42,6 +42,9 @@ class Screen {
   void putChar(std::uint8_t code);
   // Each byte as putChar; the empty text does nothing at all.
   void putText(std::string_view text);
+  // The same, for a text of a file read as `reading` says: the display is told which cells
+  // hold which of its bytes, so that a terminal can show its characters.
+  void putText(std::string_view text, const platform::TextReading& reading);
   // The line end: column 1 of the next row, the text area scrolling from its last row.
   // Redirected: CR LF to the output.
   void newRow();
@@ -94,7 +97,11 @@ class Screen {
   void beginOperation();
   void showCode(std::uint8_t code);
   void placeGlyph(std::uint8_t code);
-  void placeRun(std::string_view codes);
+  // `reading` and `from`: the text the codes are part of, and where in it they begin.
+  // `reading` (null: every byte as its glyph) and `from`: the text the codes are part of, and
+  // where in it they begin.
+  void placeText(std::string_view text, const platform::TextReading* reading);
+  void placeRun(std::string_view codes, const platform::TextReading* reading, std::size_t from);
   void screenNewRow();
   void drawBottomRow();
   void syncCursor();

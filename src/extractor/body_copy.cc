@@ -16,20 +16,17 @@ constexpr char kClosingBanner[] = "********************** FIN del TXT **********
 void Extractor::copyBody() {
   OutputStatement& out = machine_.output;
   ChannelTable& channels = machine_.channels;
-  out.selectOutput(channel::extractFile);
-  out.writeLine(titleItem_);
+  out.channelLine(channel::extractFile, titleItem_);
   for (;;) {
     const Text bodyLine = readLine(channels, channel::forwardFile);
-    out.selectOutput(channel::extractFile);
-    out.writeLine(bodyLine);
-    out.writeText(".");
+    out.channelLine(channel::extractFile, bodyLine);
+    // A dot on the screen for each line copied.
+    out.screenText(".");
     if (channels.atEnd(channel::forwardFile) || upperCase(leftPart(bodyLine, 3)) == "/EX") break;
   }
-  out.selectOutput(channel::extractFile);
-  out.writeLine(kClosingBanner);
-  out.selectOutput(channel::extractFile);
-  out.writeLine(" ");
-  out.writeLine("");
+  out.channelLine(channel::extractFile, kClosingBanner);
+  out.channelLine(channel::extractFile, " ");
+  out.screenLine("");
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include "extractor/extractor.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,145 +88,168 @@ Text byteOrderMarkNote(const Text& sourceFolder) {
 
 }  // namespace
 
-Text Extractor::diagnosis(const RunError& error) const {
-  const ErrorCode code = error.code();
-  const Text vorn = "vorn: ";
-  // Whatever step the run was at: the transcript is what failed.
-  if (isStandardOutputFailure(error)) return vorn + "cannot write " + error.detail();
-  switch (step_) {
-    case Step::settingsFile:
-      return withDetail(vorn + "cannot read the settings file", error) +
-             "; vorn.ini is read from the current folder" +
-             (code == ErrorCode::fileNotFound ? "; vorn --init writes one there to start from"
-                                              : "");
-    case Step::settings:
-      if (code == ErrorCode::inputPastEndOfFile) {
-        Text line = vorn + settingsFile_ + " holds " + std::to_string(settingsRead_) +
-                    " of the 4 values it needs; missing: ";
-        for (std::size_t i = settingsRead_; i < 4; ++i) {
-          line += kSettingNames[i];
-          if (i + 1 < 4) line += ", ";
-        }
-        return line;
-      }
-      if (isOverLong(error)) {
-        return vorn + settingsFile_ + " holds " + error.detail() + ", in " +
-               kSettingNames[settingsRead_];
-      }
-      return withCause(vorn + "reading " + settingsFile_, error);
-    case Step::folderLock: {
-      const Text folder = lockSetting_ == 0 ? "the source folder" : "the output folder";
-      const Text setting = lockSetting_ == 0 ? " (value 1 in vorn.ini)" : " (value 2 in vorn.ini)";
-      if (folderHeld_) {
-        const Text holder =
-            folderHolder_ > 0 ? " (process " + std::to_string(folderHolder_) + ")" : "";
-        return vorn + "another vorn run" + holder + " is working in " + folder + " " +
-               lockedFolder_ + setting +
-               "; one run at a time works in a folder, and this one stopped before unpacking or "
-               "writing anything";
-      }
-      return withCause(vorn + "cannot lock " + folder + setting, error);
+namespace step {
+
+std::optional<Text> SettingsFile::line(const RunError& error, const StepContext&) const {
+  return withDetail("vorn: cannot read the settings file", error) +
+         "; vorn.ini is read from the current folder" +
+         (error.code() == ErrorCode::fileNotFound ? "; vorn --init writes one there to start from"
+                                                  : "");
+}
+
+std::optional<Text> SettingsValues::line(const RunError& error, const StepContext&) const {
+  if (error.code() == ErrorCode::inputPastEndOfFile) {
+    Text line = "vorn: " + settingsFile + " holds " + std::to_string(read) +
+                " of the 4 values it needs; missing: ";
+    for (std::size_t i = read; i < 4; ++i) {
+      line += kSettingNames[i];
+      if (i + 1 < 4) line += ", ";
     }
-    case Step::listing:
-      // The listing reports a folder it may not read as it reports one without a match; only
-      // the second has no archive to speak of.
-      if (code == ErrorCode::fileNotFound && error.detail().ends_with(kNothingMatches)) {
-        return withDetail(vorn + "no archive (*.zip) in the source folder", error) +
-               "; the source folder is value 1 in vorn.ini";
-      }
-      return withCause(vorn + "cannot list the source folder " + settings_.sourceFolder +
-                           " (value 1 in vorn.ini)",
-                       error) +
-             byteOrderMarkNote(settings_.sourceFolder) +
-             missingDriveNote(settings_.sourceFolder, machine_.host.files);
-    case Step::unpacking:
-      if (!listedArchiveGone_.empty()) {
-        return vorn + asTyped(archiveName_) + ", as listed, is the archive " + error.detail() +
-               ", which has gone from the source folder since the listing; nothing was unpacked";
-      }
-      if (commandFailed_) {
-        const Text line = vorn + "unpacking " + asTyped(archiveName_) +
-                          " failed: " + asTyped(error.detail()) + "; no forward file is read";
-        // Only an unpacker that never ran points at where it was looked for; one that ran
-        // and failed has said why itself, on standard error.
-        if (shellCouldNotRun(commandStatus_)) {
-          return line + "; check the unpacker folder (value 4 in vorn.ini)" +
-                 unquotedBlankNote(settings_.unzipFolder, commandStatus_);
-        }
-        if (endedBySignal(commandStatus_)) return line;
-        return line + "; the unpacker ran, and its own message says why it failed";
-      }
-      return withDetail(vorn + "unpacking " + archiveName_, error) +
-             (commandLine_.size() > kMaxCommandLength
-                  ? "; it is made of the unpacker folder (value 4 in vorn.ini), the source "
-                    "folder (value 1) twice and the archive name"
-                  : "");
-    case Step::forwardFile:
-      if (code == ErrorCode::fileNotFound) {
-        return withDetail(vorn + "no forward file after unpacking " + archiveName_, error) +
-               "; the unpacker left no fwd in the source folder " + settings_.sourceFolder +
-               " (value 1 in vorn.ini)";
-      }
-      return withCause(vorn + "cannot read the forward file", error);
-    case Step::titleLog:
-      if (code == ErrorCode::pathNotFound) {
-        return withDetail(vorn + "the output folder " + settings_.outputFolder +
-                              " (value 2 in vorn.ini) does not exist",
-                          error) +
-               missingDriveNote(settings_.outputFolder, machine_.host.files);
-      }
-      return withCause(vorn + "cannot create the title log", error);
-    case Step::extractFile:
-      if (code == ErrorCode::badFileName) {
-        return withDetail(vorn + "the extract name \"" + asTyped(extractName_) +
-                              "\" breaks a DOS name rule",
-                          error) +
-               (extractName_.find('.') != Text::npos
-                    ? "; \".txt\" is added to the name typed, so it may hold no dot of its own"
-                    : "");
-      }
-      return withCause(vorn + "cannot open the extract file", error);
-    case Step::viewer:
-      if (commandFailed_) {
-        return vorn + "the viewer could not be run: " + asTyped(error.detail()) +
-               "; check the viewer command (value 3 in vorn.ini), \"" +
-               asTyped(settings_.viewerCommand) + "\"; the extract file " + extractFile_ +
-               " is complete";
-      }
-      return withDetail(vorn + "showing the extract file", error) +
-             (commandLine_.size() > kMaxCommandLength
-                  ? "; it is made of the viewer command (value 3 in vorn.ini) and the extract "
-                    "file's path"
-                  : "");
-    case Step::deleteExtract:
-      return withCause(vorn + "cannot delete the extract file after the viewer", error);
-    case Step::cutExtract:
-      return withCause(vorn + "cannot take the message back off the extract file after the viewer",
-                       error);
-    case Step::walk:
-      if (isOverLong(error)) {
-        return vorn + "the forward file " + forwardFile_ + " holds " + error.detail() + ", in " +
-               kPieceNames[static_cast<int>(piece_)] + " of message " +
-               std::to_string(messageNumber_);
-      }
-      if (code == ErrorCode::inputPastEndOfFile && error.detail().empty()) {
-        return vorn + "the forward file " + forwardFile_ +
-               " ends where the header or the title of a message was to be read";
-      }
-      // Only a file written to while the walk goes on (the title log, an extract file) is
-      // refused so: its name no longer reaches it.
-      if (code == ErrorCode::pathNotFound) {
-        return withDetail(vorn + "the output folder " + settings_.outputFolder +
-                              " (value 2 in vorn.ini) changed under the run, and nothing more "
-                              "is written into the file",
-                          error);
-      }
-      break;
-    case Step::other:
-      break;
+    return line;
   }
-  if (code == ErrorCode::diskFull && !error.detail().empty()) {
-    return vorn + "cannot write " + error.detail();
+  if (isOverLong(error)) {
+    return "vorn: " + settingsFile + " holds " + error.detail() + ", in " + kSettingNames[read];
+  }
+  return withCause("vorn: reading " + settingsFile, error);
+}
+
+std::optional<Text> FolderLock::line(const RunError& error, const StepContext&) const {
+  const Text name = setting == 0 ? "the source folder" : "the output folder";
+  const Text value = setting == 0 ? " (value 1 in vorn.ini)" : " (value 2 in vorn.ini)";
+  if (held) {
+    const Text process = holder > 0 ? " (process " + std::to_string(holder) + ")" : "";
+    return "vorn: another vorn run" + process + " is working in " + name + " " + folder + value +
+           "; one run at a time works in a folder, and this one stopped before unpacking or "
+           "writing anything";
+  }
+  return withCause("vorn: cannot lock " + name + value, error);
+}
+
+std::optional<Text> Listing::line(const RunError& error, const StepContext& context) const {
+  // The listing reports a folder it may not read as it reports one without a match; only
+  // the second has no archive to speak of.
+  if (error.code() == ErrorCode::fileNotFound && error.detail().ends_with(kNothingMatches)) {
+    return withDetail("vorn: no archive (*.zip) in the source folder", error) +
+           "; the source folder is value 1 in vorn.ini";
+  }
+  const Text& folder = context.settings.sourceFolder;
+  return withCause("vorn: cannot list the source folder " + folder + " (value 1 in vorn.ini)",
+                   error) +
+         byteOrderMarkNote(folder) + missingDriveNote(folder, context.files);
+}
+
+std::optional<Text> Quiet::line(const RunError&, const StepContext&) const {
+  return std::nullopt;
+}
+
+std::optional<Text> Unpacking::line(const RunError& error, const StepContext& context) const {
+  if (!listedArchiveGone.empty()) {
+    return "vorn: " + asTyped(archiveName) + ", as listed, is the archive " + error.detail() +
+           ", which has gone from the source folder since the listing; nothing was unpacked";
+  }
+  if (commandFailed) {
+    const Text line = "vorn: unpacking " + asTyped(archiveName) +
+                      " failed: " + asTyped(error.detail()) + "; no forward file is read";
+    // Only an unpacker that never ran points at where it was looked for; one that ran
+    // and failed has said why itself, on standard error.
+    if (shellCouldNotRun(command.status)) {
+      return line + "; check the unpacker folder (value 4 in vorn.ini)" +
+             unquotedBlankNote(context.settings.unzipFolder, command.status);
+    }
+    if (endedBySignal(command.status)) return line;
+    return line + "; the unpacker ran, and its own message says why it failed";
+  }
+  return withDetail("vorn: unpacking " + archiveName, error) +
+         (command.dosText.size() > kMaxCommandLength
+              ? "; it is made of the unpacker folder (value 4 in vorn.ini), the source "
+                "folder (value 1) twice and the archive name"
+              : "");
+}
+
+std::optional<Text> ForwardFile::line(const RunError& error, const StepContext& context) const {
+  if (error.code() == ErrorCode::fileNotFound) {
+    return withDetail("vorn: no forward file after unpacking " + archiveName, error) +
+           "; the unpacker left no fwd in the source folder " + context.settings.sourceFolder +
+           " (value 1 in vorn.ini)";
+  }
+  return withCause("vorn: cannot read the forward file", error);
+}
+
+std::optional<Text> TitleLog::line(const RunError& error, const StepContext& context) const {
+  if (error.code() == ErrorCode::pathNotFound) {
+    const Text& folder = context.settings.outputFolder;
+    return withDetail("vorn: the output folder " + folder + " (value 2 in vorn.ini) does not exist",
+                      error) +
+           missingDriveNote(folder, context.files);
+  }
+  return withCause("vorn: cannot create the title log", error);
+}
+
+std::optional<Text> Walk::line(const RunError& error, const StepContext& context) const {
+  if (isOverLong(error)) {
+    return "vorn: the forward file " + forwardFile + " holds " + error.detail() + ", in " +
+           kPieceNames[static_cast<int>(piece)] + " of message " + std::to_string(messageNumber);
+  }
+  if (error.code() == ErrorCode::inputPastEndOfFile && error.detail().empty()) {
+    return "vorn: the forward file " + forwardFile +
+           " ends where the header or the title of a message was to be read";
+  }
+  // Only a file written to while the walk goes on (the title log, an extract file) is
+  // refused so: its name no longer reaches it.
+  if (error.code() == ErrorCode::pathNotFound) {
+    return withDetail("vorn: the output folder " + context.settings.outputFolder +
+                          " (value 2 in vorn.ini) changed under the run, and nothing more "
+                          "is written into the file",
+                      error);
+  }
+  return std::nullopt;
+}
+
+std::optional<Text> ExtractFile::line(const RunError& error, const StepContext&) const {
+  if (error.code() == ErrorCode::badFileName) {
+    return withDetail(
+               "vorn: the extract name \"" + asTyped(extractName) + "\" breaks a DOS name rule",
+               error) +
+           (extractName.find('.') != Text::npos
+                ? "; \".txt\" is added to the name typed, so it may hold no dot of its own"
+                : "");
+  }
+  return withCause("vorn: cannot open the extract file", error);
+}
+
+std::optional<Text> Viewer::line(const RunError& error, const StepContext& context) const {
+  if (commandFailed) {
+    return "vorn: the viewer could not be run: " + asTyped(error.detail()) +
+           "; check the viewer command (value 3 in vorn.ini), \"" +
+           asTyped(context.settings.viewerCommand) + "\"; the extract file " + extractFile +
+           " is complete";
+  }
+  return withDetail("vorn: showing the extract file", error) +
+         (command.dosText.size() > kMaxCommandLength
+              ? "; it is made of the viewer command (value 3 in vorn.ini) and the extract "
+                "file's path"
+              : "");
+}
+
+std::optional<Text> DeleteExtract::line(const RunError& error, const StepContext&) const {
+  return withCause("vorn: cannot delete the extract file after the viewer", error);
+}
+
+std::optional<Text> CutExtract::line(const RunError& error, const StepContext&) const {
+  return withCause("vorn: cannot take the message back off the extract file after the viewer",
+                   error);
+}
+
+}  // namespace step
+
+Text Extractor::diagnosis(const RunError& error) const {
+  // Whatever step the run was at: the transcript is what failed.
+  if (isStandardOutputFailure(error)) return "vorn: cannot write " + error.detail();
+  if (std::optional<Text> line = step_.line(error, {settings_, machine_.host.files})) {
+    return *std::move(line);
+  }
+  if (error.code() == ErrorCode::diskFull && !error.detail().empty()) {
+    return "vorn: cannot write " + error.detail();
   }
   return plainDiagnosis(error);
 }

@@ -18,10 +18,10 @@ void Extractor::extractMessage() {
   Keyboard& keyboard = machine_.keyboard;
   ChannelTable& channels = machine_.channels;
   const Text extractName = keyboard.promptLine({"Nombre para el Archivo Destino "})[0];
-  extractName_ = extractName;
-  step_ = Step::extractFile;
-  channels.openChannel(extractPath(extractName), channel::extractFile, OpenMode::append);
-  step_ = Step::walk;
+  {
+    const ScopedStep opening(step_, step::ExtractFile{.extractName = extractName});
+    channels.openChannel(extractPath(extractName), channel::extractFile, OpenMode::append);
+  }
   copyBody();
   // Closed before the viewer runs, so that the viewer sees all of it.
   const std::optional<AppendedBlock> added = channels.closeAppend(channel::extractFile);
@@ -29,26 +29,29 @@ void Extractor::extractMessage() {
   // log reads the same whichever version wrote it, and the batch cases check it.
   Text logMark = charOf(13);
 
-  step_ = Step::viewer;
-  // The viewer value is the operator's command text; the extract file a path the program forms.
-  CommandLine viewerLine;
-  viewerLine.command(joinText(settings_.viewerCommand, " "));
-  viewerLine.path(extractPath(extractName));
-  const int viewerStatus = runCommandLine(viewerLine);
-  // The shell could not run the viewer: the file was never shown, so nothing is asked about
-  // it. Any other status is the viewer's own business (a pager's, say).
-  if (shellCouldNotRun(viewerStatus)) {
-    commandFailed_ = true;
-    // The file just written: its name passed the rules at the open.
-    const std::optional<FullPath> extractFile =
-        fullPathOf(extractPath(extractName), machine_.host.files);
-    if (extractFile) {
-      extractFile_ = machine_.host.files.openedHostPath(extractFile->path, extractFile->caseKept)
-                         .value_or(extractFile->caseKept);
+  {
+    ScopedStep<step::Viewer> viewing(step_);
+    // The viewer value is the operator's command text; the extract file a path the program
+    // forms.
+    CommandLine viewerLine;
+    viewerLine.command(joinText(settings_.viewerCommand, " "));
+    viewerLine.path(extractPath(extractName));
+    const int viewerStatus = runCommandLine(viewerLine, viewing->command);
+    // The shell could not run the viewer: the file was never shown, so nothing is asked about
+    // it. Any other status is the viewer's own business (a pager's, say).
+    if (shellCouldNotRun(viewerStatus)) {
+      viewing->commandFailed = true;
+      // The file just written: its name passed the rules at the open.
+      const std::optional<FullPath> extractFile =
+          fullPathOf(extractPath(extractName), machine_.host.files);
+      if (extractFile) {
+        viewing->extractFile =
+            machine_.host.files.openedHostPath(extractFile->path, extractFile->caseKept)
+                .value_or(extractFile->caseKept);
+      }
+      raise(ErrorCode::illegalFunctionCall, Place::current(), viewing->command.ended());
     }
-    raise(ErrorCode::illegalFunctionCall, Place::current(), commandEnded());
   }
-  step_ = Step::walk;
 
   machine_.screen.clearScreen();
   machine_.screen.moveCursor(Row(10), Column(5));
@@ -57,17 +60,15 @@ void Extractor::extractMessage() {
   if (upperCase(keepAnswer) == "N") {
     // Only what this extraction added goes: a file that was there before keeps what it held.
     if (added && !added->createdEmpty) {
-      step_ = Step::cutExtract;
+      const ScopedStep<step::CutExtract> cutting(step_);
       channels.cutBack(extractPath(extractName), *added);
     } else {
-      step_ = Step::deleteExtract;
+      const ScopedStep<step::DeleteExtract> deleting(step_);
       channels.deleteFile(extractPath(extractName));
     }
-    step_ = Step::walk;
     logMark = " <-- Eliminado";
   }
-  machine_.output.selectOutput(channel::titleLog);
-  machine_.output.writeLine(joinText(titleItem_, logMark));
+  machine_.output.channelLine(channel::titleLog, joinText(titleItem_, logMark));
 }
 
 }  // namespace vorn

@@ -20,19 +20,19 @@ void Extractor::run() {
   readSettings();
   // One run at a time in a folder: the unpacker replaces the forward file in the source
   // folder, and the title log and extract files are written in the output folder.
-  step_ = Step::folderLock;
-  lockFolderOf(settings_.sourceFolder, "fwd", 0);
-  lockFolderOf(settings_.outputFolder, "fwd.id", 1);
+  step::FolderLock& locking = step_.moveTo(step::FolderLock{});
+  lockFolderOf(settings_.sourceFolder, "fwd", 0, locking);
+  lockFolderOf(settings_.outputFolder, "fwd.id", 1, locking);
   noteOutputFolderWithoutSeparator();
-  endRequested_ = "n";
-  step_ = Step::listing;
+  endRequested_ = false;
+  step_.moveTo(step::Listing{});
   showOpeningScreen();
-  openForwardFile(unpackArchive());
-  step_ = Step::titleLog;
+  const Text forwardFile = openForwardFile(unpackArchive());
+  step_.moveTo(step::TitleLog{});
   machine_.channels.openChannel(joinText(settings_.outputFolder, "fwd.id"), channel::titleLog,
                                 OpenMode::output);
-  step_ = Step::walk;
-  while (!machine_.channels.atEnd(channel::forwardFile) && endRequested_ != "s") {
+  step_.moveTo(step::Walk{.forwardFile = forwardFile});
+  while (!machine_.channels.atEnd(channel::forwardFile) && !endRequested_) {
     if (!offerMessage()) break;
   }
   // The title log stays open: the end of the run closes it with every other channel, and
@@ -42,46 +42,46 @@ void Extractor::run() {
 
 void Extractor::readSettings() {
   ChannelTable& channels = machine_.channels;
-  step_ = Step::settingsFile;
-  channels.openChannel("vorn.ini", channel::forwardFile, OpenMode::input);
-  settingsFile_ =
-      machine_.host.files.hostPathOf(channels.findChannel(channel::forwardFile)->fullPath);
-  step_ = Step::settings;
+  step_.moveTo(step::SettingsFile{});
+  channels.openChannel("vorn.ini", channel::settingsFile, OpenMode::input);
+  step::SettingsValues& reading = step_.moveTo(step::SettingsValues{
+      .settingsFile =
+          machine_.host.files.hostPathOf(channels.findChannel(channel::settingsFile)->fullPath)});
   // One item at a time, as one statement of four takes them, so that a file that ends early
   // tells how many it held.
   Text* const fields[] = {&settings_.sourceFolder, &settings_.outputFolder,
                           &settings_.viewerCommand, &settings_.unzipFolder};
   for (Text* field : fields) {
-    *field = readItem(channels, channel::forwardFile);
-    ++settingsRead_;
+    *field = readItem(channels, channel::settingsFile);
+    ++reading.read;
   }
-  channels.closeChannel(channel::forwardFile);
+  channels.closeChannel(channel::settingsFile);
 }
 
 void Extractor::lockFolderOf(const Text& folderSetting, const Text& fileName, std::size_t setting,
-                             Place at) {
+                             step::FolderLock& locking, Place at) {
   platform::HostFiles& files = machine_.host.files;
   const std::optional<FullPath> full = fullPathOf(joinText(folderSetting, fileName, at), files);
   if (!full || full->isPattern) return;
   const Text folder = folderPart(full->path);
   // Named before the lock is asked for: a lock refused for want of a descriptor leaves none
   // to read the folders on the way with.
-  lockedFolder_ = files.hostPathOf(folder);
-  if (lockedFolder_.empty()) lockedFolder_ = folderSetting;
+  locking.folder = files.hostPathOf(folder);
+  if (locking.folder.empty()) locking.folder = folderSetting;
   const platform::DosError refusal = files.lockFolder(folder);
   if (refusal == platform::DosError::none || refusal == platform::DosError::fileNotFound ||
       refusal == platform::DosError::pathNotFound) {
     return;
   }
-  lockSetting_ = setting;
+  locking.setting = setting;
   if (refusal == platform::DosError::lockViolation) {
-    folderHeld_ = true;
-    folderHolder_ = files.lockHolder(folder);
-    raise(ErrorCode::permissionDenied, at, lockedFolder_);
+    locking.held = true;
+    locking.holder = files.lockHolder(folder);
+    raise(ErrorCode::permissionDenied, at, locking.folder);
   }
   const std::string reason = files.lastFailure();
   raise(hostError(HostRequest::lock, refusal), at,
-        lockedFolder_ + (reason.empty() ? "" : ": " + reason));
+        locking.folder + (reason.empty() ? "" : ": " + reason));
 }
 
 void Extractor::noteOutputFolderWithoutSeparator() {
@@ -106,29 +106,29 @@ void Extractor::noteOutputFolderWithoutSeparator() {
 
 void Extractor::showOpeningScreen() {
   OutputStatement& out = machine_.output;
-  out.writeLine("***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
-  out.writeLine("");
-  out.writeLine("");
+  out.screenLine("***  Extractor de FWD en formato FBB v.1.4 por Zandrevo ***");
+  out.screenLine("");
+  out.screenLine("");
   listing_ =
       listFiles(machine_.screen, machine_.host.files, joinText(settings_.sourceFolder, "*.zip"));
-  out.writeLine("");
-  out.writeText("Se crear\xa0n los archivos ");
-  out.writeText(settings_.outputFolder);
+  out.screenLine("");
+  out.screenText("Se crear\xa0n los archivos ");
+  out.screenText(settings_.outputFolder);
   // "FDW.TXT;", letters swapped and semicolon kept, as the program has always shown it: the
   // opening screen stays byte for byte what operators know, and the batch cases check it.
-  out.writeText("FDW.TXT;");
-  out.writeLine(" con la Salida");
-  out.writeText("y el ");
-  out.writeText(settings_.outputFolder);
-  out.writeText("FWD.ID");
-  out.writeLine(" con los t\xa1tulos elegidos.");
+  out.screenText("FDW.TXT;");
+  out.screenLine(" con la Salida");
+  out.screenText("y el ");
+  out.screenText(settings_.outputFolder);
+  out.screenText("FWD.ID");
+  out.screenLine(" con los t\xa1tulos elegidos.");
 }
 
 int Extractor::unpackArchive() {
-  step_ = Step::other;
+  step_.moveTo(step::Quiet{});
   const Text archiveName = machine_.keyboard.promptLine({"Archivo a descomprimir: "})[0];
-  archiveName_ = archiveName;
-  step_ = Step::unpacking;
+  step::Unpacking& unpacking = step_.moveTo(step::Unpacking{});
+  unpacking.archiveName = archiveName;
   const Settings& s = settings_;
   // The unpacker's folder is the operator's command text; the archive and the target folder
   // are paths the program forms. pkunzip adds ".ZIP" to an archive name without extension,
@@ -141,7 +141,7 @@ int Extractor::unpackArchive() {
     // host name, as the folder's aliases move when an archive goes or comes meanwhile.
     std::optional<std::string> hostPath = listing_.hostPathNow(machine_.host.files, *listed);
     if (!hostPath) {
-      listedArchiveGone_ = listed->hostName;
+      unpacking.listedArchiveGone = listed->hostName;
       raise(ErrorCode::fileNotFound, Place::current(),
             machine_.host.files.hostPathOf(folderPart(listing_.pattern)) + listed->hostName);
     }
@@ -151,33 +151,33 @@ int Extractor::unpackArchive() {
   }
   commandLine.command(" ");
   commandLine.path(s.sourceFolder);
-  return runCommandLine(commandLine);
+  return runCommandLine(commandLine, unpacking.command);
 }
 
-void Extractor::openForwardFile(int unpackerStatus, Place at) {
+Text Extractor::openForwardFile(int unpackerStatus, Place at) {
   if (unpackerStatus != 0) {
     // The unpacker says it unpacked nothing: a fwd still in the source folder is an earlier
     // archive's, and is not walked as this one's.
-    commandFailed_ = true;
-    raise(ErrorCode::fileNotFound, at, commandEnded());
+    step::Unpacking& unpacking = step_.as<step::Unpacking>();
+    unpacking.commandFailed = true;
+    raise(ErrorCode::fileNotFound, at, unpacking.command.ended());
   }
-  step_ = Step::forwardFile;
+  step_.moveTo(step::ForwardFile{.archiveName = step_.as<step::Unpacking>().archiveName});
   machine_.channels.openChannel(joinText(settings_.sourceFolder, "fwd"), channel::forwardFile,
                                 OpenMode::input, at);
-  forwardFile_ =
-      machine_.host.files.hostPathOf(machine_.channels.findChannel(channel::forwardFile)->fullPath);
+  return machine_.host.files.hostPathOf(
+      machine_.channels.findChannel(channel::forwardFile)->fullPath);
 }
 
-int Extractor::runCommandLine(const CommandLine& commandLine, Place at) {
-  commandLine_ = commandLine.dosText(at);
-  commandStatus_ = runCommand(machine_, commandLine, at);
-  return commandStatus_;
+int Extractor::runCommandLine(const CommandLine& commandLine, CommandRun& run, Place at) {
+  run.dosText = commandLine.dosText(at);
+  run.status = runCommand(machine_, commandLine, at);
+  return run.status;
 }
 
-Text Extractor::commandEnded() const {
-  Text line = "the command line \"" + commandLine_ + "\" ended with status " +
-              std::to_string(commandStatus_);
-  const Text meaning = shellMeaningOf(commandStatus_);
+Text CommandRun::ended() const {
+  Text line = "the command line \"" + dosText + "\" ended with status " + std::to_string(status);
+  const Text meaning = shellMeaningOf(status);
   return meaning.empty() ? line : line + " (" + meaning + ")";
 }
 

@@ -3,11 +3,13 @@
 // The text display: a grid of code-and-attribute cells with one cursor. Rows and columns
 // count from 1. Implementations: a headless grid for tests, and the terminal.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "base/row_column.h"
+#include "platform/text_reading.h"
 
 namespace vorn::platform {
 
@@ -47,6 +49,15 @@ class Display {
   // Places a run of codes on one row from `column` on; the run never passes the last column.
   virtual void putCells(Row row, Column column, std::span<const std::uint8_t> codes,
                         std::uint8_t attribute) = 0;
+  // Places part of a text as putCells does: `codes` are the bytes of the text `reading` was
+  // made of from byte `from` on. A display that draws characters shows the characters whose
+  // first byte is among them from `column` on, and blanks after them; the cells keep the codes.
+  virtual void putTextCells(Row row, Column column, std::span<const std::uint8_t> codes,
+                            std::uint8_t attribute, const TextReading& reading, std::size_t from) {
+    static_cast<void>(reading);
+    static_cast<void>(from);
+    putCells(row, column, codes, attribute);
+  }
   // Moves rows top+1..bottom up to top..bottom-1 and blanks row `bottom`.
   virtual void scrollUp(Row top, Row bottom, std::uint8_t attribute) = 0;
   // Blanks the rectangle of rows top..bottom, columns left..right.

@@ -48,6 +48,13 @@ void HeadlessDisplay::putCells(Row row, Column column, std::span<const std::uint
   for (std::uint8_t code : codes) *cell++ = Cell{code, attribute};
 }
 
+void HeadlessDisplay::putTextCells(Row row, Column column, std::span<const std::uint8_t> codes,
+                                   std::uint8_t attribute, const TextReading& reading,
+                                   std::size_t from) {
+  putCells(row, column, codes, attribute);
+  textPieces_.push_back({row, column, static_cast<int>(codes.size()), reading.charset, from});
+}
+
 void HeadlessDisplay::scrollUp(Row top, Row bottom, std::uint8_t attribute) {
   if (top > bottom) return;
   index(top, 1);

@@ -3,6 +3,7 @@
 // A display held in memory only: the grid that tests read, and the display of a run that has
 // no terminal.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class HeadlessDisplay final : public Display {
   void putCell(Row row, Column column, Cell cell) override;
   void putCells(Row row, Column column, std::span<const std::uint8_t> codes,
                 std::uint8_t attribute) override;
+  // Places the codes, and notes the piece.
+  void putTextCells(Row row, Column column, std::span<const std::uint8_t> codes,
+                    std::uint8_t attribute, const TextReading& reading, std::size_t from) override;
   void scrollUp(Row top, Row bottom, std::uint8_t attribute) override;
   void blank(Row top, Column left, Row bottom, Column right, std::uint8_t attribute) override;
 
@@ -46,6 +50,18 @@ class HeadlessDisplay final : public Display {
   std::string rowText(int row) const;
   // The same without the blanks at its end.
   std::string trimmedRow(int row) const;
+  // The pieces of texts placed with putTextCells, in order.
+  struct TextPiece {
+    int row, column, length;
+    std::string charset;
+    std::size_t from;
+    friend bool operator==(const TextPiece&, const TextPiece&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const TextPiece& piece) {
+      return out << piece.row << "," << piece.column << " " << piece.length << " of "
+                 << piece.charset << " from " << piece.from;
+    }
+  };
+  const std::vector<TextPiece>& textPieces() const { return textPieces_; }
   int bells() const { return bells_; }
   int presents() const { return presents_; }
   bool released() const { return released_; }
@@ -61,6 +77,7 @@ class HeadlessDisplay final : public Display {
   std::vector<Cell> cells_;
   CellPosition cursor_;
   CursorLook look_;
+  std::vector<TextPiece> textPieces_;
   int bells_ = 0;
   int presents_ = 0;
   bool released_ = false;

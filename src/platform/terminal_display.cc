@@ -2,6 +2,7 @@
 #include "platform/terminal_display.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/cp437.h"
 #include "platform/ecma48.h"
@@ -19,8 +20,12 @@ constexpr int kEraseFrom = 3;
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys)
-    : terminal_(terminal), keys_(keys) {
+TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys,
+                                 const TerminalCharacters* characters)
+    : terminal_(terminal),
+      keys_(keys),
+      characters_(characters),
+      looks_{{"", 1}, {"", 0}, {" ", 1}, {"?", 1}} {
   terminal_.takeResized();
   terminalSize_ = terminal_.size();
   width_ = terminalSize_.columns;
@@ -28,8 +33,8 @@ TerminalDisplay::TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys)
   rowsDrawn_ = height_;
   columnsDrawn_ = width_;
   const auto cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  wanted_.assign(cells, Slot{kBlank, false});
-  shown_.assign(cells, Slot{kBlank, false});
+  wanted_.assign(cells, Slot{kBlank, false, kCodeLook});
+  shown_.assign(cells, Slot{kBlank, false, kCodeLook});
   const auto at = takeOver();
   cursor_ = at ? CellPosition{Row(std::clamp(at->row, 1, height_)),
                               Column(std::clamp(at->column, 1, width_))}
@@ -50,15 +55,92 @@ Cell TerminalDisplay::cell(Row row, Column column) const {
   return wanted_[index(row, column)].cell;
 }
 
+void TerminalDisplay::splitWide(int row, int first, int last) {
+  const std::size_t rowStart = index(row, 1);
+  if (first > 1 && wanted_[rowStart + first - 1].look == kCoveredLook &&
+      isWide(wanted_[rowStart + first - 2].look))
+    wanted_[rowStart + first - 2].look = kBlankLook;
+  const LookId end = wanted_[rowStart + last - 1].look;
+  if (last < width_ && end != kCodeLook && isWide(end)) wanted_[rowStart + last].look = kBlankLook;
+}
+
+void TerminalDisplay::place(int row, int first, int last, std::uint8_t attribute,
+                            const std::uint8_t* codes) {
+  splitWide(row, first, last);
+  Slot* slot = &wanted_[index(row, first)];
+  for (int column = first; column <= last; ++column, ++slot)
+    *slot = {{codes != nullptr ? *codes++ : std::uint8_t(' '), attribute}, true, kCodeLook};
+}
+
+TerminalDisplay::LookId TerminalDisplay::lookOf(const std::string& bytes, int columns) {
+  const auto [at, added] = lookIds_.try_emplace({bytes, columns}, LookId(looks_.size()));
+  if (added) {
+    if (looks_.size() == std::numeric_limits<LookId>::max()) {
+      lookIds_.erase(at);
+      return kUnknownLook;
+    }
+    looks_.push_back({bytes, columns});
+  }
+  return at->second;
+}
+
 void TerminalDisplay::putCell(Row row, Column column, Cell cell) {
   if (row < 1 || row > height_ || column < 1 || column > width_) return;
-  wanted_[index(row, column)] = {cell, true};
+  place(row, column, column, cell.attribute, &cell.code);
 }
 
 void TerminalDisplay::putCells(Row row, Column column, std::span<const std::uint8_t> codes,
                                std::uint8_t attribute) {
+  if (row < 1 || row > height_ || codes.empty()) return;
+  const int first = std::max<int>(column, 1);
+  const int last = std::min<int>(column + static_cast<int>(codes.size()) - 1, width_);
+  if (first > last) return;
+  place(row, first, last, attribute, codes.data() + (first - column));
+}
+
+void TerminalDisplay::putTextCells(Row row, Column column, std::span<const std::uint8_t> codes,
+                                   std::uint8_t attribute, const TextReading& reading,
+                                   std::size_t from) {
+  putCells(row, column, codes, attribute);
+  if (characters_ == nullptr || reading.asCodes() || row < 1 || row > height_ || column < 1) return;
+  const int end = std::min<int>(column + static_cast<int>(codes.size()), width_ + 1);
+  const std::size_t until = from + codes.size();
+  const auto& characters = reading.characters;
+  auto next = std::lower_bound(
+      characters.begin(), characters.end(), from,
+      [](const TextCharacter& character, std::size_t offset) { return character.offset < offset; });
   int at = column;
-  for (std::uint8_t code : codes) putCell(row, Column(at++), {code, attribute});
+  // The character last placed, whose look waits for the accents that may join it.
+  int last = 0;
+  std::string lastBytes;
+  int lastColumns = 1;
+  const auto settle = [&] {
+    if (last != 0) wanted_[index(row, last)].look = lookOf(lastBytes, lastColumns);
+  };
+  for (; next != characters.end() && next->offset < until; ++next) {
+    const char32_t point = next->point;
+    // The control codes show as their glyphs here too, as in a text of plain ASCII.
+    const bool control = point < 0x20 || point == 0x7F;
+    const CharacterShape shape = control ? CharacterShape{} : characters_->shape(point);
+    const std::string_view bytes =
+        control ? cp437::glyph(static_cast<std::uint8_t>(point)) : shape.text();
+    const int columns = control ? 1 : shape.columns;
+    if (columns == 0) {
+      if (last != 0) lastBytes += bytes;  // nothing to join at the start of the row
+      continue;
+    }
+    // A character too wide for what is left of the piece leaves it blank from there.
+    if (at + columns > end) break;
+    settle();
+    wanted_[index(row, at)].look = kBlankLook;
+    if (columns == 2) wanted_[index(row, at + 1)].look = kCoveredLook;
+    last = at;
+    lastBytes = bytes;
+    lastColumns = columns;
+    at += columns;
+  }
+  settle();
+  for (; at < end; ++at) wanted_[index(row, at)].look = kBlankLook;
 }
 
 void TerminalDisplay::scrollSlots(std::vector<Slot>& slots, int width, int top, int bottom,
@@ -67,7 +149,7 @@ void TerminalDisplay::scrollSlots(std::vector<Slot>& slots, int width, int top, 
     return slots.begin() + static_cast<std::ptrdiff_t>(row - 1) * width;
   };
   std::copy(rowStart(top + 1), rowStart(bottom + 1), rowStart(top));
-  std::fill(rowStart(bottom), rowStart(bottom + 1), Slot{{' ', attribute}, true});
+  std::fill(rowStart(bottom), rowStart(bottom + 1), Slot{{' ', attribute}, true, kCodeLook});
 }
 
 void TerminalDisplay::scrollUp(Row topRow, Row bottomRow, std::uint8_t attribute) {
@@ -91,9 +173,11 @@ void TerminalDisplay::scrollUp(Row topRow, Row bottomRow, std::uint8_t attribute
 
 void TerminalDisplay::blank(Row top, Column left, Row bottom, Column right,
                             std::uint8_t attribute) {
+  const int first = std::max<int>(left, 1);
+  const int last = std::min<int>(right, width_);
+  if (first > last) return;
   for (int row = std::max<int>(top, 1); row <= std::min<int>(bottom, height_); ++row)
-    for (int column = std::max<int>(left, 1); column <= std::min<int>(right, width_); ++column)
-      wanted_[index(row, column)] = {{' ', attribute}, true};
+    place(row, first, last, attribute, nullptr);
 }
 
 void TerminalDisplay::setCursor(CellPosition position, CursorLook look) {
@@ -120,12 +204,6 @@ void TerminalDisplay::writeSystemBytes(std::string_view bytes) {
   present();
 }
 
-bool TerminalDisplay::differs(std::size_t at) const {
-  const Slot& want = wanted_[at];
-  const Slot& have = shown_[at];
-  return want.known && !(have.known && have.cell == want.cell);
-}
-
 void TerminalDisplay::forgetTerminalState() {
   terminalCursor_.reset();
   cursorShown_.reset();
@@ -142,7 +220,7 @@ void TerminalDisplay::noticeResize() {
   // The terminal has rearranged what it showed; what this copy never knew (the text that stood
   // there before, a command's output) cannot be put back and is drawn blank.
   for (Slot& slot : wanted_) {
-    if (!slot.known) slot = {kBlank, true};
+    if (!slot.known) slot = {kBlank, true, kCodeLook};
   }
   for (Slot& slot : shown_) slot.known = false;
   scrolls_.clear();
@@ -172,7 +250,7 @@ void TerminalDisplay::present() {
     if (allKnown && wholeTerminal && changed * 2 > rowsDrawn_ * columnsDrawn_) {
       useAttribute(kNormalAttribute);
       out_ += ecma48::kEraseScreen;
-      for (Slot& slot : shown_) slot = {kBlank, true};
+      for (Slot& slot : shown_) slot = {kBlank, true, kCodeLook};
     }
     for (int row = 1; row <= rowsDrawn_; ++row) sendRow(row);
   }
@@ -205,16 +283,21 @@ void TerminalDisplay::sendScrolls() {
   scrolls_.clear();
 }
 
+bool TerminalDisplay::showsBlank(const Slot& slot) {
+  return slot.look == kCodeLook ? slot.cell.code == ' ' : slot.look == kBlankLook;
+}
+
 void TerminalDisplay::sendRow(int row) {
   const int last = columnsDrawn_;
   // The blank end of the row: known blanks of one attribute from `tail` to the last column.
   int tail = last + 1;
   const Slot& lastSlot = wanted_[index(row, last)];
-  if (lastSlot.known && lastSlot.cell.code == ' ') {
+  if (lastSlot.known && showsBlank(lastSlot)) {
     tail = last;
     while (tail > 1) {
       const Slot& before = wanted_[index(row, tail - 1)];
-      if (!before.known || before.cell != lastSlot.cell) break;
+      if (!before.known || !showsBlank(before) || before.cell.attribute != lastSlot.cell.attribute)
+        break;
       --tail;
     }
   }
@@ -232,7 +315,7 @@ void TerminalDisplay::sendRow(int row) {
       bool known = true;
       for (int c = from; c < column; ++c) known = known && wanted_[index(row, c)].known;
       if (known)
-        for (int c = from; c < column; ++c) sendCell(row, c);
+        for (int c = from; c < column;) c = sendCell(row, c);
     }
     sendCell(row, column);
   }
@@ -245,19 +328,33 @@ void TerminalDisplay::sendRow(int row) {
   }
 }
 
-void TerminalDisplay::sendCell(int row, int column) {
+int TerminalDisplay::sendCell(int row, int column) {
   const std::size_t at = index(row, column);
+  const LookId look = wanted_[at].look;
+  // The second column of a wide character is drawn with its first.
+  if (look == kCoveredLook && column > 1 && isWide(wanted_[index(row, column - 1)].look))
+    return sendCell(row, column - 1);
   moveTo(row, column);
   useAttribute(wanted_[at].cell.attribute);
   useAutoWrap(false);
-  out_ += cp437::glyph(wanted_[at].cell.code);
+  int columns = 1;
+  if (look == kCodeLook) {
+    out_ += cp437::glyph(wanted_[at].cell.code);
+  } else if (look == kCoveredLook || (isWide(look) && column >= terminalSize_.columns)) {
+    out_ += ' ';  // no room for it on a terminal made narrower
+  } else {
+    out_ += looks_[look].bytes;
+    columns = looks_[look].columns;
+  }
   shown_[at] = wanted_[at];
+  if (columns == 2) shown_[at + 1] = wanted_[at + 1];
   // In the last column the cursor stays or waits to wrap, by terminal: it is not counted on.
-  if (column < terminalSize_.columns) {
-    terminalCursor_ = CellPosition{Row(row), Column(column + 1)};
+  if (column + columns <= terminalSize_.columns) {
+    terminalCursor_ = CellPosition{Row(row), Column(column + columns)};
   } else {
     terminalCursor_.reset();
   }
+  return column + columns;
 }
 
 void TerminalDisplay::moveTo(int row, int column) {

@@ -5,13 +5,17 @@
 // (no alternate screen, nothing cleared, the cursor position asked of the terminal) and
 // leaves its last screen visible at the end. Rows scroll with the terminal's own scrolling,
 // so what a command wrote moves with them. After a resize the whole copy is drawn again,
-// cells it never knew as blanks.
+// cells it never knew as blanks. The pieces of a text read in another character set than code
+// page 437 show as that text's characters, in the terminal's own character set.
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/terminal_characters.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_port.h"
 
@@ -20,8 +24,10 @@ namespace vorn::platform {
 class TerminalDisplay final : public Display {
  public:
   // Puts the terminal in raw mode and asks where its cursor is (on the bottom row at the
-  // first column when it does not say). W and H are its size now, for the whole run.
-  TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys);
+  // first column when it does not say). W and H are its size now, for the whole run. Without
+  // `characters` every text shows as code page 437 glyphs.
+  TerminalDisplay(TerminalPort& terminal, TerminalKeys& keys,
+                  const TerminalCharacters* characters = nullptr);
   ~TerminalDisplay() override;  // shuts down when that has not been done
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -33,6 +39,8 @@ class TerminalDisplay final : public Display {
   void putCell(Row row, Column column, Cell cell) override;
   void putCells(Row row, Column column, std::span<const std::uint8_t> codes,
                 std::uint8_t attribute) override;
+  void putTextCells(Row row, Column column, std::span<const std::uint8_t> codes,
+                    std::uint8_t attribute, const TextReading& reading, std::size_t from) override;
   void scrollUp(Row top, Row bottom, std::uint8_t attribute) override;
   void blank(Row top, Column left, Row bottom, Column right, std::uint8_t attribute) override;
 
@@ -53,9 +61,22 @@ class TerminalDisplay final : public Display {
  private:
   // A cell and whether its content is known: after a command ran, neither the program nor
   // this copy knows what the terminal shows until the cell is written again.
+  // What a cell shows: its code's glyph, or in a piece of a text one of the text's characters
+  // (a blank after the last), or nothing, as the second column of a wide character. Each look
+  // is kept once, so that two cells show the same when their looks are the same number.
+  using LookId = std::uint16_t;
+  static constexpr LookId kCodeLook = 0;
+  static constexpr LookId kCoveredLook = 1;
+  static constexpr LookId kBlankLook = 2;
+  static constexpr LookId kUnknownLook = 3;  // "?", once no room for more looks is left
+  struct Look {
+    std::string bytes;
+    int columns;
+  };
   struct Slot {
     Cell cell;
     bool known = false;
+    LookId look = kCodeLook;
   };
   struct Scroll {
     int top, bottom, count;
@@ -69,16 +90,28 @@ class TerminalDisplay final : public Display {
   void handBack(bool forGood);
 
   std::size_t index(int row, int column) const;
+  // Cells the program put on columns first..last of a row, their codes (null: blanks) shown as
+  // themselves; the other half of a wide character they cover becomes a blank.
+  void place(int row, int first, int last, std::uint8_t attribute, const std::uint8_t* codes);
+  void splitWide(int row, int first, int last);
+  static bool showsBlank(const Slot& slot);
+  LookId lookOf(const std::string& bytes, int columns);
+  bool isWide(LookId look) const { return looks_[look].columns == 2; }
   static void scrollSlots(std::vector<Slot>& slots, int width, int top, int bottom,
                           std::uint8_t attribute);
-  bool differs(std::size_t at) const;
+  bool differs(std::size_t at) const {
+    const Slot& want = wanted_[at];
+    const Slot& have = shown_[at];
+    return want.known && !(have.known && have.cell == want.cell && have.look == want.look);
+  }
   void forgetTerminalState();
   void noticeResize();
 
   // What present() sends, into out_.
   void sendScrolls();
   void sendRow(int row);
-  void sendCell(int row, int column);
+  // Gives the column after what it drew.
+  int sendCell(int row, int column);
   void moveTo(int row, int column);
   void useAttribute(std::uint8_t attribute);
   void useAutoWrap(bool on);
@@ -86,6 +119,9 @@ class TerminalDisplay final : public Display {
 
   TerminalPort& terminal_;
   TerminalKeys& keys_;
+  const TerminalCharacters* characters_;
+  std::vector<Look> looks_;
+  std::map<std::pair<std::string, int>, LookId> lookIds_;
   int width_;
   int height_;
   std::vector<Slot> wanted_;  // what the program has put

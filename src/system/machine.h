@@ -20,6 +20,7 @@ class CommandHost;
 class Display;
 class HostFiles;
 class KeySource;
+class TextReader;
 }  // namespace platform
 
 struct HostServices {
@@ -34,6 +35,8 @@ struct HostServices {
   // Takes a line for standard error that does not end the run, without its line end; null
   // drops it. The screen and the transcript never hold it.
   std::function<void(const Text&)> notice = nullptr;
+  // What the headers and titles of the forward file are taken as; null: code page 437.
+  const platform::TextReader* texts = nullptr;
 };
 
 struct Machine {

@@ -26,7 +26,6 @@ Text plainDiagnosis(const RunError& error) {
 }
 
 int ProgramEnd::errorStop(const RunError& error) {
-  machine_.output.abandon();
   report(error);
   return finishRun();
 }
@@ -77,10 +76,7 @@ void ProgramEnd::keepOutputFailure(const RunError& error) {
 }
 
 int ProgramEnd::finishRun() {
-  machine_.channels.closeEach([this](const RunError& error) {
-    machine_.output.abandon();
-    report(error);
-  });
+  machine_.channels.closeEach([this](const RunError& error) { report(error); });
   if (stopCode_ != 0 && !machine_.host.inputRedirected && !machine_.screen.outputRedirected()) {
     returnPrompt();
   }

@@ -6,6 +6,11 @@
 #include "system/machine.h"
 
 namespace vorn {
+namespace {
+// The shell's own statuses for a command it never ran.
+constexpr int kShellCannotRun = 126;  // found, but not something it can run
+constexpr int kShellFoundNone = 127;
+}  // namespace
 
 int runCommand(Screen& screen, platform::CommandHost& host, platform::HostFiles& files,
                const CommandLine& command, Place at) {
@@ -29,8 +34,8 @@ int runCommand(Screen& screen, platform::CommandHost& host, platform::HostFiles&
 }
 
 Text shellMeaningOf(int status) {
-  if (status == 126) return "the shell found the command but could not run it";
-  if (status == 127) return "the shell found no such command";
+  if (status == kShellCannotRun) return "the shell found the command but could not run it";
+  if (status == kShellFoundNone) return "the shell found no such command";
   if (endedBySignal(status)) {
     return "the command was ended by signal " + std::to_string(status - 128);
   }
@@ -38,7 +43,7 @@ Text shellMeaningOf(int status) {
 }
 
 bool shellCouldNotRun(int status) {
-  return status == 126 || status == 127;
+  return status == kShellCannotRun || status == kShellFoundNone;
 }
 
 bool endedBySignal(int status) {

@@ -115,7 +115,7 @@ void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
       scanned = 0;
     }
     const std::uint8_t byte = record.buffer[scanned];
-    if (byte == kEndOfText && writeFrom == size) writeFrom = position;
+    if (byte == kEndOfFileMark && writeFrom == size) writeFrom = position;
     if (writeFrom != size) covered.push_back(static_cast<char>(byte));
     ++scanned;
     ++position;

@@ -175,7 +175,7 @@ inline int ChannelTable::readByte(ChannelRecord& record, Place at) {
   if (!record.moreData()) return kEndOfFile;
   if (record.spent() && !refill(record, at)) return kEndOfFile;
   const std::uint8_t byte = *record.next();
-  if (byte == kEndOfText && !record.isDevice) {
+  if (byte == kEndOfFileMark && !record.isDevice) {
     record.endData();
     return kEndOfFile;
   }
@@ -201,7 +201,7 @@ inline std::string_view ChannelTable::takeRun(ChannelRecord& record, const StopB
 }
 
 inline void ChannelTable::writeByte(ChannelRecord& record, std::uint8_t byte, Place at) {
-  if (byte == kEndOfText && record.isDevice) return;
+  if (byte == kEndOfFileMark && record.isDevice) return;
   if (record.writeFull()) flushBuffer(record, at);
   record.put(byte);
 }

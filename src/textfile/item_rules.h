@@ -25,10 +25,11 @@ inline bool isBlank(char c) {
 }
 
 // The bytes that end a run of plain bytes: each needs the rules' attention.
-inline constexpr StopBytes kUnquotedStops = {kComma, kCarriageReturn, kLineFeed, kNul, kEndOfText};
-inline constexpr StopBytes kQuotedStops = {kQuote, kNul, kEndOfText};
-inline constexpr StopBytes kQuotedLineStops = {kQuote, kCarriageReturn, kNul, kEndOfText};
-inline constexpr StopBytes kLineStops = {kCarriageReturn, kLineFeed, kNul, kEndOfText};
+inline constexpr StopBytes kUnquotedStops = {kComma, kCarriageReturn, kLineFeed, kNul,
+                                             kEndOfFileMark};
+inline constexpr StopBytes kQuotedStops = {kQuote, kNul, kEndOfFileMark};
+inline constexpr StopBytes kQuotedLineStops = {kQuote, kCarriageReturn, kNul, kEndOfFileMark};
+inline constexpr StopBytes kLineStops = {kCarriageReturn, kLineFeed, kNul, kEndOfFileMark};
 
 // An item in the bytes in hand: from `start`, after its leading spaces, up to `stop`, the
 // comma or CR that ends it; `past` is just past that comma or the CR LF.

@@ -113,7 +113,7 @@ static_assert(2 * kChannelBufferSize <= kMaxGathered);
 // first other item, or with the buffer spent.
 void passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWord& word,
                     Place readAt) {
-  static const PlainLineScan scanLines = plainLineScan(widestVectorTarget());
+  static const PlainLineScan scanLines = plainLineScan(plainLineScanTarget(targetsRunningHere()));
   const std::uint8_t* at = record.next();
   const std::uint8_t* linesBlocked = at;
   // Whole lines of plain items from `at` on; true when some were passed.

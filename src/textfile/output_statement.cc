@@ -10,51 +10,46 @@ namespace vorn {
 OutputStatement::OutputStatement(ChannelTable& channels, Screen& screen)
     : channels_(channels), screen_(screen) {}
 
-void OutputStatement::selectOutput(int channel, Place at) {
+void OutputStatement::screenText(std::string_view text) {
+  if (text.empty()) return;
+  if (screen_.needsRowOfItsOwn(text.size())) screen_.putChar('\r');
+  screen_.putText(text);
+}
+
+void OutputStatement::screenLine(std::string_view text) {
+  screenText(text);
+  screen_.putChar('\r');
+}
+
+void OutputStatement::screenLine(std::string_view text, const platform::TextReading& reading) {
+  if (!text.empty()) {
+    if (screen_.needsRowOfItsOwn(text.size())) screen_.putChar('\r');
+    screen_.putText(text, reading);
+  }
+  screen_.putChar('\r');
+}
+
+ChannelRecord& OutputStatement::outputChannel(int channel, Place at) {
   ChannelRecord* record = isChannelNumber(channel) ? channels_.findChannel(channel) : nullptr;
   if (record == nullptr) raise(ErrorCode::badFileNameOrNumber, at);
   if (record->mode == OpenMode::input) raise(ErrorCode::badFileMode, at);
-  currentOutput_ = record;
+  return *record;
 }
 
-void OutputStatement::writeBytes(std::string_view text, Place at) {
-  if (currentOutput_ == nullptr) {
-    screen_.putText(text);
-    return;
-  }
-  for (char byte : text) channels_.writeByte(*currentOutput_, static_cast<std::uint8_t>(byte), at);
+void OutputStatement::writeBytes(ChannelRecord& record, std::string_view text, Place at) {
+  for (char byte : text) channels_.writeByte(record, static_cast<std::uint8_t>(byte), at);
 }
 
-void OutputStatement::lineEnd(Place at) {
-  if (currentOutput_ == nullptr) {
-    screen_.putChar('\r');
-    return;
-  }
-  channels_.writeByte(*currentOutput_, '\r', at);
-  channels_.writeByte(*currentOutput_, '\n', at);
+void OutputStatement::channelText(int channel, std::string_view text, Place at) {
+  writeBytes(outputChannel(channel, at), text, at);
 }
 
-void OutputStatement::endOutput(Place at) {
-  ChannelRecord* record = currentOutput_;
-  currentOutput_ = nullptr;
-  if (record != nullptr && record->isDevice) channels_.flushBuffer(*record, at);
-}
-
-void OutputStatement::writeText(std::string_view text, Place at) {
-  if (text.empty()) return;
-  // A channel's width is unlimited: only the screen breaks lines.
-  if (currentOutput_ == nullptr && screen_.needsRowOfItsOwn(text.size())) lineEnd(at);
-  writeBytes(text, at);
-}
-
-void OutputStatement::writeLine(std::string_view text, Place at) {
-  writeText(text, at);
-  lineEnd(at);
-  endOutput(at);
-}
-
-void OutputStatement::abandon() {
-  currentOutput_ = nullptr;
+void OutputStatement::channelLine(int channel, std::string_view text, Place at) {
+  ChannelRecord& record = outputChannel(channel, at);
+  writeBytes(record, text, at);
+  channels_.writeByte(record, '\r', at);
+  channels_.writeByte(record, '\n', at);
+  if (record.isDevice) channels_.flushBuffer(record, at);
 }
 
 }  // namespace vorn

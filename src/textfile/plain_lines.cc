@@ -14,7 +14,7 @@
 #include "base/vector_dispatch.h"
 #include "textfile/plain_lines.h"
 
-#if HWY_ARCH_X86_64
+#if VORN_SSE2_BY_HAND
 #include <emmintrin.h>
 
 #include <bit>
@@ -96,9 +96,10 @@ PlainLines passPlainLinesVector(const std::uint8_t* at, const std::uint8_t* end,
   }
   return linesUpTo(at, end, end);
 }
-#elif HWY_ARCH_X86_64
-// Highway has no target for the SSE2 of every x86-64 processor, only the byte-at-a-time scan
-// below SSSE3: there the same scan by hand, 16 bytes a step, ten times as fast.
+#elif VORN_SSE2_BY_HAND
+// A Highway without a target for the SSE2 of every x86-64 processor (1.0) has only the
+// byte-at-a-time scan below SSSE3: there the same scan by hand, 16 bytes a step, ten times as
+// fast.
 PlainLines passPlainLinesVector(const std::uint8_t* at, const std::uint8_t* end,
                                 const std::uint8_t* readable, const SkipWord& word) {
   if (at == end || stopsFirst(*at, word)) return linesUpTo(at, at, end);
@@ -160,6 +161,16 @@ PlainLines passPlainLinesByteByByte(const std::uint8_t* at, const std::uint8_t* 
   lines.blocked = end;
   lines.cleanToEnd = true;
   return lines;
+}
+
+VectorTarget plainLineScanTarget(VectorTargetSet running) {
+#if HWY_ARCH_X86
+  // The AVX-512 targets (all wider than AVX2) give way to AVX2 for this scan: on a Zen 4
+  // processor AVX3 took 25 to 36 ns per 495-byte buffer and AVX2 19 to 21 ns (vorn_bench,
+  // plainLines, three runs). The AVX-512 versions stay compiled, tested and measured.
+  if ((running & HWY_AVX2) != 0) running &= ~(HWY_AVX2 - 1);
+#endif
+  return running & -running;
 }
 
 PlainLineScan plainLineScan(VectorTarget target) {

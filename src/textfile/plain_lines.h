@@ -25,6 +25,9 @@ using PlainLineScan = PlainLines (*)(const std::uint8_t* at, const std::uint8_t*
 
 // The scan compiled for `target`; every one that runs here gives the same lines.
 PlainLineScan plainLineScan(VectorTarget target);
+// The target whose scan is the fastest of those in `running` (a set of compiled targets that
+// run): the widest, except where it measured slower than a narrower one.
+VectorTarget plainLineScanTarget(VectorTargetSet running);
 
 // A byte at a time: the measure every vector scan is held to, and the scan where vectors are
 // missing.

@@ -346,5 +346,38 @@ TEST(Screen, TheBottomRowIsRefusedWhileTheKeyLineIsOn) {
   EXPECT_EQ(screen.screenCursor().row, 25);
 }
 
+// A text of a file: the display is told, piece by piece as the text is placed, which of the
+// text's bytes each run of cells holds; the cells are the text's bytes as for any text.
+TEST(Screen, ATextOfAFileTellsTheDisplayWhereEachPieceOfItStands) {
+  using Piece = HeadlessDisplay::TextPiece;
+  HeadlessDisplay display(80, 25, {Row(1), Column(1)});
+  Screen screen(display, nullptr);
+  platform::TextReading reading;
+  reading.charset = "UTF-8";
+  reading.characters = {{0, 1, U'a'}};  // only that it is not code page 437 counts here
+  screen.moveCursor(Row(3), Column(75));
+  const std::string text = "a\xC3\xB1o\tde\a\xC3\xB1os y m\xC3\xA1s";
+  screen.putText(text, reading);
+  const std::vector<Piece> expected = {
+      {3, 75, 4, "UTF-8", 0},   // "año" before the tab, whose spaces end the row
+      {4, 1, 2, "UTF-8", 5},    // "de" before the bell
+      {4, 3, 11, "UTF-8", 8}};  // the rest
+  EXPECT_EQ(display.textPieces(), expected);
+  std::string cells;
+  for (int column = 75; column <= 78; ++column)
+    cells += static_cast<char>(display.cell(Row(3), Column(column)).code);
+  EXPECT_EQ(cells, "a\xC3\xB1o");
+  EXPECT_EQ(display.trimmedRow(4), "de\xC3\xB1os y m\xC3\xA1s");
+  EXPECT_EQ(display.bells(), 1);
+}
+
+TEST(Screen, ATextInCodePage437IsPlacedAsCodesOnly) {
+  HeadlessDisplay display(80, 25, {Row(1), Column(1)});
+  Screen screen(display, nullptr);
+  screen.putText("Canci\xA2n", platform::TextReading{});
+  EXPECT_TRUE(display.textPieces().empty());
+  EXPECT_EQ(display.trimmedRow(1), "Canci\xA2n");
+}
+
 }  // namespace
 }  // namespace vorn

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/charset_list.h"
 #include "support/pc_keys.h"
 #include "support/test_machine.h"
 
@@ -422,6 +423,54 @@ INSTANTIATE_TEST_SUITE_P(
                     {14, kQuestion}},
                    {Row(15), Column(1)}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Header and title are each taken as a text of their own, by the run's list of character sets;
+// the screen's cells, the title log and the transcript keep their bytes.
+TEST(MessageSelection, HeaderAndTitleAreEachShownAsTheTextTheyAre) {
+  using Piece = platform::HeadlessDisplay::TextPiece;
+  std::string refused;
+  const auto charsets = platform::CharsetList::fromSetting("UTF-8,ISO-8859-1", refused);
+  const std::string header = "SB ALL @ WW < EA4\xD1\xD1";        // Latin-1
+  const std::string title = "Bolet\xC3\xADn n\xC3\xBAmero 5";    // UTF-8
+  const std::string long62 = std::string(60, 'h') + "\xC3\xB1";  // 62 bytes: from row 11
+  const std::string forward =
+      header + "\r\n" + title + "\r\nuno\r\n/EX\r\n" + long62 + "\r\nplain\r\ndos\r\n/EX\r\n";
+  TestMachine machine;
+  machine.machine.host.texts = &*charsets;
+  prepare(machine, forward);
+  machine.keys.press(test::charKey('s')).type("carta\r\r");
+  machine.keys.press(pc::escape);
+
+  EXPECT_EQ(machine.run(), 0);
+
+  const std::vector<Piece> expected = {{10, 20, static_cast<int>(header.size()), "ISO-8859-1", 0},
+                                       {12, 9, static_cast<int>(title.size()), "UTF-8", 0},
+                                       {11, 1, 62, "UTF-8", 0}};
+  EXPECT_EQ(machine.display.textPieces(), expected);
+  EXPECT_EQ(offerOf(machine.messageScreens().front()), header + "|" + title);
+  EXPECT_EQ(machine.file("out/fwd.id"), title + "\r\r\n");
+  EXPECT_EQ(machine.file("out/carta.txt").substr(0, title.size()), title);
+}
+
+TEST(MessageSelection, RedirectedOutputTakesTheBytesOfHeaderAndTitle) {
+  std::string refused;
+  const auto charsets = platform::CharsetList::fromSetting("", refused);
+  const std::string title = "a\xC3\xB1o";
+  TestMachine with(test::redirectedOutput()), without(test::redirectedOutput());
+  with.machine.host.texts = &*charsets;
+  for (TestMachine* machine : {&with, &without}) {
+    prepare(*machine, "H\xC3\xA9\r\n" + title + "\r\n/EX\r\n");
+    machine->keys.press(pc::escape);
+    EXPECT_EQ(machine->run(), 0);
+  }
+  EXPECT_NE(with.redirected().find("Titulo: " + title + "\r\n"), std::string::npos);
+  // From the archive prompt on: before it stand the run's own folder and free space.
+  const auto fromPrompt = [](const TestMachine& machine) {
+    return machine.redirected().substr(machine.redirected().find("Archivo a descomprimir"));
+  };
+  EXPECT_EQ(fromPrompt(with), fromPrompt(without));
+  EXPECT_TRUE(with.display.textPieces().empty());
+}
 
 }  // namespace
 }  // namespace vorn

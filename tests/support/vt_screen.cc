@@ -54,6 +54,13 @@ void VtScreen::print(std::string glyph) {
   }
 }
 
+void VtScreen::join(std::string_view accent) {
+  int column = wrapPending_ ? column_ : column_ - 1;
+  if (column < 1) return;
+  if (at(row_, column).glyph.empty() && column > 1) --column;  // the second cell of a wide one
+  at(row_, column).glyph += accent;
+}
+
 void VtScreen::csi(std::string_view params, char final) {
   std::vector<int> numbers;
   bool privateMode = !params.empty() && params[0] == '?';
@@ -179,7 +186,15 @@ void VtScreen::feed(std::string_view bytes) {
       if (b == 0xC2 && i + 1 < data.size() && static_cast<unsigned char>(data[i + 1]) < 0xA0) {
         strays_.push_back("C1 control " + std::to_string(static_cast<unsigned char>(data[i + 1])));
       }
-      print(data.substr(i, length));
+      char32_t point = length == 1 ? b : b & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k)
+        point = point << 6 | (static_cast<unsigned char>(data[i + k]) & 0x3F);
+      if (point >= 0x300 && point <= 0x36F) {
+        join(std::string_view(data).substr(i, length));
+      } else {
+        print(data.substr(i, length));
+        if (point >= 0x4E00 && point <= 0x9FFF && !wrapPending_) print("");
+      }
       i += length;
       continue;
     }

@@ -3,6 +3,8 @@
 // A small terminal for tests: it acts on the sequences the terminal display sends (UTF-8
 // text, CR, LF, BS, BEL, IND, CUP, DECSTBM, EL, ED, SGR, DECAWM, DECTCEM, DECSCUSR, DSR) the
 // way xterm does, and notes anything else, above all a control byte that should not be there.
+// A CJK ideograph (U+4E00-U+9FFF) takes two cells and a combining accent (U+0300-U+036F) joins
+// the cell before it, as wcwidth has them.
 
 #include <string>
 #include <string_view>
@@ -42,6 +44,7 @@ class VtScreen {
     return cells_[(row - 1) * columns_ + (column - 1)];
   }
   void print(std::string glyph);
+  void join(std::string_view accent);
   void index();
   void csi(std::string_view params, char final);
 

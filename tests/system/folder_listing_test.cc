@@ -390,7 +390,7 @@ TEST(FolderListing, RedirectedOutputFromAColumnOtherThanOne) {
   for (char c : std::string("ab")) machine.folder.write(std::string("src/") + c + ".zip", "");
 
   EXPECT_EQ(machine.run([](Machine& m) {
-    m.output.writeText(std::string(50, '-'));
+    m.output.screenText(std::string(50, '-'));
     listFiles(m.screen, m.host.files, "src\\*.zip");
   }),
             0);

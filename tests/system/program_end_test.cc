@@ -67,7 +67,7 @@ TEST(ErrorStop, ReportAfterTheMiddleOfARowStartsOnTheNextRow) {
   EndFixture run({Row(3), Column(1)});
   run.keys.type("x");
   runToEnd(run.machine, [&run] {
-    run.machine.output.writeText("Archivo a descomprimir: ");
+    run.machine.output.screenText("Archivo a descomprimir: ");
     raise(ErrorCode::pathNotFound, Place::current());
   });
   EXPECT_EQ(run.display.trimmedRow(3), "Archivo a descomprimir:");
@@ -127,8 +127,7 @@ TEST(BreakStop, AFailureWhileClosingMakesItAnErrorStop) {
   EndFixture run({Row(1), Column(1)}, true);
   const int code = runToEnd(run.machine, [&run] {
                      run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-                     run.machine.output.selectOutput(3);
-                     run.machine.output.writeLine("Titulo");
+                     run.machine.output.channelLine(3, "Titulo");
                      run.faulty.limitRoom(0);
                      throw RunStop(RunStop::Way::breakKey);
                    }).status;
@@ -141,8 +140,7 @@ TEST(EndProgram, WritesNothingWaitsForNothingAndPutsBufferedLinesOnDisk) {
   run.keys.type("x");
   int code = runToEnd(run.machine, [&run] {
                run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-               run.machine.output.selectOutput(3);
-               run.machine.output.writeLine("Titulo\r");
+               run.machine.output.channelLine(3, "Titulo\r");
              }).status;
   EXPECT_EQ(code, 0);
   EXPECT_EQ(run.sink.bytes(), "");
@@ -157,8 +155,7 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
                run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
                run.machine.channels.openChannel("otro.txt", 2, OpenMode::output);
                for (int channel : {2, 3}) {
-                 run.machine.output.selectOutput(channel);
-                 run.machine.output.writeLine("Titulo");
+                 run.machine.output.channelLine(channel, "Titulo");
                }
                run.faulty.limitRoom(10);  // room for the first channel's line only
              }).status;
@@ -201,8 +198,7 @@ TEST(ErrorStop, AFailedStandardOutputEndsTheRunAsAnErrorStop) {
     run.sink.failFrom(c.failFrom, c.full ? "no room" : "gone", c.full);
     const RunEnd end = runToEnd(run.machine, [&] {
       run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-      run.machine.output.selectOutput(3);
-      run.machine.output.writeLine("Titulo\r");
+      run.machine.output.channelLine(3, "Titulo\r");
       run.machine.screen.putText("Extraigo ? {s/n/Esc=Fin}");
       if (c.laterError) raise(ErrorCode::fileNotFound, Place::current());
       run.machine.screen.putChar('\r');
@@ -222,8 +218,7 @@ TEST(EndProgram, StandardOutputRefusedAtTheLastFlushIsAnErrorStop) {
   run.sink.failAtFlush("No space left on device", true);
   const RunEnd end = runToEnd(run.machine, [&] {
     run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-    run.machine.output.selectOutput(3);
-    run.machine.output.writeLine("Titulo\r");
+    run.machine.output.channelLine(3, "Titulo\r");
     run.machine.screen.putText("Extraigo ? {s/n/Esc=Fin}");
   });
   EXPECT_EQ(end.status, exitStatus::errorStop);
@@ -249,8 +244,7 @@ TEST(ErrorStop, AnyOtherExceptionIsAnErrorStopWithTheChannelsClosed) {
     run.keys.type("x");
     int code = runToEnd(run.machine, [&run, &each] {
                  run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
-                 run.machine.output.selectOutput(3);
-                 run.machine.output.writeLine("Titulo\r");
+                 run.machine.output.channelLine(3, "Titulo\r");
                  each.fault();
                }).status;
     EXPECT_EQ(code, exitStatus::errorStop) << each.report;

@@ -44,7 +44,7 @@ struct Machine {
 struct WidthCase {
   const char* name;
   int startColumn;
-  std::vector<Text> texts;  // writeText of each but the last, then writeLine of the last
+  std::vector<Text> texts;  // screenText of each but the last, then screenLine of the last
   bool endWithLine;
   CellPosition cursor;                            // the console's cursor afterwards
   std::vector<std::pair<int, std::string>> rows;  // rows 5 and on, blanks at the end cut
@@ -62,9 +62,9 @@ TEST_P(WidthCases, StartANewRowOnlyWhenTheTextDoesNotFit) {
   machine.screen.moveCursor(Row(5), Column(c.startColumn));
   for (std::size_t i = 0; i < c.texts.size(); ++i) {
     if (c.endWithLine && i + 1 == c.texts.size()) {
-      machine.output.writeLine(c.texts[i]);
+      machine.output.screenLine(c.texts[i]);
     } else {
-      machine.output.writeText(c.texts[i]);
+      machine.output.screenText(c.texts[i]);
     }
   }
   EXPECT_EQ(machine.screen.screenCursor(), c.cursor);
@@ -136,31 +136,31 @@ INSTANTIATE_TEST_SUITE_P(OutputStatement, WidthCases,
 TEST(OutputStatementScreen, ATextOf256BytesAlwaysStartsARow) {
   Machine machine(300);
   machine.screen.moveCursor(Row(5), Column(2));
-  machine.output.writeText(Text(255, 'a'));  // fits in the 299 columns left
+  machine.output.screenText(Text(255, 'a'));  // fits in the 299 columns left
   EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{Row(5), Column(257)}));
   machine.screen.moveCursor(Row(5), Column(2));
-  machine.output.writeText(Text(256, 'b'));
+  machine.output.screenText(Text(256, 'b'));
   EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{Row(6), Column(257)}));
 }
 
 TEST(OutputStatementScreen, RedirectedOutputCountsItsOwnColumn) {
   test::StringSink sink;
   Machine machine(80, &sink);
-  machine.output.writeText(Text(70, 'a'));
-  machine.output.writeText(kTen);  // ends exactly at column 80
-  machine.output.writeText("xy");
-  machine.output.writeLine("");
-  machine.output.writeLine(" ");
-  machine.output.writeText(Text(100, 'c'));  // from column 1: not preceded by a line end
-  machine.output.writeText("");              // column 101, and still nothing to write
-  machine.output.writeLine("");
+  machine.output.screenText(Text(70, 'a'));
+  machine.output.screenText(kTen);  // ends exactly at column 80
+  machine.output.screenText("xy");
+  machine.output.screenLine("");
+  machine.output.screenLine(" ");
+  machine.output.screenText(Text(100, 'c'));  // from column 1: not preceded by a line end
+  machine.output.screenText("");              // column 101, and still nothing to write
+  machine.output.screenLine("");
   EXPECT_EQ(sink.bytes(), Text(70, 'a') + kTen + "\r\nxy\r\n \r\n" + Text(100, 'c') + "\r\n");
   EXPECT_EQ(machine.display.trimmedRow(1), "");
 }
 
 struct ChannelCase {
   const char* name;
-  std::vector<Text> texts;  // writeText of each but the last, then writeLine of the last
+  std::vector<Text> texts;  // channelText of each but the last, then channelLine of the last
   std::string file;         // the file's bytes after the channel is closed
 };
 
@@ -175,13 +175,11 @@ TEST_P(ChannelCases, WriteTheBytesUnchangedAndCrLf) {
   Machine machine;
   machine.channels.openChannel(machine.path("FWD.ID"), 3, OpenMode::output);
   machine.screen.moveCursor(Row(5), Column(75));
-  machine.output.selectOutput(3);
-  for (std::size_t i = 0; i + 1 < c.texts.size(); ++i) machine.output.writeText(c.texts[i]);
-  machine.output.writeLine(c.texts.back());
+  for (std::size_t i = 0; i + 1 < c.texts.size(); ++i) machine.output.channelText(3, c.texts[i]);
+  machine.output.channelLine(3, c.texts.back());
   EXPECT_EQ(machine.screen.screenCursor(), (CellPosition{Row(5), Column(75)}));
   EXPECT_EQ(machine.display.trimmedRow(5), "");
-  // The line end ended the statement: the next one goes to the screen.
-  machine.output.writeText("z");
+  machine.output.screenText("z");
   EXPECT_EQ(machine.display.trimmedRow(5), std::string(74, ' ') + "z");
   machine.channels.closeChannel(3);
   EXPECT_EQ(machine.folder.read("FWD.ID"), c.file);
@@ -204,13 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string("a\n\x1a\0\t\r\n", 7)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OutputStatementChannel, TheNextStatementGoesToTheScreen) {
+TEST(OutputStatementChannel, AChannelLineLeavesTheScreenAlone) {
   Machine machine;
   machine.channels.openChannel(machine.path("CARTA.txt"), 2, OpenMode::append);
-  machine.output.selectOutput(2);
-  machine.output.writeLine("linea");
-  machine.output.writeText(".");
-  machine.output.writeText(".");
+  machine.output.channelLine(2, "linea");
+  machine.output.screenText(".");
+  machine.output.screenText(".");
   machine.channels.closeChannel(2);
   EXPECT_EQ(machine.folder.read("CARTA.txt"), "linea\r\n");
   EXPECT_EQ(machine.display.trimmedRow(1), "..");
@@ -219,8 +216,7 @@ TEST(OutputStatementChannel, TheNextStatementGoesToTheScreen) {
 TEST(OutputStatementChannel, ADiskFileIsNotFlushedByTheLineEnd) {
   Machine machine;
   machine.channels.openChannel(machine.path("FWD.ID"), 3, OpenMode::output);
-  machine.output.selectOutput(3);
-  machine.output.writeLine("titulo");
+  machine.output.channelLine(3, "titulo");
   EXPECT_EQ(machine.channels.findChannel(3)->bufferPos(), 8);
   EXPECT_EQ(machine.files.calls(test::FileService::write), 0);
 }
@@ -229,28 +225,33 @@ TEST(OutputStatementChannel, ADeviceIsFlushedByTheLineEnd) {
   Machine machine;
   machine.channels.openChannel("C:\\DEV\\NULL", 2, OpenMode::output);
   ASSERT_TRUE(machine.channels.findChannel(2)->isDevice);
-  machine.output.selectOutput(2);
-  machine.output.writeText("ab");
+  machine.output.channelText(2, "ab");
   EXPECT_EQ(machine.channels.findChannel(2)->bufferPos(), 1);
-  machine.output.writeLine("c");
+  machine.output.channelLine(2, "c");
   EXPECT_EQ(machine.channels.findChannel(2)->bufferPos(), 0);
 }
 
-TEST(OutputStatementChannel, SelectOutputErrors) {
+TEST(OutputStatementChannel, ChannelErrors) {
   Machine machine;
   machine.folder.write("vorn.ini", "a,b,c,d\r\n");
   machine.channels.openChannel(machine.path("vorn.ini"), 1, OpenMode::input);
   machine.channels.openChannel(machine.path("FWD.ID"), 3, OpenMode::output);
-  EXPECT_EQ(errorText([&] { machine.output.selectOutput(1); }), "Bad file mode");
-  for (int channel : {4, 0, 256, -1}) {
-    EXPECT_EQ(errorText([&] { machine.output.selectOutput(channel); }), "Bad file name or number")
-        << channel;
+  for (const Text& text : {Text(), Text("x")}) {
+    EXPECT_EQ(errorText([&] { machine.output.channelText(1, text); }), "Bad file mode");
+    EXPECT_EQ(errorText([&] { machine.output.channelLine(1, text); }), "Bad file mode");
+    for (int channel : {4, 0, 256, -1}) {
+      EXPECT_EQ(errorText([&] { machine.output.channelText(channel, text); }),
+                "Bad file name or number")
+          << channel;
+      EXPECT_EQ(errorText([&] { machine.output.channelLine(channel, text); }),
+                "Bad file name or number")
+          << channel;
+    }
   }
-  // None of the refused channels was taken: the statement still goes to the screen.
-  machine.output.writeText("s");
+  // Nothing of the refused writes went anywhere.
+  machine.output.screenText("s");
   EXPECT_EQ(machine.display.trimmedRow(1), "s");
-  machine.output.selectOutput(3);
-  machine.output.writeText("f");
+  machine.output.channelText(3, "f");
   machine.channels.closeChannel(3);
   EXPECT_EQ(machine.folder.read("FWD.ID"), "f");
   EXPECT_EQ(machine.display.trimmedRow(1), "s");
@@ -260,17 +261,14 @@ TEST(OutputStatementChannel, WriteErrorsPassThrough) {
   Machine machine;
   machine.files.limitRoom(100);
   machine.channels.openChannel(machine.path("CARTA.txt"), 2, OpenMode::append);
-  machine.output.selectOutput(2);
-  EXPECT_EQ(errorText([&] { machine.output.writeLine(Text(600, 'x')); }), "Disk full");
+  EXPECT_EQ(errorText([&] { machine.output.channelLine(2, Text(600, 'x')); }), "Disk full");
 }
 
-TEST(OutputStatementChannel, AbandonGivesOutputBackToTheScreen) {
+TEST(OutputStatementChannel, AChannelTextWithoutItsLineEndLeavesTheScreenAlone) {
   Machine machine;
   machine.channels.openChannel(machine.path("FWD.ID"), 3, OpenMode::output);
-  machine.output.selectOutput(3);
-  machine.output.writeText("medio");
-  machine.output.abandon();
-  machine.output.writeText("x");
+  machine.output.channelText(3, "medio");
+  machine.output.screenText("x");
   machine.channels.closeChannel(3);
   EXPECT_EQ(machine.folder.read("FWD.ID"), "medio");
   EXPECT_EQ(machine.display.trimmedRow(1), "x");

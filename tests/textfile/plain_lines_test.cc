@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <hwy/targets.h>
+
 #include "support/each_vector_target.h"
 
 namespace vorn {
@@ -86,6 +88,33 @@ TEST(PlainLineScan, IsAVersionOfItsOwnForEachTarget) {
       EXPECT_NE(plainLineScan(targets[i]), plainLineScan(targets[j]))
           << vectorTargetName(targets[i]) << " and " << vectorTargetName(targets[j]);
     }
+  }
+}
+
+// The scan takes the widest target that runs, but for the AVX-512 ones, which measured slower
+// than AVX2 at it.
+TEST(PlainLineScan, TakesTheWidestTargetThatRunsButAvx2OverAvx512) {
+  struct Choice {
+    VectorTargetSet running;
+    VectorTarget taken;
+  };
+  const Choice kChoices[] = {
+    {HWY_EMU128 | HWY_SCALAR, HWY_EMU128},
+#if HWY_ARCH_X86
+    {HWY_SSSE3 | HWY_EMU128, HWY_SSSE3},
+    {HWY_AVX2 | HWY_SSSE3 | HWY_EMU128, HWY_AVX2},
+    {HWY_AVX3 | HWY_AVX2 | HWY_SSSE3 | HWY_EMU128, HWY_AVX2},
+    {HWY_AVX3_DL | HWY_AVX3 | HWY_AVX2 | HWY_SSSE3, HWY_AVX2},
+#ifdef HWY_AVX3_ZEN4
+    {HWY_AVX3_ZEN4 | HWY_AVX3_DL | HWY_AVX3 | HWY_AVX2 | HWY_SSSE3, HWY_AVX2},
+#endif
+    {HWY_AVX3 | HWY_SSSE3, HWY_AVX3},  // only where AVX2 is not compiled
+#elif HWY_ARCH_ARM
+    {HWY_NEON | HWY_EMU128, HWY_NEON},
+#endif
+  };
+  for (const Choice& c : kChoices) {
+    EXPECT_EQ(plainLineScanTarget(c.running), c.taken) << std::hex << c.running;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "platform/posix/locale_characters.h"
 #include "platform/posix/stream_keys.h"
 #include "platform/posix/terminal.h"
 #include "platform/terminal_display.h"
@@ -21,7 +22,8 @@ HostConsole::HostConsole(SignalWatch& signals)
   if (!handles_.inputRedirected || !handles_.outputRedirected) terminal_ = Terminal::open(signals);
   if (terminal_) {
     terminalKeys_ = std::make_unique<TerminalKeys>(*terminal_);
-    display_ = std::make_unique<TerminalDisplay>(*terminal_, *terminalKeys_);
+    characters_ = std::make_unique<LocaleCharacters>();
+    display_ = std::make_unique<TerminalDisplay>(*terminal_, *terminalKeys_, characters_.get());
     // A resize interrupts the key wait: the screen is drawn again at once.
     terminalKeys_->setInterruptAction([this] { display_->present(); });
   } else {

@@ -16,6 +16,7 @@
 
 namespace vorn::platform {
 
+class LocaleCharacters;
 class Terminal;
 class TerminalKeys;
 class StreamKeys;
@@ -48,6 +49,7 @@ class HostConsole {
   StandardHandles handles_;
   std::unique_ptr<StandardOutput> output_;
   std::unique_ptr<Terminal> terminal_;
+  std::unique_ptr<LocaleCharacters> characters_;
   std::unique_ptr<TerminalKeys> terminalKeys_;
   std::unique_ptr<StreamKeys> streamKeys_;
   std::unique_ptr<Display> display_;
