@@ -45,13 +45,26 @@ struct WholeItem {
 // see; else they must take it.
 enum class InHand : std::uint8_t { whole, goesOn, needsRules };
 
-// The unquoted item from `from` on, as far as the bytes in hand hold it.
-inline InHand itemInHand(const ChannelRecord& record, const std::uint8_t* from, WholeItem& item) {
+// Any first byte of an item, the quote aside.
+struct AnyLead {
+  constexpr bool operator()(std::uint8_t) const { return true; }
+};
+
+// The unquoted item from `from` on, as far as the bytes in hand hold it; an item whose first
+// byte `leads` refuses is left to the rules below too. The bytes before `plainTo`, when given,
+// are known to hold none of kUnquotedStops.
+template <typename Leads = AnyLead>
+inline InHand itemInHand(const ChannelRecord& record, const std::uint8_t* from, WholeItem& item,
+                         Leads leads = {}, const std::uint8_t* plainTo = nullptr) {
   if (!record.moreData()) return InHand::needsRules;
   const std::uint8_t* const end = record.filled();
   while (from != end && *from == kSpace) ++from;
-  if (from == end || *from == kQuote) return InHand::needsRules;
-  const std::uint8_t* const stop = kUnquotedStops.find(from, end, record.readable());
+  if (from == end || *from == kQuote || !leads(*from)) return InHand::needsRules;
+  const std::uint8_t* const scanFrom = plainTo != nullptr && plainTo > from ? plainTo : from;
+  // A few bytes are looked at where they stand.
+  const std::uint8_t* const stop = end - scanFrom < 16
+                                       ? kUnquotedStops.find(scanFrom, end)
+                                       : kUnquotedStops.find(scanFrom, end, record.readable());
   if (stop == end) {
     item = {from, end, end};
     return InHand::goesOn;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "base/run_error.h"
 #include "base/text.h"
@@ -116,6 +117,9 @@ void passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
   static const PlainLineScan scanLines = plainLineScan(plainLineScanTarget(targetsRunningHere()));
   const std::uint8_t* at = record.next();
   const std::uint8_t* linesBlocked = at;
+  // After lines passed clean to the end: no byte before it stops an item (a last CR may).
+  const std::uint8_t* plainTo = nullptr;
+  const auto notWord = [&word](std::uint8_t lead) { return !mayBeWord(lead, word); };
   // Whole lines of plain items from `at` on; true when some were passed.
   const auto passLines = [&] {
     const std::uint8_t* const end = record.filled();
@@ -123,6 +127,7 @@ void passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
     const std::uint8_t* next = lines.passed;
     // Up to the end of the buffer only plain items: those a comma ends are passed too.
     if (lines.cleanToEnd) {
+      plainTo = end - 1;
       if (const void* comma = memrchr(next, kComma, static_cast<std::size_t>(end - next))) {
         next = static_cast<const std::uint8_t*>(comma) + 1;
       }
@@ -135,8 +140,8 @@ void passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
   for (;;) {
     if (at >= linesBlocked && passLines()) continue;
     WholeItem item;
-    const InHand inHand = itemInHand(record, at, item);
-    if (inHand == InHand::needsRules || mayBeWord(*item.start, word)) break;
+    const InHand inHand = itemInHand(record, at, item, notWord, std::exchange(plainTo, nullptr));
+    if (inHand == InHand::needsRules) break;
     if (inHand == InHand::whole) {
       at = item.past;
       continue;
@@ -153,6 +158,7 @@ void passPlainItems(ChannelTable& channels, ChannelRecord& record, const SkipWor
     collectUnquoted(channels, record, rest, channels.readByte(record, readAt), readAt);
     at = record.next();
     linesBlocked = at;
+    plainTo = nullptr;
   }
   record.passTo(at);
 }
