@@ -104,26 +104,25 @@ void ChannelTable::positionForAppend(ChannelRecord& record, Place at) {
   std::uint64_t writeFrom = size;
   // From the first ^Z on, what the appended bytes are written over: kept for a cut back.
   Text covered;
+  std::size_t scanned = 0, filled = 0;
   while (position < size) {
-    if (record.bufferPos == record.bufferFill) {
+    if (scanned == filled) {
       platform::Outcome<std::size_t> got =
           files_.readFile(record.handle, std::span(record.buffer.data(), record.bufferSize));
       if (!got.ok()) raise(hostError(HostRequest::transfer, got.error), at);
       if (got.value == 0) break;
-      record.bufferFill = static_cast<std::uint16_t>(got.value);
-      record.bufferPos = 0;
+      filled = got.value;
+      scanned = 0;
     }
-    const std::uint8_t byte = record.buffer[record.bufferPos];
+    const std::uint8_t byte = record.buffer[scanned];
     if (byte == kEndOfFileMark && writeFrom == size) writeFrom = position;
     if (writeFrom != size) covered.push_back(static_cast<char>(byte));
-    ++record.bufferPos;
+    ++scanned;
     ++position;
   }
   seek(static_cast<std::int64_t>(writeFrom), platform::SeekOrigin::start);
   record.appendFrom = writeFrom;
   record.appendCovered = std::move(covered);
-  record.bufferFill = 0;
-  record.bufferPos = 0;
 }
 
 void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Place at) {
@@ -165,7 +164,7 @@ void ChannelTable::openChannel(const Text& name, int channel, OpenMode mode, Pla
     record->bufferSize = 1;
     if (mode == OpenMode::append) record->mode = OpenMode::output;
   }
-  record->moreData = true;
+  record->startData();
   record->truncatePending = record->mode == OpenMode::output && !record->isDevice;
 
   ChannelRecord& kept = *record;

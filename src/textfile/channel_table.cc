@@ -42,7 +42,7 @@ void ChannelTable::release(int channel) {
 
 bool ChannelTable::refill(ChannelRecord& record, Place at) {
   std::size_t count = record.heldCount;
-  record.input = record.buffer.data();
+  const std::uint8_t* bytes = record.buffer.data();
   if (count > 0) {
     std::copy_n(record.held.begin(), count, record.buffer.begin());
     record.heldCount = 0;
@@ -52,25 +52,21 @@ bool ChannelTable::refill(ChannelRecord& record, Place at) {
     if (!got.ok())
       raise(hostError(transferOn(record.isDevice), got.error), at, failureDetail(record));
     if (got.value.empty()) {
-      record.moreData = false;
+      record.endData();
       return false;
     }
     count = got.value.size();
     if (got.value.data() != into.data()) {
       // Read where it lies only a whole block whose line ends read as stored.
       if (record.lineEnds == LineEnds::asStored && count == kChannelBufferSize) {
-        record.input = got.value.data();
+        bytes = got.value.data();
       } else {
         std::copy_n(got.value.data(), count, record.buffer.data());
       }
     }
   }
-  record.bufferPos = 0;
-  if (record.isDevice) {
-    record.bufferFill = static_cast<std::uint16_t>(count);
-  } else {
-    readLineEnds(record, count);
-  }
+  record.takeBlock(
+      bytes, record.isDevice ? static_cast<std::uint16_t>(count) : readLineEnds(record, count));
   return true;
 }
 
@@ -95,17 +91,17 @@ void ChannelTable::flushBuffer(ChannelRecord& record, Place at) {
     platform::Outcome<std::size_t> cut = files_.writeFile(record.handle, {});
     if (!cut.ok()) refusedWrite(record, cut.error, at);
   }
-  if (record.bufferPos == 0) return;
-  platform::Outcome<std::size_t> written =
-      files_.writeFile(record.handle, std::span(record.buffer.data(), record.bufferPos));
+  const std::span<const std::uint8_t> pending = record.pending();
+  if (pending.empty()) return;
+  platform::Outcome<std::size_t> written = files_.writeFile(record.handle, pending);
   if (!written.ok()) refusedWrite(record, written.error, at);
-  if (written.value < record.bufferPos) {
+  if (written.value < pending.size()) {
     bool device = record.isDevice;
     Text detail = failureDetail(record);
     release(record.number);
     raise(device ? ErrorCode::deviceIoError : ErrorCode::diskFull, at, std::move(detail));
   }
-  record.bufferPos = 0;
+  record.clearPending();
 }
 
 void ChannelTable::closeChannel(int channel, Place at) {
@@ -176,7 +172,7 @@ bool ChannelTable::atEnd(int channel, Place at) {
   ChannelRecord* record = findChannel(channel);
   if (record == nullptr) raise(ErrorCode::badFileNameOrNumber, at);
   if (record->mode != OpenMode::input) raise(ErrorCode::badFileMode, at);
-  if (!record->moreData) return true;
+  if (!record->moreData()) return true;
   if (readByte(*record, at) == kEndOfFile) return true;
   unreadByte(*record);
   return false;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/pc_codes.h"
@@ -34,19 +35,15 @@ inline constexpr std::uint16_t kChannelBufferSize = 512;
 // How an input file's line ends read, decided at its first CR or LF.
 enum class LineEnds : std::uint8_t { undecided, asStored, bareLf };
 
-struct ChannelRecord {
+class ChannelRecord {
+ public:
   std::uint8_t number = 0;
   OpenMode mode = OpenMode::input;
   int handle = -1;
-  bool moreData = false;
   bool truncatePending = false;
   bool isDevice = false;
   std::uint16_t bufferSize = kChannelBufferSize;
-  std::uint16_t bufferFill = 0;
-  std::uint16_t bufferPos = 0;
   alignas(64) std::array<std::uint8_t, kChannelBufferSize> buffer{};
-  // The bytes being read: the buffer, or a whole block where the host already holds it.
-  const std::uint8_t* input = buffer.data();
   Text fullPath;
   LineEnds lineEnds = LineEnds::undecided;
   bool afterCarriageReturn = false;  // the last raw byte read was a CR
@@ -58,6 +55,41 @@ struct ChannelRecord {
   std::uint64_t appendFrom = 0;
   Text appendCovered;
   bool createdEmpty = false;
+
+  // Reading: the bytes in hand run from next() to filled(); past them, up to readable(), a
+  // scan may look but not take. moreData() is false once the file's end or its ^Z was met.
+  bool moreData() const { return moreData_; }
+  std::uint16_t bufferPos() const { return pos_; }
+  std::uint16_t bufferFill() const { return fill_; }
+  const std::uint8_t* next() const { return input_ + pos_; }
+  const std::uint8_t* filled() const { return input_ + fill_; }
+  const std::uint8_t* readable() const { return input_ + kChannelBufferSize; }
+  bool spent() const { return pos_ == fill_; }
+  // Takes the bytes in hand up to `to`, which lies between next() and filled().
+  void passTo(const std::uint8_t* to) { pos_ = static_cast<std::uint16_t>(to - input_); }
+  void stepBack() { --pos_; }
+  // A new block in hand: `count` bytes at `bytes` (the buffer, or where the host holds them).
+  void takeBlock(const std::uint8_t* bytes, std::uint16_t count) {
+    input_ = bytes;
+    pos_ = 0;
+    fill_ = count;
+  }
+  void startData() { moreData_ = true; }
+  void endData() { moreData_ = false; }
+
+  // Writing: the bytes put since the buffer was last written out.
+  bool writeFull() const { return pos_ >= bufferSize; }
+  void put(std::uint8_t byte) { buffer[pos_++] = byte; }
+  std::span<const std::uint8_t> pending() const { return {buffer.data(), pos_}; }
+  void clearPending() { pos_ = 0; }
+
+ private:
+  bool moreData_ = false;
+  std::uint16_t fill_ = 0;
+  // The read position in the bytes in hand, or the count of bytes put to write.
+  std::uint16_t pos_ = 0;
+  // The bytes being read: the buffer, or a whole block where the host already holds it.
+  const std::uint8_t* input_ = buffer.data();
 };
 
 // What an append channel added to its disk file: enough to take it off again, and to know
@@ -140,39 +172,38 @@ class ChannelTable {
 };
 
 inline int ChannelTable::readByte(ChannelRecord& record, Place at) {
-  if (!record.moreData) return kEndOfFile;
-  if (record.bufferPos == record.bufferFill && !refill(record, at)) return kEndOfFile;
-  std::uint8_t byte = record.input[record.bufferPos++];
+  if (!record.moreData()) return kEndOfFile;
+  if (record.spent() && !refill(record, at)) return kEndOfFile;
+  const std::uint8_t byte = *record.next();
   if (byte == kEndOfFileMark && !record.isDevice) {
-    --record.bufferPos;
-    record.moreData = false;
+    record.endData();
     return kEndOfFile;
   }
+  record.passTo(record.next() + 1);
   return byte;
 }
 
 inline bool ChannelTable::nextBuffer(ChannelRecord& record, Place at) {
-  if (!record.moreData) return false;
-  record.bufferPos = record.bufferFill;
+  if (!record.moreData()) return false;
+  record.passTo(record.filled());
   return refill(record, at);
 }
 
 inline void ChannelTable::unreadByte(ChannelRecord& record) {
-  --record.bufferPos;
+  record.stepBack();
 }
 
 inline std::string_view ChannelTable::takeRun(ChannelRecord& record, const StopBytes& stops) {
-  const std::uint8_t* const start = record.input + record.bufferPos;
-  const std::uint8_t* const at =
-      stops.find(start, record.input + record.bufferFill, record.input + kChannelBufferSize);
-  record.bufferPos = static_cast<std::uint16_t>(record.bufferPos + (at - start));
+  const std::uint8_t* const start = record.next();
+  const std::uint8_t* const at = stops.find(start, record.filled(), record.readable());
+  record.passTo(at);
   return {reinterpret_cast<const char*>(start), static_cast<std::size_t>(at - start)};
 }
 
 inline void ChannelTable::writeByte(ChannelRecord& record, std::uint8_t byte, Place at) {
   if (byte == kEndOfFileMark && record.isDevice) return;
-  if (record.bufferPos >= record.bufferSize) flushBuffer(record, at);
-  record.buffer[record.bufferPos++] = byte;
+  if (record.writeFull()) flushBuffer(record, at);
+  record.put(byte);
 }
 
 }  // namespace vorn

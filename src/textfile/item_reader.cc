@@ -83,47 +83,27 @@ ChannelRecord& selectInput(ChannelTable& channels, int channel, Place at) {
   return *record;
 }
 
-// An unquoted item that lies whole in the buffer with the comma or CR LF that ends it, and
-// holds nothing the item rules must see: converted where it stands, as they would convert it.
+// An item or a line item whole in the buffer is converted where it stands, as the rules would
+// convert it.
+std::string_view bytesOf(const WholeItem& item) {
+  return {reinterpret_cast<const char*>(item.start),
+          static_cast<std::size_t>(item.stop - item.start)};
+}
+
 bool readItemInBuffer(ChannelRecord& record, Text& value) {
-  if (!record.moreData) return false;
-  const std::uint8_t* const end = record.input + record.bufferFill;
-  const std::uint8_t* start = record.input + record.bufferPos;
-  while (start != end && *start == kSpace) ++start;
-  if (start == end || *start == kQuote) return false;
-  const std::uint8_t* const stop =
-      kUnquotedStops.find(start, end, record.input + kChannelBufferSize);
-  if (stop == end) return false;
-  std::size_t past = 1;
-  if (*stop == kCarriageReturn) {
-    if (stop + 1 == end || stop[1] != kLineFeed) return false;
-    past = 2;
-  } else if (*stop != kComma) {
-    return false;
-  }
+  WholeItem item;
+  if (itemInHand(record, record.next(), item) != InHand::whole) return false;
   std::size_t position = 0;
-  convertItem(std::string_view(reinterpret_cast<const char*>(start),
-                               static_cast<std::size_t>(stop - start)),
-              position, value);
-  record.bufferPos = static_cast<std::uint16_t>(stop + past - record.input);
+  convertItem(bytesOf(item), position, value);
+  record.passTo(item.past);
   return true;
 }
 
-// A line item that lies whole in the buffer with the CR LF that ends it, and holds nothing
-// the item rules must see: converted where it stands, as they would convert it.
 bool readLineItemInBuffer(ChannelRecord& record, Text& value) {
-  if (!record.moreData) return false;
-  const std::uint8_t* const end = record.input + record.bufferFill;
-  const std::uint8_t* start = record.input + record.bufferPos;
-  while (start != end && *start == kSpace) ++start;
-  const std::uint8_t* const stop = kLineStops.find(start, end, record.input + kChannelBufferSize);
-  if (stop == end || *stop != kCarriageReturn || stop + 1 == end || stop[1] != kLineFeed) {
-    return false;
-  }
-  convertLineItem(std::string_view(reinterpret_cast<const char*>(start),
-                                   static_cast<std::size_t>(stop - start)),
-                  value);
-  record.bufferPos = static_cast<std::uint16_t>(stop + 2 - record.input);
+  WholeItem item;
+  if (!wholeLineItem(record, item)) return false;
+  convertLineItem(bytesOf(item), value);
+  record.passTo(item.past);
   return true;
 }
 

@@ -31,6 +31,71 @@ inline constexpr StopBytes kQuotedStops = {kQuote, kNul, kEndOfFileMark};
 inline constexpr StopBytes kQuotedLineStops = {kQuote, kCarriageReturn, kNul, kEndOfFileMark};
 inline constexpr StopBytes kLineStops = {kCarriageReturn, kLineFeed, kNul, kEndOfFileMark};
 
+// An item in the bytes in hand: from `start`, after its leading spaces, up to `stop`, the
+// comma or CR that ends it; `past` is just past that comma or the CR LF.
+struct WholeItem {
+  const std::uint8_t* start;
+  const std::uint8_t* stop;
+  const std::uint8_t* past;
+};
+
+// How much of an unquoted item the bytes in hand hold: all of it with the comma or CR LF that
+// ends it, or all they hold from its start on, it going on in the next buffer (then `stop` and
+// `past` are the end of the bytes in hand). Either way nothing in it that the rules below must
+// see; else they must take it.
+enum class InHand : std::uint8_t { whole, goesOn, needsRules };
+
+// Any first byte of an item, the quote aside.
+struct AnyLead {
+  constexpr bool operator()(std::uint8_t) const { return true; }
+};
+
+// The unquoted item from `from` on, as far as the bytes in hand hold it; an item whose first
+// byte `leads` refuses is left to the rules below too. The bytes before `plainTo`, when given,
+// are known to hold none of kUnquotedStops.
+template <typename Leads = AnyLead>
+inline InHand itemInHand(const ChannelRecord& record, const std::uint8_t* from, WholeItem& item,
+                         Leads leads = {}, const std::uint8_t* plainTo = nullptr) {
+  if (!record.moreData()) return InHand::needsRules;
+  const std::uint8_t* const end = record.filled();
+  while (from != end && *from == kSpace) ++from;
+  if (from == end || *from == kQuote || !leads(*from)) return InHand::needsRules;
+  const std::uint8_t* const scanFrom = plainTo != nullptr && plainTo > from ? plainTo : from;
+  // A few bytes are looked at where they stand.
+  const std::uint8_t* const stop = end - scanFrom < 16
+                                       ? kUnquotedStops.find(scanFrom, end)
+                                       : kUnquotedStops.find(scanFrom, end, record.readable());
+  if (stop == end) {
+    item = {from, end, end};
+    return InHand::goesOn;
+  }
+  if (*stop == kCarriageReturn) {
+    if (stop + 1 == end || stop[1] != kLineFeed) return InHand::needsRules;
+    item = {from, stop, stop + 2};
+  } else if (*stop == kComma) {
+    item = {from, stop, stop + 1};
+  } else {
+    return InHand::needsRules;
+  }
+  return InHand::whole;
+}
+
+// The line item from the read position on, when it lies whole in the bytes in hand with the
+// CR LF that ends it and holds nothing else the rules below must see; false when they must
+// take it.
+inline bool wholeLineItem(const ChannelRecord& record, WholeItem& item) {
+  if (!record.moreData()) return false;
+  const std::uint8_t* const end = record.filled();
+  const std::uint8_t* start = record.next();
+  while (start != end && *start == kSpace) ++start;
+  const std::uint8_t* const stop = kLineStops.find(start, end, record.readable());
+  if (stop == end || *stop != kCarriageReturn || stop + 1 == end || stop[1] != kLineFeed) {
+    return false;
+  }
+  item = {start, stop, stop + 2};
+  return true;
+}
+
 // The next byte that is not NUL: NULs count for nothing wherever they stand.
 inline int readPastNuls(ChannelTable& channels, ChannelRecord& record, Place at) {
   int byte;

@@ -10,7 +10,7 @@
 
 namespace vorn {
 
-void readLineEnds(ChannelRecord& record, std::size_t rawCount) {
+std::uint16_t readLineEnds(ChannelRecord& record, std::size_t rawCount) {
   std::uint8_t* const bytes = record.buffer.data();
   const std::size_t room = record.bufferSize;
   std::size_t index = 0;
@@ -23,8 +23,7 @@ void readLineEnds(ChannelRecord& record, std::size_t rawCount) {
     }
   }
   if (record.lineEnds != LineEnds::bareLf) {
-    record.bufferFill = static_cast<std::uint16_t>(rawCount);
-    return;
+    return static_cast<std::uint16_t>(rawCount);
   }
 
   // First the size the widened bytes take, as many raw bytes as fit; then the widening, from
@@ -68,7 +67,7 @@ void readLineEnds(ChannelRecord& record, std::size_t rawCount) {
     bytes[--to] = kLineFeed;
     if (!(from > 0 ? bytes[from - 1] == kCarriageReturn : crBefore)) bytes[--to] = kCarriageReturn;
   }
-  record.bufferFill = static_cast<std::uint16_t>(filled);
+  return static_cast<std::uint16_t>(filled);
 }
 
 }  // namespace vorn

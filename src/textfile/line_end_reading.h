@@ -5,14 +5,15 @@
 // end is a CR reads byte for byte.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vorn {
 
-struct ChannelRecord;
+class ChannelRecord;
 
 // Takes the `rawCount` bytes just put at the start of the record's buffer as the next bytes
-// of its file and leaves in the buffer what reading delivers (bufferFill); raw bytes that no
-// longer fit once widened are held in the record for the next fill.
-void readLineEnds(ChannelRecord& record, std::size_t rawCount);
+// of its file, leaves in the buffer what reading delivers and gives its count; raw bytes that
+// no longer fit once widened are held in the record for the next fill.
+std::uint16_t readLineEnds(ChannelRecord& record, std::size_t rawCount);
 
 }  // namespace vorn

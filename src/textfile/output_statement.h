@@ -12,7 +12,7 @@ namespace vorn {
 
 class ChannelTable;
 class Screen;
-struct ChannelRecord;
+class ChannelRecord;
 
 class OutputStatement {
  public:

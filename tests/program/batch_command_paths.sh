@@ -34,9 +34,6 @@ run_with_trap() {
   STATUS=$?
 }
 
-message() {  # TITLE
-  printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\n%s\r\nHola\r\n/EX\r\n' "$1"
-}
 banner=$'********************** FIN del TXT ***********************\r\n \r\n'
 
 # --- Folders and names that are shell syntax.

@@ -6,9 +6,6 @@
 # other status of the viewer is its own business.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 
-message() {  # TITLE
-  printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\n%s\r\nHola\r\n/EX\r\n' "$1"
-}
 banner=$'********************** FIN del TXT ***********************\r\n \r\n'
 
 # The last line the run left on standard error.

@@ -10,7 +10,7 @@ source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 report=$'\r\nPermission denied in module VORN14   at address XXXX:XXXX\r\n'
 
 new_workspace
-printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n' >"$WORK/fwd"
+message "Primer mensaje" >"$WORK/fwd"
 (cd "$WORK" && zip -q -j "$WORK/arch.zip" fwd)
 rm "$WORK/fwd"
 

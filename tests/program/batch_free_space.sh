@@ -7,7 +7,7 @@ source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 require_tools unshare mount stat
 
 new_workspace
-printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\nUno\r\nHola\r\n/EX\r\n' >"$WORK/fwd"
+message Uno >"$WORK/fwd"
 (cd "$WORK" && zip -q -j "$WORK/arch.zip" fwd)
 rm "$WORK/fwd"
 write_settings "$WORK/src/" "$WORK/out/" true "$PKUNZIP_FOLDER"

@@ -7,7 +7,7 @@ source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 require_tools zip unzip
 
 new_workspace
-printf 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n' >"$WORK/fwd"
+forward_file "$FIRST_MESSAGE" >"$WORK/fwd"
 make_archive arch.zip "$WORK/fwd"
 rm "$WORK/fwd"
 # The viewer notes which signals it was started with ignored.

@@ -13,7 +13,7 @@ declare -A title=(
   ["plain.zip"]="Del sencillo"
 )
 for archive in "${!title[@]}"; do
-  printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\n%s\r\nHola\r\n/EX\r\n' "${title[$archive]}" >"$WORK/fwd"
+  message "${title[$archive]}" >"$WORK/fwd"
   (cd "$WORK" && zip -q -j "$WORK/src/$archive" fwd)
 done
 rm "$WORK/fwd"
@@ -65,7 +65,7 @@ done
 # unpacks that archive and not the look-alike.
 new_workspace
 for archive in 'foo[1].zip' foo1.zip; do
-  printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\nDe %s\r\nHola\r\n/EX\r\n' "$archive" >"$WORK/fwd"
+  message "De $archive" >"$WORK/fwd"
   (cd "$WORK" && zip -q -j "$WORK/src/$archive" fwd)
 done
 rm "$WORK/fwd"

@@ -9,7 +9,7 @@ source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 
 # archive NAME TITLE: an archive in src/ whose one message is titled TITLE.
 archive() {
-  printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\n%s\r\nHola\r\n/EX\r\n' "$2" >"$WORK/fwd"
+  message "$2" >"$WORK/fwd"
   (cd "$WORK" && zip -q -j "$WORK/src/$1" fwd)
   rm "$WORK/fwd"
 }

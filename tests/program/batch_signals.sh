@@ -13,28 +13,12 @@ name_prompt='Nombre para el Archivo Destino'
 keep_question='Conserva este archivo. (s/n)?'
 
 new_workspace
-printf 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n' >"$WORK/fwd"
-printf 'SB ALL @ WW < N1CALL $1002_N1CALL\r\nSegundo\r\nlinea\r\n/EX\r\n' >>"$WORK/fwd"
+forward_file "$FIRST_MESSAGE" "$SECOND_MESSAGE" >"$WORK/fwd"
 make_archive arch.zip "$WORK/fwd"
 cp "$WORK/fwd" "$WORK/fwd.plain"
 rm "$WORK/fwd"
 mkdir -p "$WORK/tools"
 printf 'Primer mensaje\r\r\n' >"$WORK/expected.log"
-
-# A command the run starts that says it has begun and then waits: it and the sleep it
-# starts note their process ids in WORK/NAME.pids; "stubborn" ignores SIGTERM and SIGHUP.
-# The viewer lists the descriptors it was given first.
-fake_command() { # PATH NAME [stubborn]
-  {
-    echo '#!/bin/sh'
-    [ "${3:-}" = stubborn ] && echo "trap '' TERM HUP"
-    echo "ls -l /proc/self/fd >\"$WORK/$2.fds\""
-    echo "echo \$\$ >\"$WORK/$2.pids\""
-    echo "sleep 30 & echo \$! >>\"$WORK/$2.pids\""
-    echo 'wait'
-  } >"$1"
-  chmod +x "$1"
-}
 
 # Leaves a subshell with the standard handles only, as vorn's own descriptors are what counts.
 close_extra_descriptors() {
@@ -144,7 +128,7 @@ done
 
 # --- the viewer and the unpacker inherit only the standard handles, and none is left a
 # zombie after it ran
-fake_command "$WORK/tools/viewer" viewer
+waiting_command "$WORK/tools/viewer" viewer
 printf '#!/bin/sh\nls -l /proc/self/fd >"%s/unpacker.fds"\nexec "%spkunzip" "$@"\n' \
   "$WORK" "$PKUNZIP_FOLDER" >"$WORK/tools/pkunzip"
 chmod +x "$WORK/tools/pkunzip"
@@ -168,7 +152,7 @@ expect_gone viewer "after the commands"
 # one that ignores it is ended all the same
 for kind in plain stubborn; do
   for signal in HUP TERM; do
-    fake_command "$WORK/tools/pkunzip" unpacker "$kind"
+    waiting_command "$WORK/tools/pkunzip" unpacker "$kind"
     write_settings "$WORK/src/" "$WORK/out/" true "$WORK/tools/"
     start_run
     keys 'arch.zip\r'
@@ -177,7 +161,7 @@ for kind in plain stubborn; do
     expect_gone unpacker "$signal while a $kind unpacker runs"
 
     cp "$PKUNZIP_FOLDER/pkunzip" "$WORK/tools/pkunzip"
-    fake_command "$WORK/tools/viewer" viewer "$kind"
+    waiting_command "$WORK/tools/viewer" viewer "$kind"
     write_settings "$WORK/src/" "$WORK/out/" "$WORK/tools/viewer" "$WORK/tools/"
     start_run
     keys 'arch.zip\r'

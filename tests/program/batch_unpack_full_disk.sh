@@ -19,7 +19,7 @@ AT_EXIT='umount "$WORK/src"'
 
 # A stored member of random bytes takes as much room unpacked as in the archive.
 mkdir "$WORK/sent"
-printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\nLleno\r\nHola\r\n/EX\r\n' >"$WORK/sent/fwd"
+message Lleno >"$WORK/sent/fwd"
 head -c 160000 /dev/urandom >"$WORK/sent/picture.bin"
 (cd "$WORK/sent" && zip -q -0 "$WORK/src/big.zip" picture.bin fwd)
 write_settings "$WORK/src/" "$WORK/out/" true "$PKUNZIP_FOLDER"

@@ -7,9 +7,6 @@
 # and no word about the unpacker folder.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 
-message() {  # TITLE
-  printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\n%s\r\nHola\r\n/EX\r\n' "$1"
-}
 banner=$'********************** FIN del TXT ***********************\r\n \r\n'
 
 # The symbolic links under a folder, one a line.

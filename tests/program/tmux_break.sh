@@ -7,7 +7,7 @@
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
 start_terminal
 
-forward_archive arch.zip 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n'
+forward_archive arch.zip "$FIRST_MESSAGE"
 standard_settings true
 
 start_vorn

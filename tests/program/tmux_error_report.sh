@@ -23,7 +23,7 @@ expect_diagnostic_then_prompt() {
 
 report_pattern() { printf '^%s in module VORN14   at address [0-9A-F]{4}:[0-9A-F]{4}$' "$1"; }
 
-forward_archive arch.zip 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n'
+forward_archive arch.zip "$FIRST_MESSAGE"
 write_settings "$WORK/src/" "$WORK/nowhere/" true "$PKUNZIP_FOLDER"
 start_vorn
 wait_for_text "Archivo a descomprimir:"
@@ -93,7 +93,7 @@ expect_diagnostic_then_prompt "full screen" "$((${kept:-24} + 1))" "vorn: "
 expect_terminal_restored "after a report on the bottom row"
 
 rm -f "$WORK/rc" "$WORK/stty.after" "$WORK/src/"*
-forward_archive arch.zip 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n'
+forward_archive arch.zip "$FIRST_MESSAGE"
 type_text clear
 press Enter
 poll row_is 1 "${SHELL_PROMPT% }" || fatal "the pane was not cleared"

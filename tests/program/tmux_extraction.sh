@@ -8,9 +8,7 @@ source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
 require_tools less
 start_terminal
 
-forward_archive arch.zip \
-  'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n' \
-  'SB ALL @ WW < N1CALL $1002_N1CALL\r\nSegundo\r\nlinea\r\n/EX\r\n'
+forward_archive arch.zip "$FIRST_MESSAGE" "$SECOND_MESSAGE"
 standard_settings less
 
 start_vorn

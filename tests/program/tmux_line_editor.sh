@@ -17,7 +17,7 @@ SH
 chmod +x "$WORK/interpreter"
 start_terminal COMSPEC="$WORK/interpreter"
 
-forward_archive arch.zip 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n'
+forward_archive arch.zip "$FIRST_MESSAGE"
 standard_settings true
 
 start_vorn

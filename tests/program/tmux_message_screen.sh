@@ -15,7 +15,7 @@ long_title='Un titulo de setenta y cinco caracteres que no cabe detras de la pal
 expect_equal "the long header passes the row" 1 "$(( ${#long_header} > 80 ))"
 expect_equal "the long title passes 72" 1 "$(( ${#long_title} > 72 ))"
 forward_archive arch.zip \
-  'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n' \
+  "$FIRST_MESSAGE" \
   "$long_header"'\r\nCanci\242n en espa\244ol\r\ncuerpo\r\n/EX\r\n' \
   'SB X @ WW < N2CALL $1003\r\n\033[2J\033[31mrojo\a\r\nnada\r\n/EX\r\n' \
   'SB Y @ WW < N3CALL $1004\r\n'"$long_title"'\r\nfin\r\n/EX\r\n'

@@ -9,7 +9,7 @@ start_terminal
 # The pane with each wrapped line joined again, trailing blanks dropped.
 joined_screen() { tx capture-pane -p -J -t "$PANE" | sed 's/ *$//'; }
 
-forward_archive arch.zip 'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n'
+forward_archive arch.zip "$FIRST_MESSAGE"
 mkdir -p "$WORK/out"
 write_settings "$WORK/src/" "$WORK/out" true "$PKUNZIP_FOLDER"
 notice="vorn: the output folder \"$WORK/out\" (value 2 in vorn.ini) is the folder $WORK/out without a / at its end, and the file names are joined to it as they are: the files go beside that folder, as ${WORK}/outNAME.txt and ${WORK}/outfwd.id; a folder ends with /, as in $WORK/out/"

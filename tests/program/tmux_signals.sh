@@ -8,18 +8,9 @@
 source "$VORN_SOURCE_DIR/tests/support/tmux_lib.bash"
 start_terminal
 
-forward_archive arch.zip \
-  'SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n' \
-  'SB ALL @ WW < N1CALL $1002_N1CALL\r\nSegundo\r\nlinea\r\n/EX\r\n'
+forward_archive arch.zip "$FIRST_MESSAGE" "$SECOND_MESSAGE"
 printf 'Primer mensaje\r\r\n' >"$WORK/expected.log"
 mkdir -p "$WORK/tools"
-
-# A command that ignores SIGTERM and SIGHUP, as its sleep does; both note their process ids.
-stubborn_command() { # PATH NAME
-  printf '#!/bin/sh\ntrap "" TERM HUP\necho $$ >"%s/%s.pids"\nsleep 30 & echo $! >>"%s/%s.pids"\nwait\n' \
-    "$WORK" "$2" "$WORK" "$2" >"$1"
-  chmod +x "$1"
-}
 
 fresh_run() {
   rm -f "$WORK/rc" "$WORK/stty.after" "$WORK/out/"* "$WORK/"*.pids
@@ -59,7 +50,7 @@ for signal in HUP TERM INT; do
 done
 
 for signal in HUP TERM; do
-  stubborn_command "$WORK/tools/pkunzip" unpacker
+  waiting_command "$WORK/tools/pkunzip" unpacker stubborn
   write_settings "$WORK/src/" "$WORK/out/" true "$WORK/tools/"
   fresh_run
   wait_for_text "Archivo a descomprimir:"
@@ -69,7 +60,7 @@ for signal in HUP TERM; do
   end_by "$signal" "$signal while a stubborn unpacker runs"
   expect_gone unpacker "$signal while a stubborn unpacker runs"
 
-  stubborn_command "$WORK/tools/viewer" viewer
+  waiting_command "$WORK/tools/viewer" viewer stubborn
   write_settings "$WORK/src/" "$WORK/out/" "$WORK/tools/viewer" "$PKUNZIP_FOLDER"
   fresh_run
   open_archive arch.zip

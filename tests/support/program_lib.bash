@@ -51,6 +51,39 @@ make_archive() {
   (cd "$(dirname "$1")" && zip -q -j "$WORK/src/$name" "$@")
 }
 
+# The two messages most runs walk, each a printf format of one whole message: the first is
+# the one extracted, the second the one after it.
+FIRST_MESSAGE='SB ALL @ WW < N0CALL $1001_N0CALL\r\nPrimer mensaje\r\nHola\r\n/EX\r\n'
+SECOND_MESSAGE='SB ALL @ WW < N1CALL $1002_N1CALL\r\nSegundo\r\nlinea\r\n/EX\r\n'
+# forward_file FORMAT...: a forward file of the messages, each a printf format of one whole
+# message, on standard output.
+forward_file() {
+  local message
+  for message in "$@"; do
+    # shellcheck disable=SC2059
+    printf "$message"
+  done
+}
+# message TITLE: a forward file of one message titled TITLE, its body "Hola".
+message() {
+  printf 'SB ALL @ WW < N0CALL $1_N0CALL\r\n%s\r\nHola\r\n/EX\r\n' "$1"
+}
+
+# waiting_command PATH NAME [stubborn]: a command the run starts that lists the descriptors
+# it was given in WORK/NAME.fds, then waits: it and the sleep it starts note their process
+# ids in WORK/NAME.pids. A stubborn one ignores SIGTERM and SIGHUP, as its sleep does.
+waiting_command() {
+  {
+    echo '#!/bin/sh'
+    [ "${3:-}" = stubborn ] && echo "trap '' TERM HUP"
+    echo "ls -l /proc/self/fd >\"$WORK/$2.fds\""
+    echo "echo \$\$ >\"$WORK/$2.pids\""
+    echo "sleep 30 & echo \$! >>\"$WORK/$2.pids\""
+    echo 'wait'
+  } >"$1"
+  chmod +x "$1"
+}
+
 # long_messages COUNT FILE: COUNT messages of about 2.8 KB in forward format, titled
 # "Mensaje N", each body line naming its message: a forward file of many blocks.
 long_messages() {

@@ -166,12 +166,7 @@ forward_archive() {
   local name=$1
   shift
   mkdir -p "$WORK/staging"
-  : >"$WORK/staging/fwd"
-  local message
-  for message in "$@"; do
-    # shellcheck disable=SC2059
-    printf "$message" >>"$WORK/staging/fwd"
-  done
+  forward_file "$@" >"$WORK/staging/fwd"
   make_archive "$name" "$WORK/staging/fwd"
   rm -rf "$WORK/staging"
 }

@@ -47,7 +47,7 @@ TEST_F(ChannelTableTest, NothingAtOrAfterTheFirstCtrlZIsRead) {
   EXPECT_TRUE(channels.atEnd(1));
   EXPECT_EQ(channels.readByte(record(1), here), kEndOfFile);
   EXPECT_EQ(channels.readByte(record(1), here), kEndOfFile);
-  EXPECT_FALSE(record(1).moreData);
+  EXPECT_FALSE(record(1).moreData());
 }
 
 TEST_F(ChannelTableTest, EachBlockOfFiveHundredTwelveBytesIsOneRead) {
@@ -260,9 +260,9 @@ TEST_F(ChannelTableTest, ARecordAsOpened) {
   EXPECT_EQ(input.number, 1);
   EXPECT_EQ(input.mode, OpenMode::input);
   EXPECT_EQ(input.bufferSize, 512);
-  EXPECT_EQ(input.bufferFill, 0);
-  EXPECT_EQ(input.bufferPos, 0);
-  EXPECT_TRUE(input.moreData);
+  EXPECT_EQ(input.bufferFill(), 0);
+  EXPECT_EQ(input.bufferPos(), 0);
+  EXPECT_TRUE(input.moreData());
   EXPECT_FALSE(input.truncatePending);
   EXPECT_FALSE(input.isDevice);
   EXPECT_TRUE(record(3).truncatePending);
@@ -386,7 +386,7 @@ TEST_F(ChannelTableTest, CharacterDevicesUseAOneByteBuffer) {
   EXPECT_FALSE(device.truncatePending);
   put(2, "ab\x1a");
   EXPECT_EQ(files.calls(test::FileService::write), 1);  // "a" went when "b" came; ^Z dropped
-  EXPECT_EQ(device.bufferPos, 1);
+  EXPECT_EQ(device.bufferPos(), 1);
   channels.flushBuffer(device, here);
   EXPECT_EQ(files.calls(test::FileService::write), 2);
   channels.openChannel("C:/DEV/NULL", 1, OpenMode::input);

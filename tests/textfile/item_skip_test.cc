@@ -136,9 +136,9 @@ class ItemSkipTest : public test::ChannelFixture {
     }
     ChannelRecord* record = table.findChannel(1);
     if (record == nullptr) return after;
-    after.bufferPos = record->bufferPos;
-    after.bufferFill = record->bufferFill;
-    after.moreData = record->moreData;
+    after.bufferPos = record->bufferPos();
+    after.bufferFill = record->bufferFill();
+    after.moreData = record->moreData();
     after.hostPosition = host.seekFile(record->handle, 0, platform::SeekOrigin::current).value;
     return after;
   }

@@ -217,7 +217,7 @@ TEST(OutputStatementChannel, ADiskFileIsNotFlushedByTheLineEnd) {
   Machine machine;
   machine.channels.openChannel(machine.path("FWD.ID"), 3, OpenMode::output);
   machine.output.channelLine(3, "titulo");
-  EXPECT_EQ(machine.channels.findChannel(3)->bufferPos, 8);
+  EXPECT_EQ(machine.channels.findChannel(3)->bufferPos(), 8);
   EXPECT_EQ(machine.files.calls(test::FileService::write), 0);
 }
 
@@ -226,9 +226,9 @@ TEST(OutputStatementChannel, ADeviceIsFlushedByTheLineEnd) {
   machine.channels.openChannel("C:\\DEV\\NULL", 2, OpenMode::output);
   ASSERT_TRUE(machine.channels.findChannel(2)->isDevice);
   machine.output.channelText(2, "ab");
-  EXPECT_EQ(machine.channels.findChannel(2)->bufferPos, 1);
+  EXPECT_EQ(machine.channels.findChannel(2)->bufferPos(), 1);
   machine.output.channelLine(2, "c");
-  EXPECT_EQ(machine.channels.findChannel(2)->bufferPos, 0);
+  EXPECT_EQ(machine.channels.findChannel(2)->bufferPos(), 0);
 }
 
 TEST(OutputStatementChannel, ChannelErrors) {
