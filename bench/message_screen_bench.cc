@@ -7,8 +7,8 @@
 
 #include "console/screen.h"
 #include "platform/byte_sink.h"
-#include "platform/posix/posix_files.h"
 #include "platform/unseen_display.h"
+#include "support/posix_drive.h"
 #include "textfile/channel_table.h"
 #include "textfile/output_statement.h"
 
@@ -30,7 +30,7 @@ void BM_MessageScreenRedirected(benchmark::State& state) {
   platform::UnseenDisplay display(80, 25);
   CountingSink sink;
   Screen screen(display, &sink);
-  platform::PosixFiles files;
+  test::PosixDrive files;
   ChannelTable channels(files);
   OutputStatement out(channels, screen);
   const std::string header = "SB ALL @ WW < N1CALL $000001_N1CALL";

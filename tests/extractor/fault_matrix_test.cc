@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "drive/host_errors.h"
 #include "extractor/extractor.h"
-#include "platform/posix/posix_errors.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "support/fake_terminal.h"
@@ -143,7 +143,7 @@ Session runOnTerminal(int lostFlush, int* flushes = nullptr) {
   folder.write("src/arch.zip", "PK");
   const std::string dos = folder.dosPath() + "\\";
   folder.write("vorn.ini", dos + "src\\\r\n" + dos + "out\\\r\nVER\r\n\r\n");
-  platform::PosixFiles posix(folder.hostPath());
+  test::PosixDrive posix(folder.hostPath());
   test::FakeTerminal terminal;
   terminal.answerCursorQueries(1, 1);
   terminal.type(kKeys);
@@ -268,7 +268,7 @@ TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
           // The host makes a write that meets a full disk a short one.
           faulted = runSession([&](TestMachine& m) { m.files.shortenWrite(call, false); });
         } else {
-          const DosError cause = platform::dosCauseOf(error.number);
+          const DosError cause = drive::dosCauseOf(error.number);
           faulted =
               runSession([&](TestMachine& m) { m.files.failCalls(entry.service, cause, call, 1); });
         }

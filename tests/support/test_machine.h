@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/headless_display.h"
-#include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
+#include "support/posix_drive.h"
 #include "support/recording_command_host.h"
 #include "support/scripted_keys.h"
 #include "support/string_sink.h"
@@ -90,7 +90,7 @@ class TestMachine {
   bool exists(std::string_view relative) const { return folder.exists(relative); }
 
   TempFolder folder;
-  platform::PosixFiles posix;
+  test::PosixDrive posix;
   FaultyFiles files;
   platform::HeadlessDisplay display;
   ScriptedKeys keys;

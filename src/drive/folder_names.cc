@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/posix/posix_folders.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
+#include "drive/folder_names.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,13 +8,22 @@
 #include <utility>
 
 #include "base/text.h"
+#include "drive/folder_cache.h"
+#include "drive/host_errors.h"
+#include "drive/name_index.h"
 #include "platform/dos_names.h"
-#include "platform/posix/folder_cache.h"
-#include "platform/posix/name_index.h"
-#include "platform/posix/posix_errors.h"
 
-namespace vorn::platform {
+namespace vorn::drive {
 namespace {
+
+using platform::AliasParts;
+using platform::dosComponentName;
+using platform::DosError;
+using platform::holdsWildcard;
+using platform::HostFileSystem;
+using platform::HostKind;
+using platform::isPathSeparator;
+using platform::kMaxFullPath;
 
 // Whether a name holds a blank that a listed cell cannot give back when typed: the prompt drops
 // one at its start, and the cell's padding hides one before the dot or at the end.
@@ -43,8 +49,7 @@ std::optional<std::string> naturalName(const std::string& hostName, std::size_t 
 Outcome<std::optional<std::string>> findEntry(FolderCache& folders, const std::string& hostFolder,
                                               std::size_t dosFolderLength,
                                               const std::string& component) {
-  struct stat status;
-  if (::lstat((hostFolder + component).c_str(), &status) == 0) return {component};
+  if (folders.host().linkStatus(hostFolder + component).ok()) return {component};
   Outcome<const FolderNames*> names = folders.names(hostFolder, dosFolderLength);
   if (!names.ok()) return {.error = names.error, .hostError = names.hostError};
   const NamedEntry* entry = names.value->find(upperCase(component));
@@ -53,10 +58,10 @@ Outcome<std::optional<std::string>> findEntry(FolderCache& folders, const std::s
 }
 
 // 0 when the path is a folder, else the host's error number for using it as one.
-int notAFolder(const std::string& hostPath) {
-  struct stat status;
-  if (::stat(hostPath.c_str(), &status) != 0) return errno;
-  return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+int notAFolder(HostFileSystem& host, const std::string& hostPath) {
+  const platform::HostResult<platform::HostStatus> status = host.status(hostPath);
+  if (!status.ok()) return status.error;
+  return status.value.kind == HostKind::folder ? 0 : ENOTDIR;
 }
 
 // A refusal the host gave with its error number.
@@ -67,23 +72,11 @@ Outcome<T> hostRefusal(int errorNumber) {
 
 }  // namespace
 
-Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder, struct stat* state) {
-  DIR* folder = ::opendir(hostFolder.c_str());
-  if (folder == nullptr) return hostRefusal<std::vector<std::string>>(errno);
-  if (state != nullptr && ::fstat(::dirfd(folder), state) != 0) {
-    int statError = errno;
-    ::closedir(folder);
-    return hostRefusal<std::vector<std::string>>(statError);
-  }
-  std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = ::readdir(folder)) {
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  int readError = errno;
-  ::closedir(folder);
-  if (readError != 0) return hostRefusal<std::vector<std::string>>(readError);
+Outcome<std::vector<std::string>> readFolder(HostFileSystem& host, const std::string& hostFolder,
+                                             platform::HostStatus* state) {
+  platform::HostResult<std::vector<std::string>> read = host.readFolder(hostFolder, state);
+  if (!read.ok()) return hostRefusal<std::vector<std::string>>(read.error);
+  std::vector<std::string> names = std::move(read.value);
   // A host folder keeps its entries in no order of its own (a hash, on most file systems):
   // in byte order, what a listing shows and how aliases are numbered follow the names, so
   // dated names get their aliases by date.
@@ -133,9 +126,9 @@ std::vector<NamedEntry> nameEntries(std::vector<std::string> hostNames,
   return entries;
 }
 
-Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
+Outcome<std::vector<NamedEntry>> listFolder(HostFileSystem& host, const std::string& hostFolder,
                                             std::size_t dosFolderLength) {
-  Outcome<std::vector<std::string>> names = readFolder(hostFolder);
+  Outcome<std::vector<std::string>> names = readFolder(host, hostFolder);
   if (!names.ok()) return {.error = names.error, .hostError = names.hostError};
   return {nameEntries(std::move(names.value), dosFolderLength)};
 }
@@ -169,7 +162,8 @@ Outcome<ResolvedPath> resolvePath(FolderCache& folders, const std::string& fullP
     if (!entry.value) return {.error = DosError::pathNotFound, .hostError = ENOENT};
     // A folder on the way that is none, or that the host cannot reach (a loop of links, a
     // name too long): the path is not found, for the host's own reason.
-    if (const int refusal = notAFolder(resolved.hostFolder + *entry.value); refusal != 0) {
+    if (const int refusal = notAFolder(folders.host(), resolved.hostFolder + *entry.value);
+        refusal != 0) {
       return {.error = DosError::pathNotFound, .hostError = refusal};
     }
     resolved.hostFolder += *entry.value + "/";
@@ -218,4 +212,4 @@ Outcome<std::string> dosFolderOf(FolderCache& folders, const std::string& hostFo
   return {std::move(dosFolder)};
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::drive
