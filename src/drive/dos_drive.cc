@@ -59,7 +59,8 @@ std::string folderOf(const std::string& hostPath) {
 
 struct DosDrive::OpenFile {
   HostHandle handle = -1;
-  bool diskFile = false;  // a regular file: positioned reads and writes, read-ahead
+  bool diskFile = false;         // a regular file: positioned reads and writes, read-ahead
+  std::optional<HostKind> kind;  // as the open handle's status gave it
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   // A disk file open for writing: the name it was opened by and its folder, which a write
@@ -116,16 +117,19 @@ std::uint8_t DosDrive::attributesOf(const std::string& hostPath, const std::stri
 }
 
 Outcome<FileHandle> DosDrive::keep(HostHandle handle, const std::string& hostPath,
-                                   bool forWriting) {
+                                   const std::optional<HostStatus>& folderState, bool forWriting) {
   auto file = std::make_unique<OpenFile>();
   file->handle = handle;
-  if (const HostResult<HostStatus> status = host_.fileStatus(handle);
-      status.ok() && status.value.kind == HostKind::file) {
+  const HostResult<HostStatus> status = host_.fileStatus(handle);
+  if (status.ok()) file->kind = status.value.kind;
+  if (status.ok() && status.value.kind == HostKind::file) {
     file->diskFile = true;
     file->device = status.value.device;
     file->inode = status.value.inode;
     if (forWriting) {
-      if (const HostResult<HostStatus> folder = host_.status(folderOf(hostPath)); folder.ok()) {
+      const HostResult<HostStatus> folder =
+          folderState ? HostResult<HostStatus>{*folderState} : host_.status(folderOf(hostPath));
+      if (folder.ok()) {
         file->hostPath = hostPath;
         file->folderDevice = folder.value.device;
         file->folderInode = folder.value.inode;
@@ -156,9 +160,12 @@ Outcome<FileHandle> DosDrive::openFile(const std::string& fullPath, FileAccess a
   if (!resolved.value.hostName) return refused(refusedAs(DosError::fileNotFound, ENOENT));
   std::string hostPath = resolved.value.hostPath();
   const bool writes = access != FileAccess::read;
-  if (writes && isLink(hostPath)) return refused(refusedLink(hostPath));
-  if (const HostResult<HostStatus> status = host_.status(hostPath);
-      status.ok() && status.value.kind == HostKind::folder) {
+  // One look at the name: what is not a link is what a look through links would find.
+  HostResult<HostStatus> status = host_.linkStatus(hostPath);
+  const bool link = status.ok() && status.value.kind == HostKind::link;
+  if (writes && link) return refused(refusedLink(hostPath));
+  if (link) status = host_.status(hostPath);
+  if (status.ok() && status.value.kind == HostKind::folder) {
     return refused(refusedAs(DosError::accessDenied, EISDIR));
   }
   unsigned how = access == FileAccess::read    ? host_open::read
@@ -170,7 +177,7 @@ Outcome<FileHandle> DosDrive::openFile(const std::string& fullPath, FileAccess a
   if (!opened.ok()) {
     return refused(writes ? failedWriting(opened.error, hostPath) : failedWith(opened.error));
   }
-  return keep(opened.value, hostPath, writes);
+  return keep(opened.value, hostPath, resolved.value.folderState, writes);
 }
 
 Outcome<FileHandle> DosDrive::createFile(const std::string& fullPath) {
@@ -181,9 +188,9 @@ Outcome<FileHandle> DosDrive::createFile(const std::string& fullPath) {
   }
   std::string hostPath = resolved.value.hostPath();
   if (resolved.value.hostName) {
-    if (isLink(hostPath)) return refused(refusedLink(hostPath));
-    if (const HostResult<HostStatus> status = host_.status(hostPath);
-        status.ok() && status.value.kind == HostKind::folder) {
+    const HostResult<HostStatus> status = host_.linkStatus(hostPath);
+    if (status.ok() && status.value.kind == HostKind::link) return refused(refusedLink(hostPath));
+    if (status.ok() && status.value.kind == HostKind::folder) {
       return refused(refusedAs(DosError::accessDenied, EISDIR));
     }
     if (host_.mayWrite(hostPath) != 0) return refused(refusedAs(DosError::accessDenied, EACCES));
@@ -191,7 +198,9 @@ Outcome<FileHandle> DosDrive::createFile(const std::string& fullPath) {
   const HostResult<HostHandle> opened = host_.open(
       hostPath, host_open::read | host_open::write | host_open::create | host_open::noFollow);
   if (!opened.ok()) return refused(failedWriting(opened.error, hostPath));
-  return keep(opened.value, hostPath, true);
+  // A new entry changes the folder.
+  if (!resolved.value.hostName) folders_.endSpan();
+  return keep(opened.value, hostPath, resolved.value.folderState, true);
 }
 
 DosError DosDrive::closeFile(FileHandle handle) {
@@ -237,6 +246,7 @@ void DosDrive::dropReadAhead(std::uint64_t device, std::uint64_t inode) {
 }
 
 void DosDrive::waitBlocked() {
+  folders_.endSpan();
   for (auto& [handle, file] : open_) {
     host_.dropReadAhead(file->handle);
     file->placeToCheck = !file->hostPath.empty();
@@ -308,8 +318,11 @@ Outcome<std::uint64_t> DosDrive::seekFile(FileHandle handle, std::int64_t offset
 Outcome<bool> DosDrive::isCharacterDevice(FileHandle handle) {
   OpenFile* file = find(handle);
   if (file == nullptr) return {.error = DosError::invalidHandle};
+  // What an open handle is does not change.
+  if (file->kind) return {*file->kind == HostKind::characterDevice};
   const HostResult<HostStatus> status = host_.fileStatus(file->handle);
   if (!status.ok()) return {.error = failedWith(status.error)};
+  file->kind = status.value.kind;
   return {status.value.kind == HostKind::characterDevice};
 }
 
@@ -365,9 +378,9 @@ DosError DosDrive::deleteFile(const std::string& fullPath) {
   if (status.value.kind != HostKind::link && host_.mayWrite(hostPath) != 0) {
     return refusedAs(DosError::accessDenied, EACCES);
   }
-  if (const int unlinkError = host_.unlink(hostPath); unlinkError != 0) {
-    return failedWith(unlinkError);
-  }
+  const int unlinkError = host_.unlink(hostPath);
+  folders_.endSpan();
+  if (unlinkError != 0) return failedWith(unlinkError);
   return DosError::none;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,9 @@ class DosDrive : public platform::HostFiles {
   struct OpenFile;
   OpenFile* find(FileHandle handle);
   // `hostPath` is what the host handle was opened by; a file opened for writing is held to it.
+  // `folderState` is its folder's status where the path's walk gave it.
   Outcome<FileHandle> keep(platform::HostHandle handle, const std::string& hostPath,
-                           bool forWriting);
+                           const std::optional<platform::HostStatus>& folderState, bool forWriting);
   // pathNotFound when the file's name, or its folder, no longer reaches the open file.
   DosError checkPlace(const OpenFile& file);
   // All of `bytes` at `offset`; the host's error number when it wrote less, 0 otherwise.

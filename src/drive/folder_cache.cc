@@ -54,14 +54,65 @@ const NamedEntry* FolderNames::find(const std::string& dosName) const {
   return number == NameIndex::kNone ? nullptr : &entries[number];
 }
 
+bool FolderNames::holdsHostName(const std::string& hostName) const {
+  const auto it = std::lower_bound(
+      entries.begin(), entries.end(), hostName,
+      [](const NamedEntry& entry, const std::string& name) { return entry.hostName < name; });
+  return it != entries.end() && it->hostName == hostName;
+}
+
+bool FolderCache::holds(Kept& kept, const std::string& hostFolder, bool onceInASpan) {
+  if (onceInASpan && kept.checkedIn == span_) return true;
+  const platform::HostResult<HostStatus> now = host_.status(hostFolder);
+  if (!now.ok() || !sameState(now.value, kept.state)) return false;
+  kept.checkedIn = span_;
+  return true;
+}
+
+void FolderCache::confirm(const std::string& hostFolder, const HostStatus& state) {
+  const auto it = kept_.find(hostFolder);
+  if (it != kept_.end() && sameState(it->second.state, state)) it->second.checkedIn = span_;
+}
+
+const FolderNames* FolderCache::keptNames(const std::string& hostFolder,
+                                          std::size_t dosFolderLength) {
+  auto it = kept_.find(hostFolder);
+  if (it == kept_.end()) return nullptr;
+  if (it->second.dosFolderLength != dosFolderLength || !holds(it->second, hostFolder, true)) {
+    kept_.erase(it);
+    return nullptr;
+  }
+  it->second.lastUse = ++uses_;
+  return &it->second.names;
+}
+
+const FolderCache::WalkedFolder* FolderCache::walked(const std::string& dosFolder) {
+  auto it = walks_.find(dosFolder);
+  if (it == walks_.end()) return nullptr;
+  KeptWalk& kept = it->second;
+  if (kept.checkedIn != span_) {
+    const platform::HostResult<HostStatus> now = host_.status(kept.walk.hostFolder);
+    if (!now.ok() || !sameState(now.value, kept.walk.state)) {
+      walks_.erase(it);
+      return nullptr;
+    }
+    kept.checkedIn = span_;
+    confirm(kept.walk.hostFolder, now.value);
+  }
+  return &kept.walk;
+}
+
+void FolderCache::keepWalk(const std::string& dosFolder, WalkedFolder walk) {
+  if (walks_.size() >= kKeptFolders) walks_.clear();
+  walks_.insert_or_assign(dosFolder, KeptWalk{std::move(walk), span_});
+}
+
 Outcome<const FolderNames*> FolderCache::names(const std::string& hostFolder,
                                                std::size_t dosFolderLength) {
   ++uses_;
   auto it = kept_.find(hostFolder);
   if (it != kept_.end()) {
-    const platform::HostResult<HostStatus> now = host_.status(hostFolder);
-    if (now.ok() && sameState(now.value, it->second.state) &&
-        it->second.dosFolderLength == dosFolderLength) {
+    if (it->second.dosFolderLength == dosFolderLength && holds(it->second, hostFolder, false)) {
       it->second.lastUse = uses_;
       return {&it->second.names};
     }
@@ -80,6 +131,7 @@ Outcome<const FolderNames*> FolderCache::names(const std::string& hostFolder,
   }
   reading.dosFolderLength = dosFolderLength;
   reading.lastUse = uses_;
+  reading.checkedIn = span_;
   keep(hostFolder, std::move(reading));
   return {&kept_.at(hostFolder).names};
 }

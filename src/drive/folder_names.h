@@ -43,6 +43,8 @@ struct ResolvedPath {
   std::size_t dosFolderLength = 0;
   std::string lastComponent;            // as the path gives it
   std::optional<std::string> hostName;  // its host entry; nullopt when there is none
+  // The host folder's status as the walk found it; nullopt for the root.
+  std::optional<platform::HostStatus> folderState;
   std::string hostPath() const { return hostFolder + hostName.value_or(lastComponent); }
 };
 

@@ -120,6 +120,7 @@ HostResult<std::size_t> PosixFileSystem::read(HostHandle handle, std::uint64_t o
     return {into.size()};
   }
   std::size_t done = 0;
+  bool atEnd = false;
   while (done < into.size()) {
     const std::uint64_t position = offset + done;
     if (position >= ahead.start && position < ahead.start + ahead.length) {
@@ -129,6 +130,8 @@ HostResult<std::size_t> PosixFileSystem::read(HostHandle handle, std::uint64_t o
       done += count;
       continue;
     }
+    // A disk file gives less than was asked only where it ends.
+    if (atEnd) break;
     endIfSignalled();
     const ssize_t got =
         ::pread(handle, ahead.block->bytes.data(), kReadAhead, static_cast<off_t>(position));
@@ -140,6 +143,7 @@ HostResult<std::size_t> PosixFileSystem::read(HostHandle handle, std::uint64_t o
     if (got == 0) break;
     ahead.start = position;
     ahead.length = static_cast<std::size_t>(got);
+    atEnd = ahead.length < kReadAhead;
   }
   return {done};
 }
