@@ -5,7 +5,7 @@
 # with `strace -c` (the program's own process: the viewer's fork, exec and wait are counted,
 # what the viewer does is not), the difference divided by the extra extractions.
 #
-#   bench/syscalls.sh                       # 1,000 files beside, 10 and 110 extractions
+#   bench/syscalls.sh                       # 1,000 files beside, 10 and 310 extractions
 #   CROWD=3000 FEW=20 MANY=220 bench/syscalls.sh
 #
 # VORN_BINARY names the program (build/vorn by default); VERBOSE=1 prints the calls by name.
@@ -15,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${VORN_BINARY:-$root/build/vorn}
 crowd=${CROWD:-1000}
 few=${FEW:-10}
-many=${MANY:-110}
+many=${MANY:-310}
 
 fail() {
   echo "syscalls: $*" >&2

@@ -61,6 +61,9 @@ struct DosDrive::OpenFile {
   HostHandle handle = -1;
   bool diskFile = false;         // a regular file: positioned reads and writes, read-ahead
   std::optional<HostKind> kind;  // as the open handle's status gave it
+  // The size the open saw, until anything else is done with the file: where a seek to the
+  // end right after the open goes.
+  std::optional<std::uint64_t> openedSize;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   // A disk file open for writing: the name it was opened by and its folder, which a write
@@ -124,6 +127,7 @@ Outcome<FileHandle> DosDrive::keep(HostHandle handle, const std::string& hostPat
   if (status.ok()) file->kind = status.value.kind;
   if (status.ok() && status.value.kind == HostKind::file) {
     file->diskFile = true;
+    file->openedSize = status.value.size;
     file->device = status.value.device;
     file->inode = status.value.inode;
     if (forWriting) {
@@ -214,6 +218,7 @@ DosError DosDrive::closeFile(FileHandle handle) {
 Outcome<std::size_t> DosDrive::readFile(FileHandle handle, std::span<std::uint8_t> into) {
   OpenFile* file = find(handle);
   if (file == nullptr) return {.error = DosError::invalidHandle};
+  file->openedSize.reset();
   const HostResult<std::size_t> got =
       host_.read(file->handle, file->diskFile ? file->position : HostFileSystem::kStream, into);
   if (!got.ok()) return {.error = failedWith(got.error)};
@@ -226,6 +231,7 @@ Outcome<std::span<const std::uint8_t>> DosDrive::readInPlace(FileHandle handle,
   OpenFile* file = find(handle);
   // A block that lies whole in what was read ahead is handed over where it lies.
   if (file != nullptr && file->diskFile) {
+    file->openedSize.reset();
     const std::span<const std::uint8_t> held =
         host_.heldBytes(file->handle, file->position, into.size());
     if (!held.empty()) {
@@ -249,6 +255,7 @@ void DosDrive::waitBlocked() {
   folders_.endSpan();
   for (auto& [handle, file] : open_) {
     host_.dropReadAhead(file->handle);
+    file->openedSize.reset();
     file->placeToCheck = !file->hostPath.empty();
   }
 }
@@ -256,6 +263,7 @@ void DosDrive::waitBlocked() {
 Outcome<std::size_t> DosDrive::writeFile(FileHandle handle, std::span<const std::uint8_t> bytes) {
   OpenFile* file = find(handle);
   if (file == nullptr) return {.error = DosError::invalidHandle};
+  file->openedSize.reset();
   if (file->placeToCheck) {
     // Once after each wait that blocked: a stat, not one for every block.
     file->placeToCheck = false;
@@ -305,7 +313,9 @@ Outcome<std::uint64_t> DosDrive::seekFile(FileHandle handle, std::int64_t offset
   }
   std::int64_t base = 0;
   if (origin == SeekOrigin::current) base = static_cast<std::int64_t>(file->position);
-  if (origin == SeekOrigin::end) {
+  if (origin == SeekOrigin::end && file->openedSize) {
+    base = static_cast<std::int64_t>(*file->openedSize);
+  } else if (origin == SeekOrigin::end) {
     const HostResult<HostStatus> status = host_.fileStatus(file->handle);
     if (!status.ok()) return {.error = failedWith(status.error)};
     base = static_cast<std::int64_t>(status.value.size);
