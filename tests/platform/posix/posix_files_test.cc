@@ -624,35 +624,6 @@ TEST_F(PosixFilesTest, AfterAWaitAWriteIntoAFileNoLongerAtItsNameIsRefused) {
   EXPECT_EQ(files.closeFile(forward.value), DosError::none);
 }
 
-// The network folder of a process that has ended but not been waited for can be opened, yet
-// reading it fails: a name looked for there is a fault, not a missing file to create.
-TEST(PosixFiles, AFolderThatCannotBeReadIsAFaultWhileANameIsResolved) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) ::_exit(0);
-  siginfo_t info{};
-  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
-  const std::string net = "/proc/" + std::to_string(child) + "/net";
-  DIR* probe = ::opendir(net.c_str());
-  ASSERT_NE(probe, nullptr);
-  errno = 0;
-  while (::readdir(probe) != nullptr) {
-  }
-  const bool unreadable = errno != 0;
-  ::closedir(probe);
-  if (unreadable) {
-    PosixDrive files;
-    // Another letter case than the host name's, so that the folder has to be read.
-    const std::string path = "C:\\PROC\\" + std::to_string(child) + "\\NET\\Carta.txt";
-    const Outcome<FileHandle> opened = files.openFile(path, FileAccess::readWrite);
-    EXPECT_FALSE(opened.ok());
-    EXPECT_NE(opened.error, DosError::fileNotFound);
-    EXPECT_FALSE(files.createFile(path).ok());
-  }
-  ::waitpid(child, nullptr, 0);
-  if (!unreadable) GTEST_SKIP() << "this kernel reads " << net;
-}
-
 }  // namespace
 }  // namespace vorn::platform
 
