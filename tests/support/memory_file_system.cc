@@ -117,30 +117,6 @@ bool MemoryFileSystem::exists(const std::string& path) const {
   return nodes_.count(canonical(path)) != 0;
 }
 
-void MemoryFileSystem::failCalls(HostCall call, int errorNumber, int skip, int times) {
-  faults_.push_back({call, errorNumber, skip, times});
-}
-
-int MemoryFileSystem::allCalls() const {
-  int all = 0;
-  for (const int count : calls_) all += count;
-  return all;
-}
-
-int MemoryFileSystem::enter(HostCall call) {
-  ++calls_[static_cast<std::size_t>(call)];
-  for (Fault& fault : faults_) {
-    if (fault.call != call || fault.times == 0) continue;
-    if (fault.skip > 0) {
-      --fault.skip;
-      continue;
-    }
-    if (fault.times > 0) --fault.times;
-    return fault.errorNumber;
-  }
-  return 0;
-}
-
 void MemoryFileSystem::touch(Node& node) {
   clock_ += 1'000'000;
   node.modified = clock_;

@@ -11,27 +11,9 @@
 #include <vector>
 
 #include "platform/host_file_system.h"
+#include "support/host_calls.h"
 
 namespace vorn::test {
-
-enum class HostCall : std::uint8_t {
-  open,
-  close,
-  read,
-  write,
-  truncate,
-  seek,
-  status,
-  linkStatus,
-  fileStatus,
-  mayWrite,
-  linkTarget,
-  readFolder,
-  unlink,
-  freeSpace,
-  lock,
-};
-inline constexpr std::size_t kHostCalls = 15;
 
 class MemoryFileSystem final : public platform::HostFileSystem {
  public:
@@ -51,9 +33,11 @@ class MemoryFileSystem final : public platform::HostFileSystem {
 
   // After `skip` more calls of `call` have passed, the next `times` fail with `errorNumber`
   // (times < 0: every one).
-  void failCalls(HostCall call, int errorNumber, int skip = 0, int times = 1);
-  int calls(HostCall call) const { return calls_[static_cast<std::size_t>(call)]; }
-  int allCalls() const;
+  void failCalls(HostCall call, int errorNumber, int skip = 0, int times = 1) {
+    faults_.fail(call, errorNumber, skip, times);
+  }
+  int calls(HostCall call) const { return faults_.calls(call); }
+  int allCalls() const { return faults_.allCalls(); }
 
   platform::HostResult<std::string> workingFolder() override { return {workingFolder_}; }
   platform::HostResult<platform::HostHandle> open(const std::string& path, unsigned how) override;
@@ -97,14 +81,7 @@ class MemoryFileSystem final : public platform::HostFileSystem {
     bool writes = false;
     bool locks = false;
   };
-  struct Fault {
-    HostCall call;
-    int errorNumber;
-    int skip;
-    int times;
-  };
-  // Counts the call and gives the error number it is to fail with, 0 for none.
-  int enter(HostCall call);
+  int enter(HostCall call) { return faults_.enter(call); }
   // The entry a path names, following links (all but the last when `followLast` is false);
   // nullptr with the host's error number when there is none.
   std::shared_ptr<Node> find(const std::string& path, bool followLast, int& error,
@@ -121,8 +98,7 @@ class MemoryFileSystem final : public platform::HostFileSystem {
   platform::HostHandle nextHandle_ = 3;
   std::uint64_t nextInode_ = 1;
   std::int64_t clock_ = 1'700'000'000'000'000'123;
-  std::array<int, kHostCalls> calls_{};
-  std::vector<Fault> faults_;
+  HostFaults faults_;
 };
 
 }  // namespace vorn::test
