@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/host_file_system.h"
@@ -17,6 +18,11 @@ class FaultyHost final : public platform::HostFileSystem {
   explicit FaultyHost(platform::HostFileSystem& real) : real_(real) {}
 
   HostFaults faults;
+  // Every read of the folder `hostPath` (a closing "/" not counted) fails with `errorNumber`.
+  void failFolder(std::string hostPath, int errorNumber) {
+    unreadFolder_ = withoutSlash(std::move(hostPath));
+    unreadFolderError_ = errorNumber;
+  }
 
   platform::HostResult<std::string> workingFolder() override { return real_.workingFolder(); }
   platform::HostResult<platform::HostHandle> open(const std::string& path, unsigned how) override {
@@ -75,6 +81,9 @@ class FaultyHost final : public platform::HostFileSystem {
   platform::HostResult<std::vector<std::string>> readFolder(const std::string& path,
                                                             platform::HostStatus* state) override {
     if (const int fault = faults.enter(HostCall::readFolder)) return {.error = fault};
+    if (!unreadFolder_.empty() && withoutSlash(path) == unreadFolder_) {
+      return {.error = unreadFolderError_};
+    }
     return real_.readFolder(path, state);
   }
   int unlink(const std::string& path) override {
@@ -96,7 +105,14 @@ class FaultyHost final : public platform::HostFileSystem {
   std::int64_t stampClockStep() override { return real_.stampClockStep(); }
 
  private:
+  static std::string withoutSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+  }
+
   platform::HostFileSystem& real_;
+  std::string unreadFolder_;
+  int unreadFolderError_ = 0;
 };
 
 }  // namespace vorn::test
