@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The system calls vorn makes of its own for each extraction beside a crowded output folder:
 # two batch runs that differ only in how many messages they extract into one file, counted
-# with `strace -c` (the program's own process: the viewer's fork, exec and wait are counted,
-# what the viewer does is not), the difference divided by the extra extractions.
+# with `strace -c` (the program's own process: starting the viewer and waiting for it are
+# counted, what the viewer does is not), the difference divided by the extra extractions.
 #
 #   bench/syscalls.sh                       # 1,000 files beside, 10 and 310 extractions
 #   CROWD=3000 FEW=20 MANY=220 bench/syscalls.sh
