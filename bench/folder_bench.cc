@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/folder_cache.h"
-#include "platform/posix/posix_files.h"
-#include "platform/posix/posix_folders.h"
+#include "drive/folder_names.h"
+#include "platform/posix/posix_file_system.h"
+#include "support/posix_drive.h"
 
-namespace vorn::platform {
+namespace vorn::drive {
 namespace {
+
+using platform::FileAccess;
+using platform::FileHandle;
+using platform::PosixFileSystem;
 
 constexpr int kNames = 3000;
 
@@ -36,13 +40,15 @@ std::string crowdedFolder() {
 
 void BM_ReadFolder(benchmark::State& state) {
   std::string folder = crowdedFolder();
-  for (auto _ : state) benchmark::DoNotOptimize(readFolder(folder));
+  PosixFileSystem host;
+  for (auto _ : state) benchmark::DoNotOptimize(readFolder(host, folder));
   state.SetItemsProcessed(state.iterations() * kNames);
 }
 BENCHMARK(BM_ReadFolder);
 
 void BM_NameEntries(benchmark::State& state) {
-  std::vector<std::string> names = readFolder(crowdedFolder()).value;
+  PosixFileSystem host;
+  std::vector<std::string> names = readFolder(host, crowdedFolder()).value;
   for (auto _ : state) benchmark::DoNotOptimize(nameEntries(names, 20));
   state.SetItemsProcessed(state.iterations() * kNames);
 }
@@ -51,7 +57,7 @@ BENCHMARK(BM_NameEntries);
 // Opening the extract file beside the crowd, by its DOS name: the exact name misses, so the
 // folder's kept names answer.
 void BM_OpenBesideTheCrowd(benchmark::State& state) {
-  PosixFiles files;
+  test::PosixDrive files;
   std::string path = "C:" + crowdedFolder();
   for (char& c : path) c = c == '/' ? '\\' : c;
   path += "ALL.TXT";
@@ -64,4 +70,4 @@ void BM_OpenBesideTheCrowd(benchmark::State& state) {
 BENCHMARK(BM_OpenBesideTheCrowd);
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::drive

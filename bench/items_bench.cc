@@ -17,7 +17,7 @@
 
 #include "base/stop_bytes.h"
 #include "base/vector_targets.h"
-#include "platform/posix/posix_files.h"
+#include "support/posix_drive.h"
 #include "textfile/channel_table.h"
 #include "textfile/item_reader.h"
 #include "textfile/item_skip.h"
@@ -67,7 +67,7 @@ const GeneratedForwardFile& forwardFile() {
 constexpr SkipWord kTerminator("/EX");
 
 void plainBlocks(benchmark::State& state) {
-  platform::PosixFiles files(forwardFile().folder());
+  test::PosixDrive files(forwardFile().folder());
   std::string path = "C:\\" + files.currentFolder('C').value() + "\\FWD";
   std::vector<std::uint8_t> block(512);
   for (auto _ : state) {
@@ -88,7 +88,7 @@ void plainBlocks(benchmark::State& state) {
 // Runs `readAll` on the forward file open on channel 1; it gives the count of units read.
 template <typename ReadAll>
 void onChannel(benchmark::State& state, ReadAll readAll) {
-  platform::PosixFiles files(forwardFile().folder());
+  test::PosixDrive files(forwardFile().folder());
   ChannelTable channels(files);
   std::int64_t units = 0;
   for (auto _ : state) {

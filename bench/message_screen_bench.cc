@@ -11,10 +11,10 @@
 #include "platform/byte_sink.h"
 #include "platform/posix/charset_list.h"
 #include "platform/posix/locale_characters.h"
-#include "platform/posix/posix_files.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "platform/unseen_display.h"
+#include "support/posix_drive.h"
 #include "textfile/channel_table.h"
 #include "textfile/output_statement.h"
 
@@ -36,7 +36,7 @@ void BM_MessageScreenRedirected(benchmark::State& state) {
   platform::UnseenDisplay display(80, 25);
   CountingSink sink;
   Screen screen(display, &sink);
-  platform::PosixFiles files;
+  test::PosixDrive files;
   ChannelTable channels(files);
   OutputStatement out(channels, screen);
   const std::string header = "SB ALL @ WW < N1CALL $000001_N1CALL";
@@ -94,7 +94,7 @@ void BM_MessageScreenOnTerminal(benchmark::State& state) {
   platform::TerminalKeys keys(terminal);
   platform::TerminalDisplay display(terminal, keys, &characters);
   Screen screen(display, nullptr);
-  platform::PosixFiles files;
+  test::PosixDrive files;
   ChannelTable channels(files);
   OutputStatement out(channels, screen);
   const std::string title = kTitles[state.range(0)];

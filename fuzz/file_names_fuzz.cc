@@ -11,7 +11,7 @@
 #include "base/run_error.h"
 #include "fuzz_input.h"
 #include "platform/dos_names.h"
-#include "platform/posix/posix_files.h"
+#include "support/posix_drive.h"
 #include "textfile/path_rules.h"
 
 using namespace vorn;
@@ -48,7 +48,7 @@ void checkFullPath(const FullPath& full) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static platform::PosixFiles files("/tmp");
+  static test::PosixDrive files("/tmp");
   fuzz::FuzzInput input(data, size);
   const int number = input.pick(1, 200);
   const std::string name = input.rest();

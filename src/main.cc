@@ -10,12 +10,13 @@
 
 #include <unistd.h>
 
+#include "drive/dos_drive.h"
 #include "extractor/extractor.h"
 #include "platform/posix/charset_list.h"
 #include "platform/posix/host_console.h"
 #include "platform/posix/init_settings.h"
 #include "platform/posix/posix_command_host.h"
-#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/posix/signals.h"
 #include "system/machine.h"
 #include "system/program_end.h"
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
         signals.endIfSignalled();
       },
       &signals.invokerIgnored());
-  platform::PosixFiles files(signals);
+  platform::PosixFileSystem hostFiles(signals);
+  drive::DosDrive files(hostFiles);
   platform::HostConsole console(signals);
   HostServices services{files,    console.display(),          console.keys(),
                         commands, console.redirectedOutput(), console.inputRedirected()};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_files.h"
+#include "support/posix_drive.h"
 #include "support/test_machine.h"
 
 namespace vorn {
@@ -38,7 +38,7 @@ TEST(Diagnosis, AFolderInUseNamesItAndTheOtherRun) {
   for (const char* held : {"src", "out"}) {
     TestMachine machine;
     machine.prepareFolders();
-    platform::PosixFiles otherRun;
+    test::PosixDrive otherRun;
     ASSERT_EQ(otherRun.lockFolder(machine.dosFolder(held)), platform::DosError::none);
     EXPECT_EQ(machine.run(), 1);
     const std::string folder =

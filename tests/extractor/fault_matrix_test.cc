@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "drive/host_errors.h"
 #include "extractor/extractor.h"
-#include "platform/posix/posix_errors.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "support/fake_terminal.h"
 #include "support/faulty_terminal.h"
+#include "support/posix_drive.h"
 #include "support/test_machine.h"
 #include "system/program_end.h"
 #include "textfile/channel_table.h"
@@ -108,9 +109,23 @@ constexpr ServiceName kFileServices[] = {
     {FileService::lock, "folder lock"},
 };
 
+// The host calls the file services make inside themselves: the looks at names, folders and
+// open files, and the folder reads.
+struct HostCallName {
+  test::HostCall call;
+  const char* name;
+};
+constexpr HostCallName kFolderLooks[] = {
+    {test::HostCall::status, "stat"},
+    {test::HostCall::linkStatus, "lstat"},
+    {test::HostCall::fileStatus, "fstat"},
+    {test::HostCall::readFolder, "readdir"},
+};
+
 // The session on a headless screen with scripted keys; `inject` arranges the fault.
 Session runSession(const std::function<void(TestMachine&)>& inject,
-                   std::map<FileService, int>* calls = nullptr) {
+                   std::map<FileService, int>* calls = nullptr,
+                   std::map<test::HostCall, int>* hostCalls = nullptr) {
   TestMachine machine;
   machine.prepareFolders();
   machine.setForwardFile(kForwardFile);
@@ -130,6 +145,11 @@ Session runSession(const std::function<void(TestMachine&)>& inject,
       (*calls)[entry.service] = machine.files.calls(entry.service);
     }
   }
+  if (hostCalls != nullptr) {
+    for (const HostCallName& entry : kFolderLooks) {
+      (*hostCalls)[entry.call] = machine.host.faults.calls(entry.call);
+    }
+  }
   return session;
 }
 
@@ -143,7 +163,7 @@ Session runOnTerminal(int lostFlush, int* flushes = nullptr) {
   folder.write("src/arch.zip", "PK");
   const std::string dos = folder.dosPath() + "\\";
   folder.write("vorn.ini", dos + "src\\\r\n" + dos + "out\\\r\nVER\r\n\r\n");
-  platform::PosixFiles posix(folder.hostPath());
+  test::PosixDrive posix(folder.hostPath());
   test::FakeTerminal terminal;
   terminal.answerCursorQueries(1, 1);
   terminal.type(kKeys);
@@ -245,7 +265,8 @@ constexpr HostError kHostErrors[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},       {"E
 
 TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
   std::map<FileService, int> reached;
-  const Session clean = runSession({}, &reached);
+  std::map<test::HostCall, int> looked;
+  const Session clean = runSession({}, &reached, &looked);
   ASSERT_EQ(clean.report, "");
   ASSERT_EQ(clean.status, exitStatus::normalEnd);
   ASSERT_EQ(clean.viewed.size(), 5u);
@@ -268,7 +289,7 @@ TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
           // The host makes a write that meets a full disk a short one.
           faulted = runSession([&](TestMachine& m) { m.files.shortenWrite(call, false); });
         } else {
-          const DosError cause = platform::dosCauseOf(error.number);
+          const DosError cause = drive::dosCauseOf(error.number);
           faulted =
               runSession([&](TestMachine& m) { m.files.failCalls(entry.service, cause, call, 1); });
         }
@@ -299,6 +320,30 @@ TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
       ++runs;
     }
   }
+
+  // Every look and folder read inside the services, failed in turn.
+  int hostRuns = 0;
+  for (const HostCallName& entry : kFolderLooks) {
+    EXPECT_GT(looked[entry.call], 0) << entry.name << " is never called";
+    for (int call = 0; call < looked[entry.call]; ++call) {
+      for (const HostError& error : kHostErrors) {
+        const std::string fault = std::string(entry.name) + " call " + std::to_string(call + 1) +
+                                  " fails with " + error.name;
+        const Session faulted = runSession(
+            [&](TestMachine& m) { m.host.faults.fail(entry.call, error.number, call, 1); });
+        // A look that fails where a file open for writing is checked after a wait loses what
+        // its buffer held, as a failed write does.
+        expectSoundEnd(faulted, clean, fault, entry.call == test::HostCall::status);
+        ++hostRuns;
+      }
+    }
+  }
+  runs += hostRuns;
+  std::printf(
+      "fault matrix: %d runs with a look or a folder read failed (stat %d, lstat %d, "
+      "fstat %d, readdir %d calls)\n",
+      hostRuns, looked[test::HostCall::status], looked[test::HostCall::linkStatus],
+      looked[test::HostCall::fileStatus], looked[test::HostCall::readFolder]);
 
   int flushes = 0;
   const Session onTerminal = runOnTerminal(-1, &flushes);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_files.h"
 #include "support/pc_keys.h"
+#include "support/posix_drive.h"
 #include "support/test_machine.h"
 
 namespace vorn {
@@ -223,7 +223,7 @@ TEST(ProgramFlow, AFolderAnotherRunWorksInEndsTheRunBeforeAnythingIsDone) {
     machine.folder.write(std::string(c.output) + "/fwd.id", "earlier\r\n");
     machine.setForwardFile(kMessage);
     machine.keys.type(archiveLine()).press(pc::escape);
-    platform::PosixFiles otherRun;
+    test::PosixDrive otherRun;
     ASSERT_EQ(otherRun.lockFolder(machine.dosFolder(c.held)), platform::DosError::none);
 
     EXPECT_EQ(machine.run(), 1);
@@ -249,7 +249,7 @@ TEST(ProgramFlow, OneFolderForSourceAndOutputIsOneLock) {
 
   EXPECT_EQ(machine.files.calls(test::FileService::lock), 2);
   EXPECT_TRUE(machine.exists("src/fwd.id"));
-  platform::PosixFiles otherRun;
+  test::PosixDrive otherRun;
   EXPECT_EQ(otherRun.lockFolder(machine.dosFolder("src")), platform::DosError::lockViolation)
       << "held while the run's services are";
 }

@@ -9,14 +9,14 @@
 #include <stdexcept>
 
 #include "extractor/extractor.h"
-#include "platform/posix/posix_files.h"
+#include "support/posix_drive.h"
 
 namespace vorn {
 namespace {
 
 struct Steps {
   Settings settings{"C:\\SRC\\", "C:\\OUT\\", "vorn-view", ""};
-  platform::PosixFiles files;
+  test::PosixDrive files;
   CurrentStep current;
 
   std::optional<Text> line(const RunError& error) { return current.line(error, {settings, files}); }

@@ -5,10 +5,11 @@
 #
 #   base, platform          leaves; platform may use base
 #   platform/posix          the host-bound implementations: base, platform; only main.cc uses it
-#   console                 base, platform
-#   textfile                base, platform, console
-#   system                  base, platform, console, textfile
-#   extractor               base, platform, console, textfile, system
+#   drive                   the DOS drive over a host file system: base, platform
+#   console                 base, platform, drive
+#   textfile                base, platform, drive, console
+#   system                  base, platform, drive, console, textfile
+#   extractor               base, platform, drive, console, textfile, system
 #   main.cc                 everything
 set -u
 tree=${1:-${VORN_SOURCE_DIR:?}/src}
@@ -18,11 +19,12 @@ allowed() {  # FOLDER: the folders its files may include
     base) echo "base" ;;
     platform) echo "base platform" ;;
     platform/posix) echo "base platform platform/posix" ;;
-    console) echo "base platform console" ;;
-    textfile) echo "base platform console textfile" ;;
-    system) echo "base platform console textfile system" ;;
-    extractor) echo "base platform console textfile system extractor" ;;
-    .) echo "base platform platform/posix console textfile system extractor" ;;
+    drive) echo "base platform drive" ;;
+    console) echo "base platform drive console" ;;
+    textfile) echo "base platform drive console textfile" ;;
+    system) echo "base platform drive console textfile system" ;;
+    extractor) echo "base platform drive console textfile system extractor" ;;
+    .) echo "base platform platform/posix drive console textfile system extractor" ;;
     *) echo "" ;;
   esac
 }

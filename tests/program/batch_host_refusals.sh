@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Batch runs whose host refuses something: standard output that cannot be written (a full
 # device, a file-size limit, a pipe whose reader left while SIGPIPE is ignored), no free file
-# descriptor, a folder that cannot be opened, standard input that cannot be read. Each ends
-# as an error stop, status 1, with one line naming what failed and the host's own reason, and
-# what the run wrote before it is on disk whole.
+# descriptor, standard input that cannot be read. Each ends as an error stop, status 1, with
+# one line naming what failed and the host's own reason, and what the run wrote before it is
+# on disk whole.
 source "$VORN_SOURCE_DIR/tests/support/program_lib.bash"
 
 new_workspace
@@ -107,35 +107,6 @@ else
     fi
   done
 fi
-
-# --- a folder that the host will not open, for each of these reasons
-folder_fault() { # ERRNO FOLDER: the run with opening FOLDER failing with ERRNO
-  reset_run
-  # The sanitized program wants its runtime first; the preloaded opendir comes before it.
-  (cd "$WORK" && LD_PRELOAD=$VORN_FOLDER_FAULT_LIBRARY VORN_FOLDER_FAULT=$2 VORN_FOLDER_FAULT_ERRNO=$1 \
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
-    timeout 20 "$VORN_BINARY" <"$WORK/keys" >"$WORK/transcript" 2>"$WORK/stderr")
-  STATUS=$?
-}
-while IFS='|' read -r number report reason; do
-  folder_fault "$number" "$WORK/out"
-  expect_equal "output folder, errno $number: status" 1 "$STATUS"
-  expect_equal "output folder, errno $number: the report" 1 \
-    "$(grep -ac "^$report in module VORN14" "$WORK/transcript")"
-  expect_equal "output folder, errno $number: the reason" "$WORK/out/fwd.id: $reason" \
-    "$(sed 's/^.*: \([^:]*: [^:]*\)$/\1/' "$WORK/stderr")"
-  folder_fault "$number" "$WORK/src"
-  expect_equal "source folder, errno $number: status" 1 "$STATUS"
-  expect_equal "source folder, errno $number: the reason" 1 \
-    "$(grep -c "$WORK/src/\*\.zip: $reason" "$WORK/stderr")"
-done <<'TABLE'
-5|Device fault|Input/output error
-24|Too many files|Too many open files
-23|Too many files|Too many open files in system
-13|Path/File access error|Permission denied
-40|Path not found|Too many levels of symbolic links
-36|Path not found|File name too long
-TABLE
 
 # --- standard input that cannot be read (a folder): reported as its end on the screen,
 # named for what it is on standard error

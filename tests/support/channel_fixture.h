@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
+#include "support/posix_drive.h"
 #include "support/temp_folder.h"
 #include "textfile/channel_table.h"
 
@@ -36,7 +36,7 @@ class ChannelFixture : public testing::Test {
 
   const Place here = Place::current();
   TempFolder folder;
-  platform::PosixFiles posix{folder.hostPath()};
+  test::PosixDrive posix{folder.hostPath()};
   FaultyFiles files{posix};
   ChannelTable channels{files};
 };

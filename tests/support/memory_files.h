@@ -1,69 +1,32 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// File services held in memory, for runs that must be many and fast: one folder level of files
-// named by their DOS full paths (upper case), no devices, nothing ever failing but what the
-// DOS rules refuse. The current folder of C: is C:\FUZZ.
+// The program's drive over a host file system held in memory, for runs that must be many and
+// fast. The current folder of C: is C:\FUZZ.
 
-#include <cstdint>
-#include <map>
 #include <string>
 
-#include "platform/host_files.h"
+#include "drive/dos_drive.h"
+#include "support/memory_file_system.h"
 
 namespace vorn::test {
 
-class MemoryFiles final : public platform::HostFiles {
+namespace detail {
+struct MemoryHost {
+  MemoryFileSystem host{"/FUZZ"};
+};
+}  // namespace detail
+
+class MemoryFiles : private detail::MemoryHost, public drive::DosDrive {
  public:
+  MemoryFiles() : drive::DosDrive(host) {}
+
   // `fullPath` as the file-name rules give it, e.g. "C:\FUZZ\VORN.INI".
-  void put(const std::string& fullPath, std::string bytes);
-  const std::map<std::string, std::string>& contents() const { return files_; }
-
-  char currentDrive() override { return 'C'; }
-  std::optional<std::string> currentFolder(char drive) override;
-  platform::Outcome<platform::FileHandle> openFile(const std::string& fullPath,
-                                                   platform::FileAccess access) override;
-  platform::Outcome<platform::FileHandle> createFile(const std::string& fullPath) override;
-  platform::DosError closeFile(platform::FileHandle handle) override;
-  platform::Outcome<std::size_t> readFile(platform::FileHandle handle,
-                                          std::span<std::uint8_t> into) override;
-  platform::Outcome<std::size_t> writeFile(platform::FileHandle handle,
-                                           std::span<const std::uint8_t> bytes) override;
-  platform::Outcome<std::uint64_t> seekFile(platform::FileHandle handle, std::int64_t offset,
-                                            platform::SeekOrigin origin) override;
-  platform::Outcome<bool> isCharacterDevice(platform::FileHandle handle) override;
-  platform::DosError setRawTransfer(platform::FileHandle handle) override;
-  platform::Outcome<platform::FoundEntry> findFirst(const std::string& pattern,
-                                                    std::uint8_t attributeMask,
-                                                    platform::DirectorySearch& search) override;
-  platform::Outcome<platform::FoundEntry> findNext(platform::DirectorySearch& search) override;
-  platform::DosError deleteFile(const std::string& fullPath) override;
-  // A file's stamp is its size and how many writes and puts it has had.
-  platform::Outcome<platform::FileStamp> stampFile(platform::FileHandle handle) override;
-  platform::DosError cutFile(const std::string& fullPath, std::uint64_t length,
-                             std::span<const std::uint8_t> tail,
-                             const platform::FileStamp& stamp) override;
-  platform::Outcome<std::uint64_t> freeSpace(const std::string& folderPath) override;
-  // One run, alone with its files.
-  platform::DosError lockFolder(const std::string&) override { return platform::DosError::none; }
-  int lockHolder(const std::string&) override { return 0; }
-  std::optional<std::string> openedHostPath(const std::string& fullPath,
-                                            const std::string& caseKept) override;
-  std::string hostPathOf(const std::string& fullPath) override;
-  std::string lastFailure() override { return {}; }
-
- private:
-  struct Open {
-    std::string path;
-    std::uint64_t position = 0;
-  };
-  Open* find(platform::FileHandle handle);
-
-  platform::FileStamp stampOf(const std::string& path);
-
-  std::map<std::string, std::string> files_;
-  std::map<std::string, std::int64_t> writes_;
-  std::map<platform::FileHandle, Open> open_;
-  platform::FileHandle nextHandle_ = 5;
+  void put(const std::string& fullPath, std::string bytes) {
+    std::string hostPath = fullPath.substr(2);
+    for (char& c : hostPath) c = c == '\\' ? '/' : c;
+    host.writeFile(hostPath, std::move(bytes));
+  }
+  MemoryFileSystem& hostFiles() { return host; }
 };
 
 }  // namespace vorn::test

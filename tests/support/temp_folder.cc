@@ -10,8 +10,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "platform/posix/folder_cache.h"
-#include "platform/posix/posix_folders.h"
+#include "drive/folder_cache.h"
+#include "drive/folder_names.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace vorn::test {
 
@@ -38,8 +39,9 @@ TempFolder::~TempFolder() {
 }
 
 std::string TempFolder::dosPath() const {
-  platform::FolderCache folders;
-  platform::Outcome<std::string> folder = platform::dosFolderOf(folders, hostPath_);
+  platform::PosixFileSystem host;
+  drive::FolderCache folders(host);
+  platform::Outcome<std::string> folder = drive::dosFolderOf(folders, hostPath_);
   if (!folder.ok()) throw std::runtime_error("no DOS form of " + hostPath_);
   return "C:\\" + folder.value;
 }

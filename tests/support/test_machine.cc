@@ -22,7 +22,9 @@ HostServices servicesOf(FaultyFiles& files, platform::HeadlessDisplay& display, 
 }  // namespace
 
 TestMachine::TestMachine(MachineOptions options)
-    : posix(options.workingFolder.empty() ? folder.hostPath() : options.workingFolder),
+    : realHost(options.workingFolder.empty() ? folder.hostPath() : options.workingFolder),
+      host(realHost),
+      posix(host),
       files(posix),
       display(options.screenWidth, 25),
       machine(servicesOf(files, display, keys, commands, output, options)) {

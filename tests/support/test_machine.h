@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "drive/dos_drive.h"
 #include "platform/headless_display.h"
-#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_file_system.h"
 #include "support/faulty_files.h"
+#include "support/faulty_host.h"
 #include "support/recording_command_host.h"
 #include "support/scripted_keys.h"
 #include "support/string_sink.h"
@@ -90,7 +92,10 @@ class TestMachine {
   bool exists(std::string_view relative) const { return folder.exists(relative); }
 
   TempFolder folder;
-  platform::PosixFiles posix;
+  platform::PosixFileSystem realHost;
+  // The host calls under the drive, each of which a test can fail.
+  FaultyHost host;
+  drive::DosDrive posix;
   FaultyFiles files;
   platform::HeadlessDisplay display;
   ScriptedKeys keys;

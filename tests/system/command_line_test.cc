@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/posix/posix_files.h"
+#include "support/posix_drive.h"
 #include "support/temp_folder.h"
 
 namespace vorn {
@@ -17,7 +17,7 @@ class CommandLineTest : public ::testing::Test {
   std::string dos(const std::string& relative) const { return folder.dosPath() + "\\" + relative; }
 
   test::TempFolder folder;
-  platform::PosixFiles files{folder.hostPath()};
+  test::PosixDrive files{folder.hostPath()};
 };
 
 TEST_F(CommandLineTest, TheDosTextIsThePartsEndToEnd) {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/headless_display.h"
-#include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
+#include "support/posix_drive.h"
 #include "support/recording_command_host.h"
 #include "support/scripted_keys.h"
 #include "support/string_sink.h"
@@ -35,7 +35,7 @@ struct EndFixture {
                  std::chrono::milliseconds(0)}) {}
 
   test::TempFolder folder;
-  platform::PosixFiles files{folder.hostPath()};
+  test::PosixDrive files{folder.hostPath()};
   test::FaultyFiles faulty{files};
   HeadlessDisplay display;
   test::ScriptedKeys keys;

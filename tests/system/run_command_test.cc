@@ -16,9 +16,9 @@
 
 #include "platform/headless_display.h"
 #include "platform/posix/posix_command_host.h"
-#include "platform/posix/posix_files.h"
-#include "support/memory_files.h"
 #include "support/emulation.h"
+#include "support/memory_files.h"
+#include "support/posix_drive.h"
 #include "support/recording_command_host.h"
 #include "support/string_sink.h"
 #include "support/temp_folder.h"
@@ -173,7 +173,7 @@ class RunCommandOnTheHost : public ::testing::Test {
   const std::string folder_ = folder.hostPath() + "/";
   HeadlessDisplay display_;
   Screen screen_{display_, nullptr};
-  platform::PosixFiles files_{folder.hostPath()};
+  test::PosixDrive files_{folder.hostPath()};
 };
 
 TEST_F(RunCommandOnTheHost, TheShellGetsQuotesAndSpacesUnchanged) {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/posix/posix_errors.h"
+#include "drive/host_errors.h"
 
 namespace vorn {
 namespace {
@@ -111,7 +111,7 @@ const HostRow kHostTable[] = {
 TEST(HostError, EveryHostErrorNumberForEveryRequest) {
   for (const HostRow& row : kHostTable) {
     for (std::size_t i = 0; i < kRequests.size(); ++i) {
-      EXPECT_EQ(hostError(kRequests[i], platform::dosCauseOf(row.errorNumber)), row.errors[i])
+      EXPECT_EQ(hostError(kRequests[i], drive::dosCauseOf(row.errorNumber)), row.errors[i])
           << std::strerror(row.errorNumber) << ", request " << i;
     }
   }

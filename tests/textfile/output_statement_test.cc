@@ -10,8 +10,8 @@
 
 #include "console/screen.h"
 #include "platform/headless_display.h"
-#include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
+#include "support/posix_drive.h"
 #include "support/run_error_matchers.h"
 #include "support/string_sink.h"
 #include "support/temp_folder.h"
@@ -33,7 +33,7 @@ struct Machine {
   Text path(std::string_view name) const { return folder.dosPath() + "\\" + std::string(name); }
 
   test::TempFolder folder;
-  platform::PosixFiles hostFiles;
+  test::PosixDrive hostFiles;
   test::FaultyFiles files{hostFiles};
   ChannelTable channels{files};
   HeadlessDisplay display;

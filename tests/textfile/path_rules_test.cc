@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/dos_names.h"
-#include "platform/posix/posix_files.h"
 #include "support/faulty_files.h"
+#include "support/posix_drive.h"
 #include "support/run_error_matchers.h"
 #include "support/temp_folder.h"
 
@@ -28,7 +28,7 @@ class PathRulesTest : public testing::Test {
   }
 
   test::TempFolder folder;
-  platform::PosixFiles files{folder.hostPath()};
+  test::PosixDrive files{folder.hostPath()};
 };
 
 TEST_F(PathRulesTest, NamesBecomeFullPaths) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/posix/posix_files.h"
+#include "support/posix_drive.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,6 +28,8 @@
 
 namespace vorn::platform {
 namespace {
+
+using test::PosixDrive;
 
 using test::TempFolder;
 
@@ -75,15 +77,15 @@ class PosixFilesTest : public testing::Test {
   }
 
   TempFolder folder;
-  PosixFiles files{folder.hostPath()};
+  PosixDrive files{folder.hostPath()};
 };
 
 TEST_F(PosixFilesTest, DriveCIsTheRootAndTheOnlyDrive) {
   EXPECT_EQ(files.currentDrive(), 'C');
   EXPECT_EQ(files.currentFolder('C'), folder.dosPath().substr(3));
   EXPECT_EQ(files.currentFolder('D'), std::nullopt);
-  EXPECT_EQ(PosixFiles("/").currentFolder('C'), "");
-  EXPECT_EQ(PosixFiles("/tmp").currentFolder('C'), "TMP");
+  EXPECT_EQ(PosixDrive("/").currentFolder('C'), "");
+  EXPECT_EQ(PosixDrive("/tmp").currentFolder('C'), "TMP");
   EXPECT_TRUE(files.freeSpace("C:\\").ok());
   EXPECT_GT(files.freeSpace("C:\\").value, 0u);
   EXPECT_EQ(files.freeSpace("D:\\").error, DosError::invalidDrive);
@@ -128,7 +130,7 @@ TEST_F(PosixFilesTest, AFolderLockIsHeldByOneRunUntilItsServicesEnd) {
       << "one descriptor, closed at exec: no command the run starts holds the lock";
 
   {
-    PosixFiles otherRun;
+    PosixDrive otherRun;
     EXPECT_EQ(otherRun.lockFolder(dos("Carpeta larga/")), DosError::lockViolation);
     EXPECT_EQ(otherRun.lastFailure(), std::strerror(EWOULDBLOCK));
     EXPECT_EQ(otherRun.lockHolder(held), ::getpid());
@@ -136,10 +138,10 @@ TEST_F(PosixFilesTest, AFolderLockIsHeldByOneRunUntilItsServicesEnd) {
   }
   EXPECT_EQ(files.lockHolder(folder.dosPath() + "\\"), 0) << "released with its services";
 
-  std::optional<PosixFiles> first;
+  std::optional<PosixDrive> first;
   first.emplace();
   ASSERT_EQ(first->lockFolder(folder.dosPath() + "\\"), DosError::none);
-  PosixFiles second;
+  PosixDrive second;
   EXPECT_EQ(second.lockFolder(folder.dosPath() + "\\"), DosError::lockViolation);
   first.reset();
   EXPECT_EQ(second.lockFolder(folder.dosPath() + "\\"), DosError::none);
@@ -161,7 +163,7 @@ TEST_F(PosixFilesTest, LongAndUtf8FolderNamesAreReached) {
   EXPECT_EQ(readThrough(dos("CARPETAL.ARGA\\NOTA.TXT")), "larga");
   EXPECT_EQ(readThrough(dos("JOS~1\\CARTA.TXT")), "utf8");
   EXPECT_EQ(readThrough(dos("jos~1/carta.txt")), "utf8");
-  PosixFiles inside(folder.host("jos\xc3\xa9"));
+  PosixDrive inside(folder.host("jos\xc3\xa9"));
   EXPECT_EQ(inside.currentFolder('C'), folder.dosPath().substr(3) + "\\JOS~1");
 }
 
@@ -539,7 +541,7 @@ TEST_F(CutFileTest, AnotherFileInItsPlaceOrAChangedOneIsLeftAsItIs) {
     std::filesystem::remove_all(folder.host("kept"));
     const FileStamp stamp = written("0123456789");
     change.make(folder);
-    PosixFiles fresh(folder.hostPath());
+    PosixDrive fresh(folder.hostPath());
     const std::uint8_t tail[] = {'t'};
     EXPECT_EQ(fresh.cutFile(dos("CARTA.TXT"), 4, tail, stamp), change.cause);
     EXPECT_EQ(fresh.lastFailure(), change.reason);
@@ -587,7 +589,7 @@ TEST_F(PosixFilesTest, AfterAWaitAWriteIntoAFileNoLongerAtItsNameIsRefused) {
     std::filesystem::remove_all(folder.host("out"));
     std::filesystem::remove_all(folder.host("old"));
     folder.makeFolder("out");
-    PosixFiles fresh(folder.hostPath());
+    PosixDrive fresh(folder.hostPath());
     Outcome<FileHandle> log = fresh.createFile(dos("OUT\\fwd.id"));
     ASSERT_TRUE(log.ok());
     change.make(folder);
@@ -622,40 +624,13 @@ TEST_F(PosixFilesTest, AfterAWaitAWriteIntoAFileNoLongerAtItsNameIsRefused) {
   EXPECT_EQ(files.closeFile(forward.value), DosError::none);
 }
 
-// The network folder of a process that has ended but not been waited for can be opened, yet
-// reading it fails: a name looked for there is a fault, not a missing file to create.
-TEST(PosixFiles, AFolderThatCannotBeReadIsAFaultWhileANameIsResolved) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) ::_exit(0);
-  siginfo_t info{};
-  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
-  const std::string net = "/proc/" + std::to_string(child) + "/net";
-  DIR* probe = ::opendir(net.c_str());
-  ASSERT_NE(probe, nullptr);
-  errno = 0;
-  while (::readdir(probe) != nullptr) {
-  }
-  const bool unreadable = errno != 0;
-  ::closedir(probe);
-  if (unreadable) {
-    PosixFiles files;
-    // Another letter case than the host name's, so that the folder has to be read.
-    const std::string path = "C:\\PROC\\" + std::to_string(child) + "\\NET\\Carta.txt";
-    const Outcome<FileHandle> opened = files.openFile(path, FileAccess::readWrite);
-    EXPECT_FALSE(opened.ok());
-    EXPECT_NE(opened.error, DosError::fileNotFound);
-    EXPECT_FALSE(files.createFile(path).ok());
-  }
-  ::waitpid(child, nullptr, 0);
-  if (!unreadable) GTEST_SKIP() << "this kernel reads " << net;
-}
-
 }  // namespace
 }  // namespace vorn::platform
 
 namespace vorn::platform {
 namespace {
+
+using test::PosixDrive;
 
 // What a command line is handed for a path: where an open of it goes, or a create.
 TEST_F(PosixFilesTest, AnOpenedHostPathIsWhereTheOpenOrTheCreateGoes) {
@@ -753,7 +728,7 @@ TEST_F(PosixFilesTest, EachRefusalOfEachRequestGivesTheHostsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PosixFiles fresh(folder.hostPath());
+    PosixDrive fresh(folder.hostPath());
     DirectorySearch search;
     const DosError cause =
         c.request == Request::open     ? fresh.openFile(dos(c.path), FileAccess::read).error
@@ -767,7 +742,7 @@ TEST_F(PosixFilesTest, EachRefusalOfEachRequestGivesTheHostsReason) {
   // No descriptor left: a file cannot be opened, nor a folder read to find or create a name.
   struct rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-  PosixFiles fresh(folder.hostPath());
+  PosixDrive fresh(folder.hostPath());
   const std::string carta = dos("carta.txt");
   const std::string nueva = dos("SUB\\NUEVA.TXT");
   const std::string pattern = dos("SUB\\*.TXT");
@@ -859,9 +834,11 @@ TEST_F(PosixFilesTest, HostPathsAndReasonsForWhatFailed) {
 namespace vorn::platform {
 namespace {
 
+using test::PosixDrive;
+
 // A forward file that is a FIFO nobody writes to: the open, and then the read of one whose
 // writer says nothing, block until an ending signal ends the run.
-TEST(PosixFilesDeathTest, ABlockingOpenOrReadIsEndedBySignals) {
+TEST(PosixDriveDeathTest, ABlockingOpenOrReadIsEndedBySignals) {
   for (bool writerOpen : {false, true}) {
     // Made out here: the run that dies by the signal removes nothing.
     test::TempFolder folder;
@@ -871,7 +848,7 @@ TEST(PosixFilesDeathTest, ABlockingOpenOrReadIsEndedBySignals) {
           if (mkfifo(fifo.c_str(), 0600) != 0) std::abort();
           SignalWatch signals;
           signals.addEndingWork([] { std::fputs("ending work done", stderr); });
-          PosixFiles files(signals);
+          PosixDrive files(signals);
           const pid_t parent = getpid();
           if (fork() == 0) {
             int writer = -1;
@@ -898,9 +875,11 @@ TEST(PosixFilesDeathTest, ABlockingOpenOrReadIsEndedBySignals) {
 namespace vorn::platform {
 namespace {
 
+using test::PosixDrive;
+
 // Reads that never block, of a device without end and of a disk file gone through again and
 // again: a signal that comes while they go on ends the run at the next host read.
-TEST(PosixFilesDeathTest, AReadThatNeverBlocksIsEndedBySignals) {
+TEST(PosixDriveDeathTest, AReadThatNeverBlocksIsEndedBySignals) {
   test::TempFolder folder;
   folder.write("fwd", std::string(1024 * 1024, 'a'));
   struct Case {
@@ -914,7 +893,7 @@ TEST(PosixFilesDeathTest, AReadThatNeverBlocksIsEndedBySignals) {
           {
             SignalWatch signals;
             signals.addEndingWork([] { std::fputs("ending work done", stderr); });
-            PosixFiles files(signals);
+            PosixDrive files(signals);
             Outcome<FileHandle> opened = files.openFile(c.path, FileAccess::read);
             if (!opened.ok()) std::abort();
             const pid_t parent = getpid();

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "platform/posix/posix_errors.h"
+#include "drive/host_errors.h"
 
 #include <cerrno>
 
-namespace vorn::platform {
+namespace vorn::drive {
+
+using platform::DosError;
 namespace {
 
 struct ErrnoCause {
@@ -46,4 +48,4 @@ DosError dosCauseOf(int errorNumber) {
   return DosError::generalFault;
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::drive

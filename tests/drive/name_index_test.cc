@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "platform/posix/name_index.h"
+#include "drive/name_index.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace vorn::platform {
+namespace vorn::drive {
 namespace {
 
 TEST(NameIndex, FindsEveryNameAddedAndRefusesARepeat) {
@@ -28,4 +28,4 @@ TEST(NameIndex, FindsEveryNameAddedAndRefusesARepeat) {
 }
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::drive

@@ -4,10 +4,10 @@
 
 #include "platform/host_files.h"
 
-namespace vorn::platform {
+namespace vorn::drive {
 
 // The general cause of `errorNumber`; a service that knows better (where a path failed, a
 // short write) decides before asking.
-DosError dosCauseOf(int errorNumber);
+platform::DosError dosCauseOf(int errorNumber);
 
-}  // namespace vorn::platform
+}  // namespace vorn::drive

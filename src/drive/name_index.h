@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/posix_folders.h"
+#include "drive/named_entry.h"
 
-namespace vorn::platform {
+namespace vorn::drive {
 
 class NameIndex {
  public:
@@ -56,4 +56,4 @@ class NameIndex {
   std::vector<std::uint32_t> slots_;
 };
 
-}  // namespace vorn::platform
+}  // namespace vorn::drive

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/posix/folder_cache.h"
+#include "drive/folder_cache.h"
+#include "drive/folder_names.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,10 +16,23 @@
 
 #include "support/temp_folder.h"
 
-namespace vorn::platform {
+namespace vorn::drive {
 namespace {
 
+using namespace platform;
+
 using test::TempFolder;
+
+// The folder functions over the real host file system.
+[[maybe_unused]] Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder) {
+  platform::PosixFileSystem host;
+  return drive::readFolder(host, hostFolder);
+}
+[[maybe_unused]] Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
+                                                             std::size_t dosFolderLength) {
+  platform::PosixFileSystem host;
+  return drive::listFolder(host, hostFolder, dosFolderLength);
+}
 
 class FolderCacheTest : public testing::Test {
  protected:
@@ -56,7 +71,8 @@ class FolderCacheTest : public testing::Test {
   }
 
   TempFolder folder;
-  FolderCache cache;
+  platform::PosixFileSystem host;
+  FolderCache cache{host};
 };
 
 TEST_F(FolderCacheTest, AnUnchangedFolderIsReadOnceAndAChangedOneAgain) {
@@ -165,4 +181,4 @@ TEST_F(FolderCacheTest, AFolderThatCannotBeReadIsReported) {
 }
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::drive

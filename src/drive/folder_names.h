@@ -8,23 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "drive/named_entry.h"
+#include "platform/host_file_system.h"
 #include "platform/host_files.h"
 
-struct stat;
+namespace vorn::drive {
 
-namespace vorn::platform {
+using platform::Outcome;
 
 class FolderCache;
 
-struct NamedEntry {
-  std::string hostName;
-  std::string dosName;
-};
-
 // The names of a host folder's entries (not "." and ".."), in byte order; `state`, when
 // given, gets the folder's status as it was opened, before the first entry was read.
-Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder,
-                                             struct stat* state = nullptr);
+Outcome<std::vector<std::string>> readFolder(platform::HostFileSystem& host,
+                                             const std::string& hostFolder,
+                                             platform::HostStatus* state = nullptr);
 
 // Host names of one folder, in the order given, each with its DOS name: its own name by the
 // typed-name rules or, where those refuse it, that name has a blank at its start, before its
@@ -36,7 +34,8 @@ std::vector<NamedEntry> nameEntries(std::vector<std::string> hostNames,
                                     std::size_t dosFolderLength);
 
 // readFolder and nameEntries: the entries of a host folder with their DOS names.
-Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
+Outcome<std::vector<NamedEntry>> listFolder(platform::HostFileSystem& host,
+                                            const std::string& hostFolder,
                                             std::size_t dosFolderLength);
 
 struct ResolvedPath {
@@ -44,6 +43,8 @@ struct ResolvedPath {
   std::size_t dosFolderLength = 0;
   std::string lastComponent;            // as the path gives it
   std::optional<std::string> hostName;  // its host entry; nullopt when there is none
+  // The host folder's status as the walk found it; nullopt for the root.
+  std::optional<platform::HostStatus> folderState;
   std::string hostPath() const { return hostFolder + hostName.value_or(lastComponent); }
 };
 
@@ -57,4 +58,4 @@ Outcome<ResolvedPath> resolvePath(FolderCache& folders, const std::string& fullP
 // The DOS form of an absolute host folder: DOS names joined with "\", no leading "\".
 Outcome<std::string> dosFolderOf(FolderCache& folders, const std::string& hostFolder);
 
-}  // namespace vorn::platform
+}  // namespace vorn::drive

@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/posix/posix_folders.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
+#include "drive/folder_names.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,13 +8,22 @@
 #include <utility>
 
 #include "base/text.h"
+#include "drive/folder_cache.h"
+#include "drive/host_errors.h"
+#include "drive/name_index.h"
 #include "platform/dos_names.h"
-#include "platform/posix/folder_cache.h"
-#include "platform/posix/name_index.h"
-#include "platform/posix/posix_errors.h"
 
-namespace vorn::platform {
+namespace vorn::drive {
 namespace {
+
+using platform::AliasParts;
+using platform::dosComponentName;
+using platform::DosError;
+using platform::holdsWildcard;
+using platform::HostFileSystem;
+using platform::HostKind;
+using platform::isPathSeparator;
+using platform::kMaxFullPath;
 
 // Whether a name holds a blank that a listed cell cannot give back when typed: the prompt drops
 // one at its start, and the cell's padding hides one before the dot or at the end.
@@ -39,24 +45,30 @@ std::optional<std::string> naturalName(const std::string& hostName, std::size_t 
 }
 
 // The host entry that a DOS path component names in a folder; nullopt when none does. The
-// exact host name is tried first, so the folder is read only when that misses.
+// exact host name is tried first, in the kept names when the folder's reading is kept, else by
+// a look at it, so the folder is read only when that misses.
 Outcome<std::optional<std::string>> findEntry(FolderCache& folders, const std::string& hostFolder,
                                               std::size_t dosFolderLength,
                                               const std::string& component) {
-  struct stat status;
-  if (::lstat((hostFolder + component).c_str(), &status) == 0) return {component};
-  Outcome<const FolderNames*> names = folders.names(hostFolder, dosFolderLength);
-  if (!names.ok()) return {.error = names.error, .hostError = names.hostError};
-  const NamedEntry* entry = names.value->find(upperCase(component));
+  const FolderNames* names = folders.keptNames(hostFolder, dosFolderLength);
+  if (names != nullptr && names->holdsHostName(component)) return {component};
+  if (names == nullptr) {
+    if (folders.host().linkStatus(hostFolder + component).ok()) return {component};
+    Outcome<const FolderNames*> read = folders.names(hostFolder, dosFolderLength);
+    if (!read.ok()) return {.error = read.error, .hostError = read.hostError};
+    names = read.value;
+  }
+  const NamedEntry* entry = names->find(upperCase(component));
   if (entry == nullptr) return {std::nullopt};
   return {entry->hostName};
 }
 
-// 0 when the path is a folder, else the host's error number for using it as one.
-int notAFolder(const std::string& hostPath) {
-  struct stat status;
-  if (::stat(hostPath.c_str(), &status) != 0) return errno;
-  return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+// The status of a folder on the way, else the host's error number for using the path as one.
+platform::HostResult<platform::HostStatus> asFolder(HostFileSystem& host,
+                                                    const std::string& hostPath) {
+  platform::HostResult<platform::HostStatus> status = host.status(hostPath);
+  if (status.ok() && status.value.kind != HostKind::folder) status.error = ENOTDIR;
+  return status;
 }
 
 // A refusal the host gave with its error number.
@@ -67,23 +79,11 @@ Outcome<T> hostRefusal(int errorNumber) {
 
 }  // namespace
 
-Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder, struct stat* state) {
-  DIR* folder = ::opendir(hostFolder.c_str());
-  if (folder == nullptr) return hostRefusal<std::vector<std::string>>(errno);
-  if (state != nullptr && ::fstat(::dirfd(folder), state) != 0) {
-    int statError = errno;
-    ::closedir(folder);
-    return hostRefusal<std::vector<std::string>>(statError);
-  }
-  std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = ::readdir(folder)) {
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  int readError = errno;
-  ::closedir(folder);
-  if (readError != 0) return hostRefusal<std::vector<std::string>>(readError);
+Outcome<std::vector<std::string>> readFolder(HostFileSystem& host, const std::string& hostFolder,
+                                             platform::HostStatus* state) {
+  platform::HostResult<std::vector<std::string>> read = host.readFolder(hostFolder, state);
+  if (!read.ok()) return hostRefusal<std::vector<std::string>>(read.error);
+  std::vector<std::string> names = std::move(read.value);
   // A host folder keeps its entries in no order of its own (a hash, on most file systems):
   // in byte order, what a listing shows and how aliases are numbered follow the names, so
   // dated names get their aliases by date.
@@ -133,9 +133,9 @@ std::vector<NamedEntry> nameEntries(std::vector<std::string> hostNames,
   return entries;
 }
 
-Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
+Outcome<std::vector<NamedEntry>> listFolder(HostFileSystem& host, const std::string& hostFolder,
                                             std::size_t dosFolderLength) {
-  Outcome<std::vector<std::string>> names = readFolder(hostFolder);
+  Outcome<std::vector<std::string>> names = readFolder(host, hostFolder);
   if (!names.ok()) return {.error = names.error, .hostError = names.hostError};
   return {nameEntries(std::move(names.value), dosFolderLength)};
 }
@@ -149,32 +149,46 @@ Outcome<ResolvedPath> resolvePath(FolderCache& folders, const std::string& fullP
   ResolvedPath resolved;
   resolved.hostFolder = "/";
   resolved.dosFolderLength = 2;
-  std::size_t start = 3;
-  for (;;) {
-    std::size_t end = fullPath.find_first_of("\\/", start);
-    std::string component = fullPath.substr(start, end - start);
-    if (end == std::string::npos) {
-      resolved.lastComponent = component;
-      break;
+  const std::size_t lastSeparator = fullPath.find_last_of("\\/");
+  resolved.lastComponent = fullPath.substr(lastSeparator + 1);
+  // A folder walked before, and unchanged since, is not walked again.
+  const std::string dosFolder = fullPath.substr(0, lastSeparator);
+  if (const FolderCache::WalkedFolder* walk =
+          lastSeparator > 2 ? folders.walked(dosFolder) : nullptr) {
+    resolved.hostFolder = walk->hostFolder;
+    resolved.dosFolderLength = walk->dosFolderLength;
+    resolved.folderState = walk->state;
+  } else {
+    std::size_t start = 3;
+    while (start <= lastSeparator) {
+      const std::size_t end = fullPath.find_first_of("\\/", start);
+      std::string component = fullPath.substr(start, end - start);
+      if (component.empty() || component == "." || component == "..") {
+        return {.error = DosError::pathNotFound, .hostError = ENOENT};
+      }
+      Outcome<std::optional<std::string>> entry =
+          findEntry(folders, resolved.hostFolder, resolved.dosFolderLength, component);
+      if (!entry.ok()) {
+        return {
+            .error = entry.error == DosError::fileNotFound ? DosError::pathNotFound : entry.error,
+            .hostError = entry.hostError};
+      }
+      if (!entry.value) return {.error = DosError::pathNotFound, .hostError = ENOENT};
+      // A folder on the way that is none, or that the host cannot reach (a loop of links, a
+      // name too long): the path is not found, for the host's own reason.
+      const platform::HostResult<platform::HostStatus> folder =
+          asFolder(folders.host(), resolved.hostFolder + *entry.value);
+      if (!folder.ok()) return {.error = DosError::pathNotFound, .hostError = folder.error};
+      resolved.hostFolder += *entry.value + "/";
+      resolved.dosFolderLength += 1 + component.size();
+      resolved.folderState = folder.value;
+      start = end + 1;
     }
-    if (component.empty() || component == "." || component == "..") {
-      return {.error = DosError::pathNotFound, .hostError = ENOENT};
+    if (resolved.folderState) {
+      folders.keepWalk(dosFolder, {.hostFolder = resolved.hostFolder,
+                                   .dosFolderLength = resolved.dosFolderLength,
+                                   .state = *resolved.folderState});
     }
-    Outcome<std::optional<std::string>> entry =
-        findEntry(folders, resolved.hostFolder, resolved.dosFolderLength, component);
-    if (!entry.ok()) {
-      return {.error = entry.error == DosError::fileNotFound ? DosError::pathNotFound : entry.error,
-              .hostError = entry.hostError};
-    }
-    if (!entry.value) return {.error = DosError::pathNotFound, .hostError = ENOENT};
-    // A folder on the way that is none, or that the host cannot reach (a loop of links, a
-    // name too long): the path is not found, for the host's own reason.
-    if (const int refusal = notAFolder(resolved.hostFolder + *entry.value); refusal != 0) {
-      return {.error = DosError::pathNotFound, .hostError = refusal};
-    }
-    resolved.hostFolder += *entry.value + "/";
-    resolved.dosFolderLength += 1 + component.size();
-    start = end + 1;
   }
   const std::string& last = resolved.lastComponent;
   if (findLast && !last.empty() && last != "." && last != "..") {
@@ -218,4 +232,4 @@ Outcome<std::string> dosFolderOf(FolderCache& folders, const std::string& hostFo
   return {std::move(dosFolder)};
 }
 
-}  // namespace vorn::platform
+}  // namespace vorn::drive

@@ -1,33 +1,37 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The file services on a POSIX host: drive C: is "/", every host name reachable by its DOS
-// name or short alias, reads going ahead in larger host reads, writes reaching the host at once.
+// The file services as a DOS drive C: over a host file system: its root is the host's "/",
+// every host name reachable by its DOS name or short alias, writes reaching the host at once.
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "drive/folder_cache.h"
+#include "platform/host_file_system.h"
 #include "platform/host_files.h"
-#include "platform/posix/folder_cache.h"
-#include "platform/posix/signals.h"
 
-namespace vorn::platform {
+namespace vorn::drive {
 
-class PosixFiles final : public HostFiles {
+using platform::DirectorySearch;
+using platform::DosError;
+using platform::FileAccess;
+using platform::FileHandle;
+using platform::FileStamp;
+using platform::FoundEntry;
+using platform::Outcome;
+using platform::SeekOrigin;
+
+class DosDrive : public platform::HostFiles {
  public:
-  // `workingFolder` is the host folder that stands for the current folder of C:; empty means
-  // the process's working directory.
-  explicit PosixFiles(std::string workingFolder = {});
-  // In the process's working directory; a call blocked on a FIFO or a slow device is given up
-  // to an ending signal, whose ending runs at once, and so is each host read, so that a read
-  // that never blocks (an endless device, a huge file) still ends on one.
-  explicit PosixFiles(SignalWatch& signals);
-  ~PosixFiles() override;  // closes what is still open
-  PosixFiles(const PosixFiles&) = delete;
-  PosixFiles& operator=(const PosixFiles&) = delete;
+  // C:'s current folder is the host's working folder.
+  explicit DosDrive(platform::HostFileSystem& host);
+  ~DosDrive() override;  // closes what is still open
+  DosDrive(const DosDrive&) = delete;
+  DosDrive& operator=(const DosDrive&) = delete;
 
   char currentDrive() override;
   std::optional<std::string> currentFolder(char drive) override;
@@ -60,20 +64,20 @@ class PosixFiles final : public HostFiles {
 
  private:
   struct OpenFile;
-  int openHost(const std::string& hostPath, int flags);
-  void interrupted();
-  // Runs the ending of a signal recorded so far; never returns then.
-  void endIfSignalled();
   OpenFile* find(FileHandle handle);
-  // `hostPath` is what the descriptor was opened by; a file opened for writing is held to it.
-  Outcome<FileHandle> keep(int descriptor, const std::string& hostPath, bool forWriting);
+  // `hostPath` is what the host handle was opened by; a file opened for writing is held to it.
+  // `folderState` is its folder's status where the path's walk gave it.
+  Outcome<FileHandle> keep(platform::HostHandle handle, const std::string& hostPath,
+                           const std::optional<platform::HostStatus>& folderState, bool forWriting);
   // pathNotFound when the file's name, or its folder, no longer reaches the open file.
   DosError checkPlace(const OpenFile& file);
-  Outcome<std::size_t> readAhead(OpenFile& file, std::span<std::uint8_t> into);
-  // All of `bytes` at `offset`; false with errno set when the host wrote less.
-  bool writeAllAt(int descriptor, std::span<const std::uint8_t> bytes, std::uint64_t offset);
-  // Another handle's read-ahead of the same file would be stale after a write.
-  void dropReadAhead(const OpenFile& written);
+  // All of `bytes` at `offset`; the host's error number when it wrote less, 0 otherwise.
+  int writeAllAt(platform::HostHandle handle, std::span<const std::uint8_t> bytes,
+                 std::uint64_t offset);
+  // Every handle's read-ahead of the file `device`/`inode` would be stale after a write.
+  void dropReadAhead(std::uint64_t device, std::uint64_t inode);
+  bool isLink(const std::string& hostPath);
+  std::uint8_t attributesOf(const std::string& hostPath, const std::string& hostName);
 
   // The cause of a failure the host reported by its error number, which is kept for
   // lastFailure().
@@ -89,18 +93,17 @@ class PosixFiles final : public HostFiles {
   // A refusal that no error number of the host's tells, kept in these words.
   DosError refusedFor(DosError cause, std::string words);
 
-  std::string workingFolder_;
-  SignalWatch* signals_ = nullptr;
+  platform::HostFileSystem& host_;
   FolderCache folders_;
   int lastErrorNumber_ = 0;
   std::string lastReason_;  // the reason when it is more than the error number's words
   std::map<FileHandle, std::unique_ptr<OpenFile>> open_;
   struct LockedFolder {
-    int descriptor = -1;
-    dev_t device = 0;
-    ino_t inode = 0;
+    platform::HostHandle handle = -1;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
   };
   std::vector<LockedFolder> locked_;
 };
 
-}  // namespace vorn::platform
+}  // namespace vorn::drive

@@ -2,7 +2,7 @@
 // The quick ways of naming and finding entries against the plain ones: every alias numbered
 // one by one from 1, every lookup a scan of a fresh listing.
 
-#include "platform/posix/posix_folders.h"
+#include "drive/folder_names.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,29 @@
 #include <unordered_set>
 #include <vector>
 
+#include "drive/folder_cache.h"
 #include "platform/dos_names.h"
-#include "platform/posix/folder_cache.h"
-#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_file_system.h"
+#include "support/posix_drive.h"
 #include "support/temp_folder.h"
 
-namespace vorn::platform {
+namespace vorn::drive {
 namespace {
 
+using namespace platform;
+
 using test::TempFolder;
+
+// The folder functions over the real host file system.
+[[maybe_unused]] Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder) {
+  platform::PosixFileSystem host;
+  return drive::readFolder(host, hostFolder);
+}
+[[maybe_unused]] Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
+                                                             std::size_t dosFolderLength) {
+  platform::PosixFileSystem host;
+  return drive::listFolder(host, hostFolder, dosFolderLength);
+}
 
 // Naming as the rules state it: own names first, then the others' natural names in the order
 // given, then for each entry left the first alias from 1 up that no entry has.
@@ -166,7 +180,7 @@ TEST(FolderNaming, AFolderIsReadInByteOrderOfItsNames) {
   EXPECT_EQ(read.value, names);
 }
 
-// A folder holding the tricky names the host allows, looked up through PosixFiles (quick
+// A folder holding the tricky names the host allows, looked up through the drive (quick
 // paths: the exact name first, kept listings) and by a scan of a fresh listing.
 class FolderLookup : public testing::Test {
  protected:
@@ -226,13 +240,14 @@ class FolderLookup : public testing::Test {
 };
 
 TEST_F(FolderLookup, LookupsGiveWhatAScanOfAFreshListingGives) {
-  FolderCache cache;
+  platform::PosixFileSystem host;
+  FolderCache cache{host};
   expectSameLookups(cache);
   expectSameLookups(cache);
 }
 
 TEST_F(FolderLookup, SearchesGiveWhatAFreshListingMatches) {
-  PosixFiles files;
+  test::PosixDrive files;
   for (const char* pattern : {"*.*", "*.TXT", "FWD*", "BOLETI~?.TXT", "MENSA*.*", "?????~1*",
                               "SUB*", "ABCDE~1?", "*.", "A*"}) {
     for (int time = 0; time < 2; ++time) {
@@ -258,4 +273,4 @@ TEST_F(FolderLookup, SearchesGiveWhatAFreshListingMatches) {
 }
 
 }  // namespace
-}  // namespace vorn::platform
+}  // namespace vorn::drive

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A host file system that passes every call to another one, except those a test fails with
+// an error number; each call counted.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host_file_system.h"
+#include "support/host_calls.h"
+
+namespace vorn::test {
+
+class FaultyHost final : public platform::HostFileSystem {
+ public:
+  explicit FaultyHost(platform::HostFileSystem& real) : real_(real) {}
+
+  HostFaults faults;
+  // Every read of the folder `hostPath` (a closing "/" not counted) fails with `errorNumber`.
+  void failFolder(std::string hostPath, int errorNumber) {
+    unreadFolder_ = withoutSlash(std::move(hostPath));
+    unreadFolderError_ = errorNumber;
+  }
+
+  platform::HostResult<std::string> workingFolder() override { return real_.workingFolder(); }
+  platform::HostResult<platform::HostHandle> open(const std::string& path, unsigned how) override {
+    if (const int fault = faults.enter(HostCall::open)) return {.value = -1, .error = fault};
+    return real_.open(path, how);
+  }
+  int close(platform::HostHandle handle) override {
+    const int fault = faults.enter(HostCall::close);
+    const int closed = real_.close(handle);
+    return fault != 0 ? fault : closed;
+  }
+  platform::HostResult<std::size_t> read(platform::HostHandle handle, std::uint64_t offset,
+                                         std::span<std::uint8_t> into) override {
+    if (const int fault = faults.enter(HostCall::read)) return {.error = fault};
+    return real_.read(handle, offset, into);
+  }
+  std::span<const std::uint8_t> heldBytes(platform::HostHandle handle, std::uint64_t offset,
+                                          std::size_t size) override {
+    return real_.heldBytes(handle, offset, size);
+  }
+  void dropReadAhead(platform::HostHandle handle) override { real_.dropReadAhead(handle); }
+  platform::HostResult<std::size_t> write(platform::HostHandle handle, std::uint64_t offset,
+                                          std::span<const std::uint8_t> bytes) override {
+    if (const int fault = faults.enter(HostCall::write)) return {.error = fault};
+    return real_.write(handle, offset, bytes);
+  }
+  int truncate(platform::HostHandle handle, std::uint64_t length) override {
+    if (const int fault = faults.enter(HostCall::truncate)) return fault;
+    return real_.truncate(handle, length);
+  }
+  platform::HostResult<std::uint64_t> seek(platform::HostHandle handle, std::int64_t offset,
+                                           int whence) override {
+    if (const int fault = faults.enter(HostCall::seek)) return {.error = fault};
+    return real_.seek(handle, offset, whence);
+  }
+  platform::HostResult<platform::HostStatus> status(const std::string& path) override {
+    if (const int fault = faults.enter(HostCall::status)) return {.error = fault};
+    return real_.status(path);
+  }
+  platform::HostResult<platform::HostStatus> linkStatus(const std::string& path) override {
+    if (const int fault = faults.enter(HostCall::linkStatus)) return {.error = fault};
+    return real_.linkStatus(path);
+  }
+  platform::HostResult<platform::HostStatus> fileStatus(platform::HostHandle handle) override {
+    if (const int fault = faults.enter(HostCall::fileStatus)) return {.error = fault};
+    return real_.fileStatus(handle);
+  }
+  int mayWrite(const std::string& path) override {
+    if (const int fault = faults.enter(HostCall::mayWrite)) return fault;
+    return real_.mayWrite(path);
+  }
+  platform::HostResult<std::string> linkTarget(const std::string& path) override {
+    if (const int fault = faults.enter(HostCall::linkTarget)) return {.error = fault};
+    return real_.linkTarget(path);
+  }
+  platform::HostResult<std::vector<std::string>> readFolder(const std::string& path,
+                                                            platform::HostStatus* state) override {
+    if (const int fault = faults.enter(HostCall::readFolder)) return {.error = fault};
+    if (!unreadFolder_.empty() && withoutSlash(path) == unreadFolder_) {
+      return {.error = unreadFolderError_};
+    }
+    return real_.readFolder(path, state);
+  }
+  int unlink(const std::string& path) override {
+    if (const int fault = faults.enter(HostCall::unlink)) return fault;
+    return real_.unlink(path);
+  }
+  platform::HostResult<std::uint64_t> freeSpace(const std::string& path) override {
+    if (const int fault = faults.enter(HostCall::freeSpace)) return {.error = fault};
+    return real_.freeSpace(path);
+  }
+  int lock(platform::HostHandle handle) override {
+    if (const int fault = faults.enter(HostCall::lock)) return fault;
+    return real_.lock(handle);
+  }
+  int lockHolder(std::uint64_t device, std::uint64_t inode) override {
+    return real_.lockHolder(device, inode);
+  }
+  std::int64_t now() override { return real_.now(); }
+  std::int64_t stampClockStep() override { return real_.stampClockStep(); }
+
+ private:
+  static std::string withoutSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+  }
+
+  platform::HostFileSystem& real_;
+  std::string unreadFolder_;
+  int unreadFolderError_ = 0;
+};
+
+}  // namespace vorn::test
