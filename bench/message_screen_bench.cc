@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/screen.h"
+#include "counting_terminal.h"
 #include "platform/byte_sink.h"
 #include "platform/posix/charset_list.h"
 #include "platform/posix/locale_characters.h"
@@ -57,28 +58,6 @@ void BM_MessageScreenRedirected(benchmark::State& state) {
 }
 BENCHMARK(BM_MessageScreenRedirected);
 
-// A terminal that takes every byte and answers where its cursor is.
-class QuietTerminal final : public platform::TerminalPort {
- public:
-  void write(std::string_view bytes) override {
-    sent += bytes.size();
-    if (bytes.find("\x1b[6n") != std::string_view::npos) answer = "\x1b[25;1R";
-  }
-  void flush() override {}
-  platform::ReadOutcome read(std::string& into, int) override {
-    if (answer.empty()) return platform::ReadOutcome::timedOut;
-    into += std::exchange(answer, {});
-    return platform::ReadOutcome::bytes;
-  }
-  platform::TerminalSize size() override { return {}; }
-  bool takeResized() override { return false; }
-  void enterRawMode() override {}
-  void restoreMode() override {}
-
-  std::size_t sent = 0;
-  std::string answer;
-};
-
 // range(0): the title in plain ASCII, in code page 437, in UTF-8, in Latin-1; the header and
 // the title each taken by the list UTF-8,ISO-8859-1 as the walk takes them, in a UTF-8 locale.
 // Messages alternate between two numbers, so that each screen changes.
@@ -90,7 +69,7 @@ void BM_MessageScreenOnTerminal(benchmark::State& state) {
   std::string refused;
   const auto charsets = platform::CharsetList::fromSetting("UTF-8,ISO-8859-1", refused);
   const platform::LocaleCharacters characters("C.UTF-8");
-  QuietTerminal terminal;
+  bench::CountingTerminal terminal;
   platform::TerminalKeys keys(terminal);
   platform::TerminalDisplay display(terminal, keys, &characters);
   Screen screen(display, nullptr);

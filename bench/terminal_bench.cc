@@ -6,34 +6,13 @@
 #include <string>
 
 #include "console/screen.h"
+#include "counting_terminal.h"
 #include "platform/headless_display.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 
 namespace vorn {
 namespace {
-
-// A terminal that counts what it is sent and says its cursor is on row 25.
-class CountingTerminal final : public platform::TerminalPort {
- public:
-  void write(std::string_view bytes) override {
-    sent += bytes.size();
-    if (bytes.find("\x1b[6n") != std::string_view::npos) answer = "\x1b[25;1R";
-  }
-  void flush() override {}
-  platform::ReadOutcome read(std::string& into, int) override {
-    if (answer.empty()) return platform::ReadOutcome::timedOut;
-    into += std::exchange(answer, {});
-    return platform::ReadOutcome::bytes;
-  }
-  platform::TerminalSize size() override { return {}; }
-  bool takeResized() override { return false; }
-  void enterRawMode() override {}
-  void restoreMode() override {}
-
-  std::size_t sent = 0;
-  std::string answer;
-};
 
 void report(benchmark::State& state, double bytes, double visible) {
   state.counters["bytes_sent"] = bytes;
@@ -45,7 +24,7 @@ void report(benchmark::State& state, double bytes, double visible) {
 void BM_ClearedScreenWithFiveShortLines(benchmark::State& state) {
   std::size_t bytes = 0, visible = 0;
   for (auto _ : state) {
-    CountingTerminal terminal;
+    bench::CountingTerminal terminal;
     platform::TerminalKeys keys(terminal);
     platform::TerminalDisplay display(terminal, keys);
     Screen screen(display, nullptr);
@@ -86,7 +65,7 @@ void drawMessage(Screen& screen, int number) {
 void BM_NextMessageScreen(benchmark::State& state) {
   std::size_t bytes = 0, shortUpdate = 0;
   for (auto _ : state) {
-    CountingTerminal terminal;
+    bench::CountingTerminal terminal;
     platform::TerminalKeys keys(terminal);
     platform::TerminalDisplay display(terminal, keys);
     Screen screen(display, nullptr);
@@ -127,7 +106,7 @@ void BM_ThousandScrolledLines(benchmark::State& state) {
   const int linesPerWait = static_cast<int>(state.range(0));
   std::size_t bytes = 0, visible = 0;
   for (auto _ : state) {
-    CountingTerminal terminal;
+    bench::CountingTerminal terminal;
     platform::TerminalKeys keys(terminal);
     platform::TerminalDisplay display(terminal, keys);
     Screen screen(display, nullptr);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/posix_drive.h"
 #include "support/temp_folder.h"
 
 namespace vorn::drive {
@@ -23,16 +24,7 @@ using namespace platform;
 
 using test::TempFolder;
 
-// The folder functions over the real host file system.
-[[maybe_unused]] Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder) {
-  platform::PosixFileSystem host;
-  return drive::readFolder(host, hostFolder);
-}
-[[maybe_unused]] Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
-                                                             std::size_t dosFolderLength) {
-  platform::PosixFileSystem host;
-  return drive::listFolder(host, hostFolder, dosFolderLength);
-}
+using test::listHostFolder;
 
 class FolderCacheTest : public testing::Test {
  protected:
@@ -105,7 +97,7 @@ TEST_F(FolderCacheTest, AFileMadeRightAfterAReadingIsSeen) {
       folder.write(name, "x");
       Outcome<const FolderNames*> names = cache.names(hostFolder(), 6);
       ASSERT_TRUE(names.ok());
-      EXPECT_EQ(pairs(names.value->entries), pairs(listFolder(hostFolder(), 6).value)) << name;
+      EXPECT_EQ(pairs(names.value->entries), pairs(listHostFolder(hostFolder(), 6).value)) << name;
     }
   }
 }

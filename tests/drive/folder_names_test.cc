@@ -25,16 +25,8 @@ using namespace platform;
 
 using test::TempFolder;
 
-// The folder functions over the real host file system.
-[[maybe_unused]] Outcome<std::vector<std::string>> readFolder(const std::string& hostFolder) {
-  platform::PosixFileSystem host;
-  return drive::readFolder(host, hostFolder);
-}
-[[maybe_unused]] Outcome<std::vector<NamedEntry>> listFolder(const std::string& hostFolder,
-                                                             std::size_t dosFolderLength) {
-  platform::PosixFileSystem host;
-  return drive::listFolder(host, hostFolder, dosFolderLength);
-}
+using test::listHostFolder;
+using test::readHostFolder;
 
 // Naming as the rules state it: own names first, then the others' natural names in the order
 // given, then for each entry left the first alias from 1 up that no entry has.
@@ -175,7 +167,7 @@ TEST(FolderNaming, AFolderIsReadInByteOrderOfItsNames) {
   const std::vector<std::string> names = {"B",   "Zeta", "a",        "a b",
                                           "a.b", "ab",   "\xc3\xb1", "\xe2\x82\xac"};
   for (auto it = names.rbegin(); it != names.rend(); ++it) folder.write(*it, "");
-  Outcome<std::vector<std::string>> read = readFolder(folder.hostPath() + "/");
+  Outcome<std::vector<std::string>> read = readHostFolder(folder.hostPath() + "/");
   ASSERT_TRUE(read.ok());
   EXPECT_EQ(read.value, names);
 }
@@ -197,7 +189,7 @@ class FolderLookup : public testing::Test {
   // fresh listing with that DOS name.
   std::optional<std::string> plainLookup(const std::string& component) {
     Outcome<std::vector<NamedEntry>> listing =
-        listFolder(folder.hostPath() + "/", folder.dosPath().size());
+        listHostFolder(folder.hostPath() + "/", folder.dosPath().size());
     EXPECT_TRUE(listing.ok());
     std::string upper = component;
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -215,7 +207,7 @@ class FolderLookup : public testing::Test {
     std::vector<std::string> asked = {"NADA",  "nada.txt",     "FWD~1",        "FWD~2",
                                       "FWD~9", "BOLETI~1.TXT", "BOLETI~9.TXT", "BOLET~99.TXT"};
     Outcome<std::vector<NamedEntry>> listing =
-        listFolder(folder.hostPath() + "/", folder.dosPath().size());
+        listHostFolder(folder.hostPath() + "/", folder.dosPath().size());
     for (const NamedEntry& entry : listing.value) {
       asked.push_back(entry.dosName);
       std::string lower = entry.dosName;
@@ -262,7 +254,7 @@ TEST_F(FolderLookup, SearchesGiveWhatAFreshListingMatches) {
       }
       std::vector<std::pair<std::string, std::string>> expected;
       for (const NamedEntry& named :
-           listFolder(folder.hostPath() + "/", folder.dosPath().size()).value) {
+           listHostFolder(folder.hostPath() + "/", folder.dosPath().size()).value) {
         if (matchesPattern(pattern, named.dosName)) {
           expected.emplace_back(named.hostName, named.dosName);
         }

@@ -4,8 +4,10 @@
 // POSIX file services and tests over real files use.
 
 #include <string>
+#include <vector>
 
 #include "drive/dos_drive.h"
+#include "drive/folder_names.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace vorn::test {
@@ -29,5 +31,16 @@ class PosixDrive : private detail::PosixHost, public drive::DosDrive {
       : detail::PosixHost{platform::PosixFileSystem(signals)}, drive::DosDrive(host) {}
   platform::PosixFileSystem& hostFileSystem() { return host; }
 };
+
+// The drive's folder reads over the real host file system.
+inline platform::Outcome<std::vector<std::string>> readHostFolder(const std::string& hostFolder) {
+  platform::PosixFileSystem host;
+  return drive::readFolder(host, hostFolder);
+}
+inline platform::Outcome<std::vector<drive::NamedEntry>> listHostFolder(
+    const std::string& hostFolder, std::size_t dosFolderLength) {
+  platform::PosixFileSystem host;
+  return drive::listFolder(host, hostFolder, dosFolderLength);
+}
 
 }  // namespace vorn::test
