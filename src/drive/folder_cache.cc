@@ -71,7 +71,12 @@ bool FolderCache::holds(Kept& kept, const std::string& hostFolder, bool onceInAS
 
 void FolderCache::confirm(const std::string& hostFolder, const HostStatus& state) {
   const auto it = kept_.find(hostFolder);
-  if (it != kept_.end() && sameState(it->second.state, state)) it->second.checkedIn = span_;
+  if (it == kept_.end()) return;
+  if (sameState(it->second.state, state)) {
+    it->second.checkedIn = span_;
+  } else {
+    kept_.erase(it);
+  }
 }
 
 const FolderNames* FolderCache::keptNames(const std::string& hostFolder,
@@ -90,15 +95,17 @@ const FolderCache::WalkedFolder* FolderCache::walked(const std::string& dosFolde
   auto it = walks_.find(dosFolder);
   if (it == walks_.end()) return nullptr;
   KeptWalk& kept = it->second;
-  if (kept.checkedIn != span_) {
-    const platform::HostResult<HostStatus> now = host_.status(kept.walk.hostFolder);
-    if (!now.ok() || !sameState(now.value, kept.walk.state)) {
-      walks_.erase(it);
-      return nullptr;
-    }
-    kept.checkedIn = span_;
-    confirm(kept.walk.hostFolder, now.value);
+  // One look at the folder the walk led to for each lookup: the walk holds while it is the
+  // same folder; whether its names still hold is the names' own question.
+  const platform::HostResult<HostStatus> now = host_.status(kept.walk.hostFolder);
+  if (!now.ok() || now.value.device != kept.walk.state.device ||
+      now.value.inode != kept.walk.state.inode) {
+    walks_.erase(it);
+    return nullptr;
   }
+  kept.walk.state = now.value;
+  kept.checkedIn = span_;
+  confirm(kept.walk.hostFolder, now.value);
   return &kept.walk;
 }
 

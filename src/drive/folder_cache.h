@@ -45,9 +45,9 @@ class FolderCache {
   // nullptr otherwise, without reading it.
   const FolderNames* keptNames(const std::string& hostFolder, std::size_t dosFolderLength);
 
-  // A folder is looked at again (a stat) only once in each span: a span ends where anything
-  // outside the run may have changed folders (after a wait that blocked) and where the run
-  // changed one itself (a create, a delete).
+  // A folder is looked at again (a stat) only once in each span: a span is one lookup, and
+  // also ends after a wait that blocked and where the run changed a folder itself (a create,
+  // a delete).
   void endSpan() { ++span_; }
 
   // Where a DOS folder path (up to its last separator, as given) led when it was walked: its
@@ -57,8 +57,8 @@ class FolderCache {
     std::size_t dosFolderLength = 0;
     platform::HostStatus state;
   };
-  // The walk of `dosFolder` kept, when the folder it led to is the same folder and unchanged
-  // since; nullptr otherwise.
+  // The walk of `dosFolder` kept, when the folder it led to is still the same folder (one look
+  // at it); nullptr otherwise. Names kept of that folder go when it changed.
   const WalkedFolder* walked(const std::string& dosFolder);
   void keepWalk(const std::string& dosFolder, WalkedFolder walk);
 

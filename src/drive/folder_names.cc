@@ -146,6 +146,9 @@ Outcome<ResolvedPath> resolvePath(FolderCache& folders, const std::string& fullP
       !isPathSeparator(fullPath[2])) {
     return {.error = DosError::pathNotFound, .hostError = ENOENT};
   }
+  // Another program may have changed a folder since the last lookup, waits or not: each
+  // resolution looks at the folders it uses once.
+  folders.endSpan();
   ResolvedPath resolved;
   resolved.hostFolder = "/";
   resolved.dosFolderLength = 2;

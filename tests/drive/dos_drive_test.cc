@@ -50,24 +50,39 @@ class DosDriveTest : public testing::Test {
   DosDrive drive{host};
 };
 
-TEST_F(DosDriveTest, AFolderWalkedIsNotWalkedAgainUntilAWaitThatBlocked) {
+TEST_F(DosDriveTest, AFolderWalkedIsNotWalkedAgainButLookedAtOnceForEachName) {
   append(kAll);
   const int reads = host.calls(HostCall::readFolder);
   const int looks = host.calls(HostCall::status);
   const int all = host.allCalls();
   append(kAll);
   EXPECT_EQ(host.calls(HostCall::readFolder), reads);
-  EXPECT_EQ(host.calls(HostCall::status), looks);
-  // A look at the name, the open, its status, the write, the stamp, the close.
-  EXPECT_EQ(host.allCalls() - all, 6);
+  EXPECT_EQ(host.calls(HostCall::status), looks + 1);  // the folder the walk led to
+  // That look, a look at the name, the open, its status, the write, the stamp, the close.
+  EXPECT_EQ(host.allCalls() - all, 7);
   EXPECT_EQ(drive.openedHostPath(kAll, kAll), std::string(kOut) + "/ALL.txt");
-  EXPECT_EQ(host.allCalls() - all, 6);
+  EXPECT_EQ(host.allCalls() - all, 8);
 
   drive.waitBlocked();
   append(kAll);
   EXPECT_EQ(host.calls(HostCall::readFolder), reads);
-  EXPECT_EQ(host.calls(HostCall::status), looks + 1);  // the folder the walk led to
+  EXPECT_EQ(host.calls(HostCall::status), looks + 3);
   EXPECT_EQ(host.contents(std::string(kOut) + "/ALL.txt"), "uno\r\notra\r\notra\r\notra\r\n");
+}
+
+// Another program need not wait for the run: what it puts in a folder is met at the next
+// lookup there, also when the run has not waited since.
+TEST_F(DosDriveTest, ANameAddedWithoutAWaitIsFoundAtTheNextLookup) {
+  append(kAll);
+  host.writeFile(std::string(kOut) + "/Nuevo.txt", "x");
+  EXPECT_TRUE(drive.openFile("C:\\TMP\\VSYS\\RUN\\OUT\\NUEVO.TXT", FileAccess::read).ok());
+  host.writeFile(std::string(kOut) + "/all.txt", "otro\r\n");
+  const Outcome<FileHandle> opened =
+      drive.openFile("C:\\TMP\\VSYS\\RUN\\OUT\\all.txt", FileAccess::read);
+  ASSERT_TRUE(opened.ok());
+  std::uint8_t into[16];
+  EXPECT_EQ(drive.readFile(opened.value, into).value, 6u);
+  EXPECT_EQ(into[0], 'o');
 }
 
 TEST_F(DosDriveTest, AFolderChangedWhileTheRunWaitedIsWalkedAgain) {
