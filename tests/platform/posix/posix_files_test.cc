@@ -188,13 +188,10 @@ TEST_F(PosixFilesTest, CreationKeepsTheLetterCaseItWasGiven) {
 TEST_F(PosixFilesTest, NamesAreFoundWhateverTheirCaseAndAnExactNameWins) {
   folder.write("FWD", "upper");
   EXPECT_EQ(readThrough(dos("fwd")), "upper");
-  // Names another program adds are seen after a wait, as the run meets them.
   folder.write("fwd.id", "lower");
-  files.waitBlocked();
   EXPECT_EQ(readThrough(dos("FWD.ID")), "lower");
 
   folder.write("fwd", "other");
-  files.waitBlocked();
   EXPECT_EQ(readThrough(dos("FWD")), "upper");
   EXPECT_EQ(readThrough(dos("fwd")), "other");
   std::vector<FoundEntry> found = search(dos("FWD*"), 0);
