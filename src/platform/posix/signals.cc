@@ -155,12 +155,17 @@ SignalWatch::Wait SignalWatch::wait(int fd, short events, int timeoutMs) {
 }
 
 bool SignalWatch::writeAll(int fd, std::string_view bytes, int* hostError) {
+  struct stat info {};
+  const bool regularFile = !bytes.empty() && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  return writeAllTo(fd, regularFile, bytes, hostError);
+}
+
+bool SignalWatch::writeAllTo(int fd, bool regularFile, std::string_view bytes, int* hostError) {
   const auto refused = [hostError](int errorNumber) {
     if (hostError != nullptr) *hostError = errorNumber;
     return false;
   };
-  struct stat info {};
-  if (!bytes.empty() && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (regularFile) {
     // A regular file always has room: its bytes go in as few writes as it takes.
     endIfSignalled();
     std::size_t done = 0;

@@ -42,6 +42,9 @@ class SignalWatch {
   // `hostError`, when given, gets the host's error number of a refusal (ENOSPC for a write
   // that took nothing, 0 for no room in the ending).
   bool writeAll(int fd, std::string_view bytes, int* hostError = nullptr);
+  // The same for a descriptor whose kind the caller knows: a regular file, or one that may
+  // have no room.
+  bool writeAllTo(int fd, bool regularFile, std::string_view bytes, int* hostError = nullptr);
   // For waits and calls of other kinds, called when they are interrupted: an ending signal
   // that has been recorded runs the ending work here and never returns. Does nothing while
   // the ending work runs.

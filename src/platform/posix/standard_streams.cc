@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/posix/standard_streams.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,8 +39,12 @@ void StandardOutput::flush() {
 
 void StandardOutput::writeOut(std::string_view bytes) {
   if (failure()) return;
+  if (!regularFile_) {
+    struct stat info {};
+    regularFile_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+  }
   int error = 0;
-  if (signals_.writeAll(fd_, bytes, &error)) return;
+  if (signals_.writeAllTo(fd_, *regularFile_, bytes, &error)) return;
   // No room in the ending (a reader that stopped reading) is no failure of the run's own.
   if (error == 0) return;
   fail({error == ENOSPC || error == EDQUOT || error == EFBIG, std::strerror(error)});

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "platform/byte_sink.h"
@@ -38,6 +39,8 @@ class StandardOutput final : public ByteSink {
 
   int fd_;
   SignalWatch& signals_;
+  // Asked once: what standard output is does not change while the run writes to it.
+  std::optional<bool> regularFile_;
   std::array<char, 32 * 1024> pending_;
   std::size_t used_ = 0;
 };
