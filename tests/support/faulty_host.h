@@ -24,7 +24,14 @@ class FaultyHost final : public platform::HostFileSystem {
     unreadFolderError_ = errorNumber;
   }
 
-  platform::HostResult<std::string> workingFolder() override { return real_.workingFolder(); }
+  // After `skip` more writes have passed, the next one puts only the first half of its bytes
+  // and says so, as a host may.
+  void halveWrite(int skip) { halveAfter_ = skip; }
+
+  platform::HostResult<std::string> workingFolder() override {
+    if (const int fault = faults.enter(HostCall::workingFolder)) return {.error = fault};
+    return real_.workingFolder();
+  }
   platform::HostResult<platform::HostHandle> open(const std::string& path, unsigned how) override {
     if (const int fault = faults.enter(HostCall::open)) return {.value = -1, .error = fault};
     return real_.open(path, how);
@@ -47,6 +54,9 @@ class FaultyHost final : public platform::HostFileSystem {
   platform::HostResult<std::size_t> write(platform::HostHandle handle, std::uint64_t offset,
                                           std::span<const std::uint8_t> bytes) override {
     if (const int fault = faults.enter(HostCall::write)) return {.error = fault};
+    if (halveAfter_ >= 0 && halveAfter_-- == 0 && bytes.size() > 1) {
+      bytes = bytes.first(bytes.size() / 2);
+    }
     return real_.write(handle, offset, bytes);
   }
   int truncate(platform::HostHandle handle, std::uint64_t length) override {
@@ -113,6 +123,7 @@ class FaultyHost final : public platform::HostFileSystem {
   platform::HostFileSystem& real_;
   std::string unreadFolder_;
   int unreadFolderError_ = 0;
+  int halveAfter_ = -1;
 };
 
 }  // namespace vorn::test
