@@ -3,7 +3,9 @@
 // A host file system that passes every call to another one, except those a test fails with
 // an error number; each call counted.
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +29,16 @@ class FaultyHost final : public platform::HostFileSystem {
   // After `skip` more writes have passed, the next one puts only the first half of its bytes
   // and says so, as a host may.
   void halveWrite(int skip) { halveAfter_ = skip; }
+  // The entry cannot be written by this process, as a file without write permission: its
+  // access check and every open to write fail with EACCES.
+  void makeReadOnly(std::string hostPath) { readOnly_.push_back(std::move(hostPath)); }
+  // None of the bytes read ahead is handed over where it lies: each block is a read.
+  void handOverNothing() { handsOver_ = false; }
+  // Every read gives at most this many bytes, as a slow device would; nothing is handed over.
+  void trickleReads(std::size_t bytes) {
+    readLimit_ = bytes;
+    handsOver_ = false;
+  }
 
   platform::HostResult<std::string> workingFolder() override {
     if (const int fault = faults.enter(HostCall::workingFolder)) return {.error = fault};
@@ -34,6 +46,9 @@ class FaultyHost final : public platform::HostFileSystem {
   }
   platform::HostResult<platform::HostHandle> open(const std::string& path, unsigned how) override {
     if (const int fault = faults.enter(HostCall::open)) return {.value = -1, .error = fault};
+    if ((how & platform::host_open::write) != 0 && isReadOnly(path)) {
+      return {.value = -1, .error = EACCES};
+    }
     return real_.open(path, how);
   }
   int close(platform::HostHandle handle) override {
@@ -44,10 +59,11 @@ class FaultyHost final : public platform::HostFileSystem {
   platform::HostResult<std::size_t> read(platform::HostHandle handle, std::uint64_t offset,
                                          std::span<std::uint8_t> into) override {
     if (const int fault = faults.enter(HostCall::read)) return {.error = fault};
-    return real_.read(handle, offset, into);
+    return real_.read(handle, offset, into.first(std::min(into.size(), readLimit_)));
   }
   std::span<const std::uint8_t> heldBytes(platform::HostHandle handle, std::uint64_t offset,
                                           std::size_t size) override {
+    if (!handsOver_) return {};
     return real_.heldBytes(handle, offset, size);
   }
   void dropReadAhead(platform::HostHandle handle) override { real_.dropReadAhead(handle); }
@@ -82,6 +98,7 @@ class FaultyHost final : public platform::HostFileSystem {
   }
   int mayWrite(const std::string& path) override {
     if (const int fault = faults.enter(HostCall::mayWrite)) return fault;
+    if (isReadOnly(path)) return EACCES;
     return real_.mayWrite(path);
   }
   platform::HostResult<std::string> linkTarget(const std::string& path) override {
@@ -115,6 +132,9 @@ class FaultyHost final : public platform::HostFileSystem {
   std::int64_t stampClockStep() override { return real_.stampClockStep(); }
 
  private:
+  bool isReadOnly(const std::string& path) const {
+    return std::find(readOnly_.begin(), readOnly_.end(), path) != readOnly_.end();
+  }
   static std::string withoutSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -124,6 +144,9 @@ class FaultyHost final : public platform::HostFileSystem {
   std::string unreadFolder_;
   int unreadFolderError_ = 0;
   int halveAfter_ = -1;
+  std::vector<std::string> readOnly_;
+  std::size_t readLimit_ = SIZE_MAX;
+  bool handsOver_ = true;
 };
 
 }  // namespace vorn::test

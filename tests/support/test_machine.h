@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "drive/dos_drive.h"
 #include "platform/headless_display.h"
+#include "support/counting_drive.h"
 #include "support/faulty_host.h"
 #include "support/machine_folder.h"
 #include "support/recording_command_host.h"
@@ -96,20 +96,6 @@ class TestMachine {
   // Files of the test's folder.
   std::string file(std::string_view relative) const { return folder.read(relative); }
   bool exists(std::string_view relative) const { return folder.exists(relative); }
-
-  // The drive, counting the waits that blocked it was told of.
-  class CountingDrive final : public drive::DosDrive {
-   public:
-    using drive::DosDrive::DosDrive;
-    void waitBlocked() override {
-      ++blockedWaits_;
-      drive::DosDrive::waitBlocked();
-    }
-    int blockedWaits() const { return blockedWaits_; }
-
-   private:
-    int blockedWaits_ = 0;
-  };
 
   MachineFolder folder;
   // The host calls under the drive, each of which a test can fail.
