@@ -32,6 +32,9 @@ class FaultyHost final : public platform::HostFileSystem {
   // The entry cannot be written by this process, as a file without write permission: its
   // access check and every open to write fail with EACCES.
   void makeReadOnly(std::string hostPath) { readOnly_.push_back(std::move(hostPath)); }
+  // Bytes that still fit on the disk: a write beyond them is short, one with no room fails
+  // with ENOSPC, and no more free space than that is reported.
+  void limitRoom(std::uint64_t bytes) { room_ = bytes; }
   // None of the bytes read ahead is handed over where it lies: each block is a read.
   void handOverNothing() { handsOver_ = false; }
   // Every read gives at most this many bytes, as a slow device would; nothing is handed over.
@@ -73,7 +76,11 @@ class FaultyHost final : public platform::HostFileSystem {
     if (halveAfter_ >= 0 && halveAfter_-- == 0 && bytes.size() > 1) {
       bytes = bytes.first(bytes.size() / 2);
     }
-    return real_.write(handle, offset, bytes);
+    if (room_ == 0 && !bytes.empty()) return {.error = ENOSPC};
+    bytes = bytes.first(std::min<std::uint64_t>(bytes.size(), room_));
+    const platform::HostResult<std::size_t> written = real_.write(handle, offset, bytes);
+    if (written.ok() && room_ != UINT64_MAX) room_ -= written.value;
+    return written;
   }
   int truncate(platform::HostHandle handle, std::uint64_t length) override {
     if (const int fault = faults.enter(HostCall::truncate)) return fault;
@@ -119,7 +126,9 @@ class FaultyHost final : public platform::HostFileSystem {
   }
   platform::HostResult<std::uint64_t> freeSpace(const std::string& path) override {
     if (const int fault = faults.enter(HostCall::freeSpace)) return {.error = fault};
-    return real_.freeSpace(path);
+    platform::HostResult<std::uint64_t> space = real_.freeSpace(path);
+    if (space.ok()) space.value = std::min(space.value, room_);
+    return space;
   }
   int lock(platform::HostHandle handle) override {
     if (const int fault = faults.enter(HostCall::lock)) return fault;
@@ -147,6 +156,7 @@ class FaultyHost final : public platform::HostFileSystem {
   std::vector<std::string> readOnly_;
   std::size_t readLimit_ = SIZE_MAX;
   bool handsOver_ = true;
+  std::uint64_t room_ = UINT64_MAX;
 };
 
 }  // namespace vorn::test

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Channels on files whose services refuse or fail, through the test double.
+// Channels on files whose host calls fail with an error number, or whose services refuse with
+// a DOS cause no host error number gives.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 
 #include "support/channel_fixture.h"
@@ -27,11 +29,11 @@ TEST_F(ChannelFaultsTest, AShortWriteIsDiskFullAndReleasesTheChannel) {
   channels.openChannel("fwd.id", 3, OpenMode::output);
   channels.openChannel("carta.txt", 2, OpenMode::append);
   put(3, "titulo\r\n");
-  refusals.limitRoom(100);
+  host.limitRoom(100);
   EXPECT_EQ(errorText([&] { put(2, std::string(513, 'x')); }), "Disk full");
   EXPECT_EQ(channels.findChannel(2), nullptr);
   EXPECT_EQ(folder.read("carta.txt"), std::string(100, 'x'));
-  refusals.limitRoom(1000);
+  host.limitRoom(1000);
   channels.closeAll();  // the other channel loses nothing
   EXPECT_EQ(folder.read("fwd.id"), "titulo\r\n");
 }
@@ -39,7 +41,7 @@ TEST_F(ChannelFaultsTest, AShortWriteIsDiskFullAndReleasesTheChannel) {
 TEST_F(ChannelFaultsTest, AShortWriteAtCloseIsDiskFull) {
   channels.openChannel("carta.txt", 2, OpenMode::output);
   put(2, "linea\r\n");
-  refusals.limitRoom(3);
+  host.limitRoom(3);
   EXPECT_EQ(errorText([&] { channels.closeChannel(2); }), "Disk full");
   EXPECT_EQ(channels.findChannel(2), nullptr);
   EXPECT_EQ(folder.read("carta.txt"), "lin");
@@ -48,7 +50,7 @@ TEST_F(ChannelFaultsTest, AShortWriteAtCloseIsDiskFull) {
 TEST_F(ChannelFaultsTest, ARefusedWriteOfAFullBufferKeepsTheChannel) {
   channels.openChannel("carta.txt", 2, OpenMode::output);
   put(2, std::string(512, 'x'));
-  refusals.failCalls(FileService::write, DosError::accessDenied, 1);  // the cut passes
+  host.faults.fail(test::HostCall::write, EACCES);  // the cut before it is no write
   EXPECT_EQ(errorText([&] { put(2, "y"); }), "Path/File access error");
   ASSERT_NE(channels.findChannel(2), nullptr);
   channels.closeAll();  // the waiting block is written then
@@ -56,7 +58,7 @@ TEST_F(ChannelFaultsTest, ARefusedWriteOfAFullBufferKeepsTheChannel) {
 }
 
 TEST_F(ChannelFaultsTest, AFullFolderRefusesCreation) {
-  refusals.failCalls(FileService::create, DosError::folderFull, 0, -1);
+  host.faults.fail(test::HostCall::open, ENOSPC, 0, -1);  // only creations open here
   EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
             "Too many files");
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
@@ -67,37 +69,44 @@ TEST_F(ChannelFaultsTest, AFullFolderRefusesCreation) {
 }
 
 TEST_F(ChannelFaultsTest, OtherCreationRefusals) {
-  refusals.failCalls(FileService::create, DosError::accessDenied);
+  host.faults.fail(test::HostCall::open, EACCES);
   EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
             "Path/File access error");
-  refusals.failCalls(FileService::create, DosError::writeProtected);
+  host.faults.fail(test::HostCall::open, EROFS);
   EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
             "Permission denied");
-  EXPECT_EQ(refusals.calls(FileService::close), 0);
+  EXPECT_EQ(host.faults.calls(test::HostCall::close), 0);
 }
 
 TEST_F(ChannelFaultsTest, RefusedReads) {
   folder.write("fwd", std::string(600, 'x'));
   channels.openChannel("fwd", 1, OpenMode::input);
+  host.handOverNothing();
+  // The host's error number where one gives the cause (0: the read is refused with the cause).
   struct Case {
+    int errorNumber;
     DosError cause;
     const char* error;
   };
   const Case cases[] = {
-      {DosError::accessDenied, "Path/File access error"},
-      {DosError::invalidHandle, "Path/File access error"},
-      {DosError::sharingViolation, "Permission denied"},
-      {DosError::lockViolation, "Permission denied"},
-      {DosError::writeProtected, "Permission denied"},
-      {DosError::notReady, "Disk not ready"},
-      {DosError::unreadableMedium, "Disk-media error"},
-      {DosError::writeFault, "Device fault"},
-      {DosError::unknownUnit, "Device unavailable"},
-      {DosError::readFault, "Device I/O error"},
-      {DosError::generalFault, "Device I/O error"},
+      {EACCES, DosError::accessDenied, "Path/File access error"},
+      {EBADF, DosError::invalidHandle, "Path/File access error"},
+      {ETXTBSY, DosError::sharingViolation, "Permission denied"},
+      {0, DosError::lockViolation, "Permission denied"},
+      {EROFS, DosError::writeProtected, "Permission denied"},
+      {0, DosError::notReady, "Disk not ready"},
+      {0, DosError::unreadableMedium, "Disk-media error"},
+      {EIO, DosError::writeFault, "Device fault"},
+      {ENXIO, DosError::unknownUnit, "Device unavailable"},
+      {0, DosError::readFault, "Device I/O error"},
+      {EOVERFLOW, DosError::generalFault, "Device I/O error"},
   };
   for (const Case& c : cases) {
-    refusals.failCalls(FileService::read, c.cause);
+    if (c.errorNumber != 0) {
+      host.faults.fail(test::HostCall::read, c.errorNumber);
+    } else {
+      refusals.failCalls(FileService::read, c.cause);
+    }
     EXPECT_EQ(errorText([&] { channels.readByte(record(1), here); }), c.error)
         << static_cast<int>(c.cause);
   }
@@ -109,20 +118,25 @@ TEST_F(ChannelFaultsTest, FaultsOnADevice) {
   channels.openChannel("C:\\DEV\\NULL", 2, OpenMode::output);
   put(2, "a");
   struct Case {
+    int errorNumber;  // 0: the write is refused with the cause
     DosError cause;
     const char* error;
   };
   const Case cases[] = {
-      {DosError::accessDenied, "Device I/O error"},
-      {DosError::notReady, "Device timeout"},
-      {DosError::unreadableMedium, "Device I/O error"},
-      {DosError::writeFault, "Device fault"},
+      {EACCES, DosError::accessDenied, "Device I/O error"},
+      {0, DosError::notReady, "Device timeout"},
+      {0, DosError::unreadableMedium, "Device I/O error"},
+      {EIO, DosError::writeFault, "Device fault"},
   };
   for (const Case& c : cases) {
-    refusals.failCalls(FileService::write, c.cause);
+    if (c.errorNumber != 0) {
+      host.faults.fail(test::HostCall::write, c.errorNumber);
+    } else {
+      refusals.failCalls(FileService::write, c.cause);
+    }
     EXPECT_EQ(errorText([&] { channels.flushBuffer(record(2), here); }), c.error);
   }
-  refusals.limitRoom(0);
+  host.limitRoom(0);
   EXPECT_EQ(errorText([&] { channels.flushBuffer(record(2), here); }), "Device I/O error");
   EXPECT_EQ(channels.findChannel(2), nullptr);
 
@@ -171,7 +185,7 @@ TEST_F(ChannelFaultsTest, AWriteIntoAFileNoLongerAtItsNameReleasesTheChannel) {
 
 TEST_F(ChannelFaultsTest, AReadOnlyFile) {
   folder.write("carta.txt", "old");
-  refusals.makeReadOnly(folder.dosPath() + "\\CARTA.TXT");
+  host.makeReadOnly(folder.host("carta.txt"));
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::output); }),
             "Path/File access error");
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
@@ -184,19 +198,24 @@ TEST_F(ChannelFaultsTest, AnyOtherOpenFailureByMode) {
   folder.write("fwd", "x");
   struct Case {
     OpenMode mode;
+    int errorNumber;  // 0: the open is refused with the cause
     DosError cause;
     const char* error;
   };
   const Case cases[] = {
-      {OpenMode::input, DosError::noFreeHandle, "File not found"},
-      {OpenMode::output, DosError::noFreeHandle, "Too many files"},
-      {OpenMode::append, DosError::noFreeHandle, "Path/File access error"},
-      {OpenMode::output, DosError::noMemory, "Too many files"},
-      {OpenMode::input, DosError::notReady, "Disk not ready"},
-      {OpenMode::append, DosError::writeProtected, "Permission denied"},
+      {OpenMode::input, EMFILE, DosError::noFreeHandle, "File not found"},
+      {OpenMode::output, EMFILE, DosError::noFreeHandle, "Too many files"},
+      {OpenMode::append, EMFILE, DosError::noFreeHandle, "Path/File access error"},
+      {OpenMode::output, ENOMEM, DosError::noMemory, "Too many files"},
+      {OpenMode::input, 0, DosError::notReady, "Disk not ready"},
+      {OpenMode::append, EROFS, DosError::writeProtected, "Permission denied"},
   };
   for (const Case& c : cases) {
-    refusals.failCalls(FileService::open, c.cause);
+    if (c.errorNumber != 0) {
+      host.faults.fail(test::HostCall::open, c.errorNumber);
+    } else {
+      refusals.failCalls(FileService::open, c.cause);
+    }
     EXPECT_EQ(errorText([&] { channels.openChannel("fwd", 1, c.mode); }), c.error);
     EXPECT_EQ(channels.findChannel(1), nullptr);
   }
@@ -216,7 +235,7 @@ TEST_F(ChannelFaultsTest, ReopeningAfterCreationFails) {
 // could not be read): the file that the append then creates is the one that is there.
 TEST_F(ChannelFaultsTest, AnAppendThatMissesAnExistingFileNeverCutsIt) {
   folder.write("carta.txt", "first block\r\n");
-  refusals.failCalls(FileService::open, DosError::fileNotFound);
+  host.faults.fail(test::HostCall::open, ENOENT);
   channels.openChannel("carta.txt", 2, OpenMode::append);
   put(2, "second block\r\n");
   channels.closeChannel(2);
@@ -227,7 +246,7 @@ TEST_F(ChannelFaultsTest, AnAppendThatMissesAnExistingFileNeverCutsIt) {
 // The create that followed the open's miss made nothing: what was there is not the block's.
 TEST_F(ChannelFaultsTest, AnAppendThatMissesAnExistingFileIsCutBackToIt) {
   folder.write("carta.txt", "first block\r\n");
-  refusals.failCalls(FileService::open, DosError::fileNotFound);
+  host.faults.fail(test::HostCall::open, ENOENT);
   channels.openChannel("carta.txt", 2, OpenMode::append);
   put(2, "second block\r\n");
   const std::optional<AppendedBlock> block = channels.closeAppend(2);
@@ -252,9 +271,9 @@ TEST_F(ChannelFaultsTest, FaultsOfTheStampAndTheCut) {
   ASSERT_TRUE(block.has_value());
   refusals.failCalls(FileService::cut, DosError::notReady);
   EXPECT_EQ(errorText([&] { channels.cutBack("carta.txt", *block); }), "Disk not ready");
-  refusals.failCalls(FileService::cut, DosError::sharingViolation);
+  host.faults.fail(test::HostCall::open, ETXTBSY);
   EXPECT_EQ(errorText([&] { channels.cutBack("carta.txt", *block); }), "Path/File access error");
-  refusals.failCalls(FileService::cut, DosError::invalidHandle);
+  host.faults.fail(test::HostCall::open, EBADF);
   EXPECT_EQ(errorText([&] { channels.cutBack("carta.txt", *block); }), "File not found");
   EXPECT_EQ(folder.read("carta.txt"), "first\r\nsecond\r\nthird\r\n");
   channels.cutBack("carta.txt", *block);
@@ -285,13 +304,13 @@ TEST_F(ChannelFaultsTest, CloseAllReleasesTheChannelThatFailsAndGoesOnWhenRunAga
   put(1, "1");
   put(2, "2");
   put(3, "3");
-  refusals.limitRoom(1);
+  host.limitRoom(1);
   EXPECT_EQ(errorText([&] { channels.closeAll(); }), "Disk full");
   EXPECT_EQ(channels.findChannel(1), nullptr);
   EXPECT_EQ(channels.findChannel(2), nullptr);
   ASSERT_NE(channels.findChannel(3), nullptr);
   int closes = refusals.calls(FileService::close);
-  refusals.limitRoom(100);
+  host.limitRoom(100);
   channels.closeAll();
   EXPECT_EQ(refusals.calls(FileService::close) - closes, 1);
   EXPECT_EQ(folder.read("uno.txt"), "1");
@@ -303,7 +322,7 @@ TEST_F(ChannelFaultsTest, AFailingCloseStillReleases) {
   folder.write("dos.txt", "2");
   channels.openChannel("uno.txt", 1, OpenMode::output);
   channels.openChannel("dos.txt", 2, OpenMode::input);
-  refusals.failCalls(FileService::close, DosError::writeFault);
+  host.faults.fail(test::HostCall::close, EIO);
   EXPECT_EQ(errorText([&] { channels.closeAll(); }), "Device fault");
   EXPECT_EQ(channels.findChannel(1), nullptr);
   channels.closeAll();
@@ -314,9 +333,9 @@ TEST_F(ChannelFaultsTest, SearchFaultsWhileDeleting) {
   folder.write("a.txt", "1");
   refusals.failCalls(FileService::findFirst, DosError::notReady);
   EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "Disk not ready");
-  refusals.failCalls(FileService::remove, DosError::sharingViolation);
+  host.faults.fail(test::HostCall::unlink, ETXTBSY);
   EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "Path/File access error");
-  refusals.failCalls(FileService::remove, DosError::invalidHandle);
+  host.faults.fail(test::HostCall::unlink, EBADF);
   EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "File not found");
   EXPECT_TRUE(folder.exists("a.txt"));
   refusals.failCalls(FileService::findNext, DosError::unreadableMedium);
