@@ -12,7 +12,7 @@
 
 #include "platform/posix/posix_file_system.h"
 #include "support/counting_drive.h"
-#include "support/faulty_files.h"
+#include "support/dos_refusals.h"
 #include "support/faulty_host.h"
 #include "support/temp_folder.h"
 #include "textfile/channel_table.h"
@@ -46,7 +46,7 @@ class ChannelFixture : public testing::Test {
   platform::PosixFileSystem realHost{folder.hostPath()};
   FaultyHost host{realHost};
   CountingDrive files{host};
-  FaultyFiles refusals{files};
+  DosRefusals refusals{files};
 
  private:
   bool dosRefusals_ = false;

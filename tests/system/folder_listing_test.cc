@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/faulty_files.h"
+#include "support/dos_refusals.h"
 #include "support/test_machine.h"
 #include "textfile/item_reader.h"
 
@@ -315,8 +315,8 @@ TEST(FolderListing, AFolderWithAnotherAttributeHasNoMarker) {
   machine.folder.makeFolder("src/OLD.ZIP");
   // The drive gives a folder no attribute but its own: the search marks it read-only.
   EXPECT_EQ(machine.run([&](Machine& m) {
-    test::FaultyFiles marking(m.host.files);
-    marking.makeReadOnly(machine.dosFolder("src") + "OLD.ZIP");
+    test::DosRefusals marking(m.host.files);
+    marking.markReadOnly(machine.dosFolder("src") + "OLD.ZIP");
     listFiles(m.screen, marking, "src\\*.zip");
   }),
             0);
@@ -490,7 +490,7 @@ TEST_P(SearchFaults, GiveTheirMessageAfterTheEntriesFoundSoFar) {
   // The drive reads a folder whole, and no host error number gives these causes: the
   // search itself is refused.
   EXPECT_EQ(machine.run([&](Machine& m) {
-    test::FaultyFiles refusing(m.host.files);
+    test::DosRefusals refusing(m.host.files);
     refusing.failCalls(c.service, c.cause, c.skip);
     listFiles(m.screen, refusing, "src\\*.zip");
   }),
