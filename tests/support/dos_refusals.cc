@@ -32,10 +32,6 @@ void DosRefusals::failCalls(FileService service, DosError cause, int skip, int t
   faults_.push_back({service, cause, skip, times});
 }
 
-void DosRefusals::refuseOpen(FileAccess access, DosError cause) {
-  refusedOpens_.emplace_back(access, cause);
-}
-
 void DosRefusals::markReadOnly(const std::string& fullPath) {
   readOnly_.insert(comparable(fullPath));
 }
@@ -59,12 +55,6 @@ DosError DosRefusals::enter(FileService service) {
 Outcome<FileHandle> DosRefusals::openFile(const std::string& fullPath, FileAccess access) {
   if (DosError cause = enter(FileService::open); cause != DosError::none) {
     return {-1, cause};
-  }
-  for (const auto& [refused, cause] : refusedOpens_) {
-    if (refused == access) {
-      injected_ = true;
-      return {-1, cause};
-    }
   }
   return real_.openFile(fullPath, access);
 }

@@ -42,8 +42,6 @@ class DosRefusals final : public platform::HostFiles {
   // After `skip` more calls of `service` have passed, the next `times` calls fail with
   // `cause` (times < 0: every one). A failing close still closes the real handle.
   void failCalls(FileService service, platform::DosError cause, int skip = 0, int times = 1);
-  // Opens with this access fail with `cause`, every time.
-  void refuseOpen(platform::FileAccess access, platform::DosError cause);
   // A search shows the entry with the read-only attribute.
   void markReadOnly(const std::string& fullPath);
 
@@ -106,7 +104,6 @@ class DosRefusals final : public platform::HostFiles {
   platform::HostFiles& real_;
   std::array<int, 15> calls_{};
   std::vector<Fault> faults_;
-  std::vector<std::pair<platform::FileAccess, platform::DosError>> refusedOpens_;
   std::set<std::string> readOnly_;
   bool injected_ = false;  // the last failure is this double's
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host_file_system.h"
@@ -32,6 +33,11 @@ class FaultyHost final : public platform::HostFileSystem {
   // The entry cannot be written by this process, as a file without write permission: its
   // access check and every open to write fail with EACCES.
   void makeReadOnly(std::string hostPath) { readOnly_.push_back(std::move(hostPath)); }
+  // Opens for exactly this reading and writing (host_open::read, write, or both) fail with
+  // `errorNumber`, every time.
+  void refuseOpens(unsigned access, int errorNumber) {
+    refusedOpens_.emplace_back(access, errorNumber);
+  }
   // Bytes that still fit on the disk: a write beyond them is short, one with no room fails
   // with ENOSPC, and no more free space than that is reported.
   void limitRoom(std::uint64_t bytes) { room_ = bytes; }
@@ -49,6 +55,11 @@ class FaultyHost final : public platform::HostFileSystem {
   }
   platform::HostResult<platform::HostHandle> open(const std::string& path, unsigned how) override {
     if (const int fault = faults.enter(HostCall::open)) return {.value = -1, .error = fault};
+    for (const auto& [access, errorNumber] : refusedOpens_) {
+      if ((how & (platform::host_open::read | platform::host_open::write)) == access) {
+        return {.value = -1, .error = errorNumber};
+      }
+    }
     if ((how & platform::host_open::write) != 0 && isReadOnly(path)) {
       return {.value = -1, .error = EACCES};
     }
@@ -154,6 +165,7 @@ class FaultyHost final : public platform::HostFileSystem {
   int unreadFolderError_ = 0;
   int halveAfter_ = -1;
   std::vector<std::string> readOnly_;
+  std::vector<std::pair<unsigned, int>> refusedOpens_;
   std::size_t readLimit_ = SIZE_MAX;
   bool handsOver_ = true;
   std::uint64_t room_ = UINT64_MAX;

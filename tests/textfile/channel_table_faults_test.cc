@@ -15,7 +15,6 @@ namespace vorn {
 namespace {
 
 using platform::DosError;
-using platform::FileAccess;
 using test::errorText;
 using test::FileService;
 
@@ -149,7 +148,7 @@ TEST_F(ChannelFaultsTest, FaultsOnADevice) {
 TEST_F(ChannelFaultsTest, AccessRefusedAtOpen) {
   folder.write("fwd", "x");
   folder.write("carta.txt", "x");
-  refusals.refuseOpen(FileAccess::readWrite, DosError::accessDenied);
+  host.refuseOpens(platform::host_open::read | platform::host_open::write, EACCES);
   int opensBefore = refusals.calls(FileService::open);
   // The write-only second try succeeds: the file is writable, but not this way.
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
@@ -158,12 +157,12 @@ TEST_F(ChannelFaultsTest, AccessRefusedAtOpen) {
   EXPECT_EQ(refusals.calls(FileService::close), 1);
   EXPECT_EQ(channels.findChannel(2), nullptr);
 
-  refusals.refuseOpen(FileAccess::write, DosError::sharingViolation);
+  host.refuseOpens(platform::host_open::write, ETXTBSY);
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
             "Permission denied");
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::output); }),
             "Permission denied");
-  refusals.refuseOpen(FileAccess::read, DosError::accessDenied);
+  host.refuseOpens(platform::host_open::read, EACCES);
   EXPECT_EQ(errorText([&] { channels.openChannel("fwd", 1, OpenMode::input); }),
             "Path/File access error");
 }
@@ -223,7 +222,7 @@ TEST_F(ChannelFaultsTest, AnyOtherOpenFailureByMode) {
 }
 
 TEST_F(ChannelFaultsTest, ReopeningAfterCreationFails) {
-  refusals.failCalls(FileService::open, DosError::noFreeHandle, 1);
+  host.faults.fail(test::HostCall::open, EMFILE, 1);  // the creation's own open passes
   EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
             "Too many files");
   EXPECT_TRUE(folder.exists("fwd.id"));
@@ -260,7 +259,7 @@ TEST_F(ChannelFaultsTest, FaultsOfTheStampAndTheCut) {
   folder.write("carta.txt", "first\r\n");
   channels.openChannel("carta.txt", 2, OpenMode::append);
   put(2, "second\r\n");
-  refusals.failCalls(FileService::stamp, DosError::generalFault);
+  host.faults.fail(test::HostCall::fileStatus, EOVERFLOW);
   EXPECT_EQ(errorText([&] { channels.closeAppend(2); }), "Device I/O error");
   EXPECT_EQ(channels.findChannel(2), nullptr);
   EXPECT_EQ(folder.read("carta.txt"), "first\r\nsecond\r\n");
