@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "drive/dos_drive.h"
 #include "support/pc_keys.h"
-#include "support/posix_drive.h"
 #include "support/test_machine.h"
 
 namespace vorn {

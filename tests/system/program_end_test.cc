@@ -15,7 +15,6 @@
 #include "support/recording_command_host.h"
 #include "support/scripted_keys.h"
 #include "support/string_sink.h"
-#include "support/temp_folder.h"
 #include "support/test_machine.h"
 #include "system/machine.h"
 
