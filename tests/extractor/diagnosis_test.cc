@@ -3,7 +3,9 @@
 // and the host's reason; the screen keeps its report.
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -36,7 +38,8 @@ TEST(Diagnosis, SettingsThatEndEarlyNameWhatIsMissing) {
 // another reason gives that reason.
 TEST(Diagnosis, AFolderInUseNamesItAndTheOtherRun) {
   for (const char* held : {"src", "out"}) {
-    TestMachine machine;
+    // The holder's process is what the host's own lock table tells.
+    TestMachine machine(test::onRealFiles());
     machine.prepareFolders();
     test::PosixDrive otherRun;
     ASSERT_EQ(otherRun.lockFolder(machine.dosFolder(held)), platform::DosError::none);
@@ -54,7 +57,7 @@ TEST(Diagnosis, AFolderInUseNamesItAndTheOtherRun) {
 
   TestMachine machine;
   machine.prepareFolders();
-  machine.files.failCalls(test::FileService::lock, platform::DosError::lockViolation, 1);
+  machine.host.faults.fail(test::HostCall::lock, EWOULDBLOCK, 1);
   EXPECT_EQ(machine.run(), 1);
   EXPECT_EQ(machine.diagnostics(),
             std::vector<std::string>{"vorn: another vorn run is working in the output folder " +
@@ -66,12 +69,12 @@ TEST(Diagnosis, AFolderInUseNamesItAndTheOtherRun) {
 
   TestMachine failing;
   failing.prepareFolders();
-  failing.files.failCalls(test::FileService::lock, platform::DosError::noFreeHandle);
+  failing.host.faults.fail(test::HostCall::lock, EMFILE);
   EXPECT_EQ(failing.run(), 1);
   EXPECT_EQ(failing.diagnostics(),
             std::vector<std::string>{"vorn: cannot lock the source folder (value 1 in vorn.ini): "
                                      "Too many files: " +
-                                     failing.folder.host("src/") + ": injected fault"});
+                                     failing.folder.host("src/") + ": Too many open files"});
 }
 
 // The archive typed is looked for again in the source folder, which then fails.
@@ -79,11 +82,18 @@ TEST(Diagnosis, ASourceFolderThatFailsWhenTheArchiveIsLookedForAgainNamesIt) {
   TestMachine machine;
   machine.prepareFolders();
   machine.keys.type(archiveLine());
-  machine.files.failCalls(test::FileService::findFirst, platform::DosError::notReady, 1);
+  // While the prompt waits the folder changes, and its new reading fails.
+  bool changed = false;
+  machine.keys.onWait([&] {
+    if (changed) return;
+    changed = true;
+    machine.folder.write("src/other.txt", "");
+    machine.host.faults.fail(test::HostCall::readFolder, EIO);
+  });
   EXPECT_EQ(machine.run(), 1);
   EXPECT_EQ(machine.diagnostics(),
             std::vector<std::string>{"vorn: unpacking arch.zip: " + machine.folder.host("src/") +
-                                     ": injected fault"});
+                                     ": Input/output error"});
 }
 
 TEST(Diagnosis, AFullDiskNamesTheFileAndTheReason) {
@@ -91,7 +101,7 @@ TEST(Diagnosis, AFullDiskNamesTheFileAndTheReason) {
   machine.prepareFolders();
   machine.setForwardFile(message("Primero", "uno"));
   machine.keys.type(archiveLine()).type("scarta\r");
-  machine.files.limitRoom(10);
+  machine.folder.memory()->limitRoom(10);
   EXPECT_EQ(machine.run(), 1);
   EXPECT_EQ(machine.diagnostics(),
             std::vector<std::string>{"vorn: cannot write " + machine.folder.host("out/carta.txt") +
@@ -104,11 +114,11 @@ TEST(Diagnosis, AFaultReadingTheForwardFileNamesIt) {
   machine.setForwardFile(message("Primero", "uno"));
   machine.keys.type(archiveLine()).type("n");
   // The settings file takes the first read; the forward file's first read fails.
-  machine.files.failCalls(test::FileService::read, platform::DosError::writeFault, 2);
+  machine.host.faults.fail(test::HostCall::read, EIO, 2);
   EXPECT_EQ(machine.run(), 1);
   EXPECT_EQ(machine.diagnostics(),
             std::vector<std::string>{"vorn: Device fault: " + machine.folder.host("src/fwd") +
-                                     ": injected fault"});
+                                     ": Input/output error"});
 }
 
 TEST(Diagnosis, AForwardFileThatEndsInsideAMessage) {
@@ -128,13 +138,13 @@ TEST(Diagnosis, AForwardFileThatEndsInsideAMessage) {
 TEST(Diagnosis, ASourceFolderThatCannotBeReadIsNotCalledEmpty) {
   TestMachine machine;
   machine.prepareFolders();
-  machine.files.failCalls(test::FileService::findFirst, platform::DosError::noFreeHandle);
+  machine.host.failFolder(machine.folder.host("src"), EMFILE);
   EXPECT_EQ(machine.run(), 1);
   EXPECT_EQ(
       machine.diagnostics(),
       std::vector<std::string>{"vorn: cannot list the source folder " + machine.dosFolder("src") +
                                " (value 1 in vorn.ini): File not found: " +
-                               machine.folder.host("src/*.zip") + ": injected fault"});
+                               machine.folder.host("src/*.zip") + ": Too many open files"});
 }
 
 TEST(Diagnosis, InputThatEndsInAnAnswerSaysSo) {

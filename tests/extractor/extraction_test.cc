@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -328,9 +327,9 @@ TEST(Extraction, AFileTheViewerChangedIsNotCutBack) {
        "it was changed since vorn wrote it", kBefore + "editado\r\n"},
       {"saved as a new file",
        [&](TestMachine& m) {
-         m.folder.write("out/carta.new", both);
-         std::rename(m.folder.host("out/carta.new").c_str(),
-                     m.folder.host("out/carta.txt").c_str());
+         // A new file under the old name, as an editor's save by rename leaves it.
+         m.folder.remove("out/carta.txt");
+         m.folder.write("out/carta.txt", both);
        },
        "another file took its place since vorn wrote it", both},
   };
@@ -391,9 +390,7 @@ TEST(Extraction, AFileGoneBeforeTheDeleteEndsTheRunWithoutALogLine) {
     if (before) machine.folder.write("out/carta.txt", kBefore);
     machine.setForwardFile(message("Primero", "uno"));
     machine.keys.type(archiveLine()).type("scarta\rn\r");
-    machine.viewer = [&](const std::string&) {
-      std::remove(machine.folder.host("out/carta.txt").c_str());
-    };
+    machine.viewer = [&](const std::string&) { machine.folder.remove("out/carta.txt"); };
 
     EXPECT_EQ(machine.run(), 1);
 

@@ -1,27 +1,27 @@
 // SPDX-License-Identifier: MIT
 // A fault at every host call of a whole session: settings, listing, unpacking, five
-// extractions with keep, cut back and delete, the end. Each run fails one call of one service with
-// one host error. A run ends with that fault's report, or absorbs the fault and leaves exactly what
-// a run without faults leaves; either way every byte written before the fault is on disk.
+// extractions with keep, cut back and delete, the end, on the host file system held in memory.
+// Each run fails one call of the host file system with one host error. A run ends with that fault's
+// report, or absorbs the fault and leaves exactly what a run without faults leaves; either way
+// every byte written before the fault is on disk.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "drive/host_errors.h"
+#include "drive/dos_drive.h"
 #include "extractor/extractor.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "support/fake_terminal.h"
 #include "support/faulty_terminal.h"
-#include "support/posix_drive.h"
+#include "support/machine_folder.h"
 #include "support/test_machine.h"
 #include "system/program_end.h"
 #include "textfile/channel_table.h"
@@ -29,8 +29,6 @@
 namespace vorn {
 namespace {
 
-using platform::DosError;
-using test::FileService;
 using test::TestMachine;
 
 std::string message(const std::string& title, const std::string& body) {
@@ -69,18 +67,17 @@ bool isReport(const std::string& row) {
   return row.find(" in module VORN14 ") != std::string::npos;
 }
 
-std::map<std::string, std::string> filesIn(const test::TempFolder& folder,
+std::map<std::string, std::string> filesIn(const test::MachineFolder& folder,
                                            const std::string& relative) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.host(relative))) {
-    const std::string name = entry.path().filename().string();
+  for (const std::string& name : folder.names(relative)) {
     files[name] = folder.read(relative + "/" + name);
   }
   return files;
 }
 
 // The viewer: notes what the extract file named last on its command line holds.
-std::function<void(const std::string&)> noteViewed(const test::TempFolder& folder,
+std::function<void(const std::string&)> noteViewed(const test::MachineFolder& folder,
                                                    std::vector<std::string>& viewed) {
   return [&folder, &viewed](const std::string& commandLine) {
     const std::string name = commandLine.substr(commandLine.find_last_of("\\/") + 1);
@@ -89,42 +86,30 @@ std::function<void(const std::string&)> noteViewed(const test::TempFolder& folde
   };
 }
 
-struct ServiceName {
-  FileService service;
-  const char* name;
-};
-constexpr ServiceName kFileServices[] = {
-    {FileService::open, "open"},
-    {FileService::create, "create"},
-    {FileService::read, "read"},
-    {FileService::write, "write"},
-    {FileService::seek, "seek"},
-    {FileService::close, "close"},
-    {FileService::remove, "delete"},
-    {FileService::stamp, "stamp"},
-    {FileService::cut, "cut back"},
-    {FileService::findFirst, "folder search"},
-    {FileService::findNext, "folder read"},
-    {FileService::freeSpace, "free space"},
-    {FileService::lock, "folder lock"},
-};
-
-// The host calls the file services make inside themselves: the looks at names, folders and
-// open files, and the folder reads.
+// Every call of the host file system, as the host names it.
 struct HostCallName {
   test::HostCall call;
   const char* name;
 };
-constexpr HostCallName kFolderLooks[] = {
-    {test::HostCall::status, "stat"},
-    {test::HostCall::linkStatus, "lstat"},
-    {test::HostCall::fileStatus, "fstat"},
-    {test::HostCall::readFolder, "readdir"},
+constexpr HostCallName kHostCalls[] = {
+    {test::HostCall::open, "open"},           {test::HostCall::close, "close"},
+    {test::HostCall::read, "read"},           {test::HostCall::write, "write"},
+    {test::HostCall::truncate, "ftruncate"},  {test::HostCall::seek, "lseek"},
+    {test::HostCall::status, "stat"},         {test::HostCall::linkStatus, "lstat"},
+    {test::HostCall::fileStatus, "fstat"},    {test::HostCall::mayWrite, "access"},
+    {test::HostCall::linkTarget, "readlink"}, {test::HostCall::readFolder, "readdir"},
+    {test::HostCall::unlink, "unlink"},       {test::HostCall::freeSpace, "statvfs"},
+    {test::HostCall::lock, "flock"},          {test::HostCall::workingFolder, "getcwd"},
 };
+
+// The calls a session on plain files and folders has no cause to make: a stream's own
+// position, and a link's target.
+bool neverInASession(test::HostCall call) {
+  return call == test::HostCall::seek || call == test::HostCall::linkTarget;
+}
 
 // The session on a headless screen with scripted keys; `inject` arranges the fault.
 Session runSession(const std::function<void(TestMachine&)>& inject,
-                   std::map<FileService, int>* calls = nullptr,
                    std::map<test::HostCall, int>* hostCalls = nullptr) {
   TestMachine machine;
   machine.prepareFolders();
@@ -140,13 +125,8 @@ Session runSession(const std::function<void(TestMachine&)>& inject,
   }
   session.outputFiles = filesIn(machine.folder, "out");
   session.commandLines = machine.commandLines().size();
-  if (calls != nullptr) {
-    for (const ServiceName& entry : kFileServices) {
-      (*calls)[entry.service] = machine.files.calls(entry.service);
-    }
-  }
   if (hostCalls != nullptr) {
-    for (const HostCallName& entry : kFolderLooks) {
+    for (const HostCallName& entry : kHostCalls) {
       (*hostCalls)[entry.call] = machine.host.faults.calls(entry.call);
     }
   }
@@ -157,13 +137,13 @@ Session runSession(const std::function<void(TestMachine&)>& inject,
 // whose `lostFlush`-th flush from 0 never arrives; a negative number loses none. The number of
 // flushes is given back.
 Session runOnTerminal(int lostFlush, int* flushes = nullptr) {
-  test::TempFolder folder;
+  test::MachineFolder folder(false, "");
   folder.makeFolder("src");
   folder.makeFolder("out");
   folder.write("src/arch.zip", "PK");
   const std::string dos = folder.dosPath() + "\\";
   folder.write("vorn.ini", dos + "src\\\r\n" + dos + "out\\\r\nVER\r\n\r\n");
-  test::PosixDrive posix(folder.hostPath());
+  drive::DosDrive files(folder.hostFileSystem());
   test::FakeTerminal terminal;
   terminal.answerCursorQueries(1, 1);
   terminal.type(kKeys);
@@ -181,7 +161,7 @@ Session runOnTerminal(int lostFlush, int* flushes = nullptr) {
       viewer(commandLine);
     }
   });
-  HostServices services{posix, display, keys, commands};
+  HostServices services{files, display, keys, commands};
   services.returnPause = std::chrono::milliseconds(0);
   Machine machine(services);
   const RunEnd end = runToEnd(machine, [&] { Extractor(machine).run(); });
@@ -264,44 +244,51 @@ constexpr HostError kHostErrors[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO},       {"E
                                      {"EMFILE", EMFILE}, {"ENOENT", ENOENT}, {"ENOMEM", ENOMEM}};
 
 TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
-  std::map<FileService, int> reached;
-  std::map<test::HostCall, int> looked;
-  const Session clean = runSession({}, &reached, &looked);
+  std::map<test::HostCall, int> reached;
+  const Session clean = runSession({}, &reached);
   ASSERT_EQ(clean.report, "");
   ASSERT_EQ(clean.status, exitStatus::normalEnd);
   ASSERT_EQ(clean.viewed.size(), 5u);
   ASSERT_EQ(clean.outputFiles.size(), 3u);  // the title log and the two kept extract files
   // The second block of carta.txt was cut back off: it is as its first viewing showed it.
   ASSERT_EQ("carta.txt: " + clean.outputFiles.at("carta.txt"), clean.viewed.at(0));
-  for (const ServiceName& entry : kFileServices) {
-    EXPECT_GT(reached[entry.service], 0) << entry.name << " is never called";
+  for (const HostCallName& entry : kHostCalls) {
+    if (neverInASession(entry.call)) {
+      EXPECT_EQ(reached[entry.call], 0) << entry.name;
+    } else {
+      EXPECT_GT(reached[entry.call], 0) << entry.name << " is never called";
+    }
   }
   const int spawns = static_cast<int>(clean.commandLines);
 
   int runs = 0;
-  for (const ServiceName& entry : kFileServices) {
-    for (int call = 0; call < reached[entry.service]; ++call) {
+  std::map<test::HostCall, int> injected;
+  for (const HostCallName& entry : kHostCalls) {
+    for (int call = 0; call < reached[entry.call]; ++call) {
       for (const HostError& error : kHostErrors) {
         const std::string fault = std::string(entry.name) + " call " + std::to_string(call + 1) +
                                   " fails with " + error.name;
-        Session faulted;
-        if (entry.service == FileService::write && error.number == ENOSPC) {
-          // The host makes a write that meets a full disk a short one.
-          faulted = runSession([&](TestMachine& m) { m.files.shortenWrite(call, false); });
-        } else {
-          const DosError cause = drive::dosCauseOf(error.number);
-          faulted =
-              runSession([&](TestMachine& m) { m.files.failCalls(entry.service, cause, call, 1); });
-        }
-        expectSoundEnd(faulted, clean, fault,
-                       entry.service == FileService::write || entry.service == FileService::close);
+        const Session faulted = runSession(
+            [&](TestMachine& m) { m.host.faults.fail(entry.call, error.number, call, 1); });
+        // A fault at the title log's own write (its cut before the first block, the block) or
+        // close loses what its buffer held, as does a look that fails where a file open for
+        // writing is checked after a wait.
+        expectSoundEnd(
+            faulted, clean, fault,
+            entry.call == test::HostCall::write || entry.call == test::HostCall::truncate ||
+                entry.call == test::HostCall::close || entry.call == test::HostCall::status);
+        ++injected[entry.call];
         ++runs;
       }
-      if (entry.service == FileService::write) {
-        const Session faulted =
-            runSession([&](TestMachine& m) { m.files.shortenWrite(call, true); });
+      if (entry.call == test::HostCall::write) {
+        // The disk fills up during the write: half of it lands, the rest finds no room.
+        const Session faulted = runSession([&](TestMachine& m) {
+          m.host.halveWrite(call);
+          m.host.faults.fail(test::HostCall::write, ENOSPC, call + 1, 1);
+        });
         expectSoundEnd(faulted, clean, "write call " + std::to_string(call + 1) + " is short",
                        true);
+        ++injected[entry.call];
         ++runs;
       }
     }
@@ -320,30 +307,11 @@ TEST(FaultMatrix, EveryHostCallOfASessionFailsSoundly) {
       ++runs;
     }
   }
-
-  // Every look and folder read inside the services, failed in turn.
-  int hostRuns = 0;
-  for (const HostCallName& entry : kFolderLooks) {
-    EXPECT_GT(looked[entry.call], 0) << entry.name << " is never called";
-    for (int call = 0; call < looked[entry.call]; ++call) {
-      for (const HostError& error : kHostErrors) {
-        const std::string fault = std::string(entry.name) + " call " + std::to_string(call + 1) +
-                                  " fails with " + error.name;
-        const Session faulted = runSession(
-            [&](TestMachine& m) { m.host.faults.fail(entry.call, error.number, call, 1); });
-        // A look that fails where a file open for writing is checked after a wait loses what
-        // its buffer held, as a failed write does.
-        expectSoundEnd(faulted, clean, fault, entry.call == test::HostCall::status);
-        ++hostRuns;
-      }
-    }
+  std::printf("fault matrix: host calls of a session failed");
+  for (const HostCallName& entry : kHostCalls) {
+    std::printf(", %s %d (%d calls)", entry.name, injected[entry.call], reached[entry.call]);
   }
-  runs += hostRuns;
-  std::printf(
-      "fault matrix: %d runs with a look or a folder read failed (stat %d, lstat %d, "
-      "fstat %d, readdir %d calls)\n",
-      hostRuns, looked[test::HostCall::status], looked[test::HostCall::linkStatus],
-      looked[test::HostCall::fileStatus], looked[test::HostCall::readFolder]);
+  std::printf("\n");
 
   int flushes = 0;
   const Session onTerminal = runOnTerminal(-1, &flushes);
@@ -390,7 +358,7 @@ OutputSession runWithOutput(int failFrom) {
   OutputSession session;
   machine.viewer = noteViewed(machine.folder, session.viewed);
   // The same free space in every run, so that transcripts cut anywhere compare.
-  machine.files.limitRoom(1'000'000'000);
+  machine.folder.memory()->limitRoom(1'000'000'000);
   if (failFrom >= 0) machine.output.failFrom(failFrom, "injected fault", failFrom % 2 == 0);
   session.status = machine.run();
   session.diagnostics = machine.diagnostics();
@@ -402,7 +370,7 @@ OutputSession runWithOutput(int failFrom) {
   }
   session.outputFiles = filesIn(machine.folder, "out");
   session.writes = machine.output.writes();
-  session.blockedWaits = machine.files.blockedWaits();
+  session.blockedWaits = machine.drive.blockedWaits();
   session.commands = static_cast<int>(machine.commandLines().size());
   return session;
 }
@@ -480,7 +448,7 @@ Walk walkChanged(const std::string& forwardFile, int question, const std::string
     const ChannelRecord* forward = machine.machine.channels.findChannel(1);
     ASSERT_NE(forward, nullptr);
     walk.readAtChange =
-        machine.posix.seekFile(forward->handle, 0, platform::SeekOrigin::current).value;
+        machine.drive.seekFile(forward->handle, 0, platform::SeekOrigin::current).value;
     machine.folder.write("src/fwd", changed);
   });
   walk.status = machine.run();

@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "drive/dos_drive.h"
 #include "support/pc_keys.h"
-#include "support/posix_drive.h"
 #include "support/test_machine.h"
 
 namespace vorn {
@@ -223,7 +221,7 @@ TEST(ProgramFlow, AFolderAnotherRunWorksInEndsTheRunBeforeAnythingIsDone) {
     machine.folder.write(std::string(c.output) + "/fwd.id", "earlier\r\n");
     machine.setForwardFile(kMessage);
     machine.keys.type(archiveLine()).press(pc::escape);
-    test::PosixDrive otherRun;
+    drive::DosDrive otherRun(machine.folder.hostFileSystem());
     ASSERT_EQ(otherRun.lockFolder(machine.dosFolder(c.held)), platform::DosError::none);
 
     EXPECT_EQ(machine.run(), 1);
@@ -247,9 +245,9 @@ TEST(ProgramFlow, OneFolderForSourceAndOutputIsOneLock) {
 
   EXPECT_EQ(machine.run(), 0);
 
-  EXPECT_EQ(machine.files.calls(test::FileService::lock), 2);
+  EXPECT_EQ(machine.host.faults.calls(test::HostCall::lock), 1);
   EXPECT_TRUE(machine.exists("src/fwd.id"));
-  test::PosixDrive otherRun;
+  drive::DosDrive otherRun(machine.folder.hostFileSystem());
   EXPECT_EQ(otherRun.lockFolder(machine.dosFolder("src")), platform::DosError::lockViolation)
       << "held while the run's services are";
 }
@@ -274,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramFlow, ShortSettings,
 TEST(ProgramFlow, NoArchiveEndsTheRunAfterTheHeading) {
   TestMachine machine;
   prepare(machine, "src\\\r\nout\\\r\nLIST\r\n\r\n");
-  std::remove(machine.folder.host("src/arch.zip").c_str());
+  machine.folder.remove("src/arch.zip");
   machine.folder.write("src/arch.txt", "");
 
   EXPECT_EQ(machine.run(), 1);
@@ -506,7 +504,7 @@ TEST(ProgramFlow, AnArchiveGoneWhileThePromptWaitsIsNotFoundAndNoOtherTakesItsAl
     prepareListedArchives(machine);
     bool removed = false;
     machine.keys.onWait([&] {
-      if (!removed) std::remove(machine.folder.host("src/bulletin 2026-02.zip").c_str());
+      if (!removed) machine.folder.remove("src/bulletin 2026-02.zip");
       removed = true;
     });
     machine.keys.type(archiveLine(t.typed)).press(pc::escape);
@@ -648,7 +646,7 @@ TEST(ProgramFlow, AnOutputFolderReplacedWhileTheRunWaitsStopsItAtTheNextWrite) {
     machine.keys.onWait([&] {
       if (machine.row(machine.display.cursor().row - 1) != "Extraigo ? {s/n/Esc=Fin}") return;
       if (++questions != 2) return;
-      std::filesystem::remove_all(machine.folder.host("out"));
+      machine.folder.remove("out");
       machine.folder.makeFolder("out");
     });
 

@@ -3,9 +3,12 @@
 // A host file system that passes every call to another one, except those a test fails with
 // an error number; each call counted.
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host_file_system.h"
@@ -24,9 +27,42 @@ class FaultyHost final : public platform::HostFileSystem {
     unreadFolderError_ = errorNumber;
   }
 
-  platform::HostResult<std::string> workingFolder() override { return real_.workingFolder(); }
+  // After `skip` more writes have passed, the next one puts only the first half of its bytes
+  // and says so, as a host may.
+  void halveWrite(int skip) { halveAfter_ = skip; }
+  // The entry cannot be written by this process, as a file without write permission: its
+  // access check and every open to write fail with EACCES.
+  void makeReadOnly(std::string hostPath) { readOnly_.push_back(std::move(hostPath)); }
+  // Opens for exactly this reading and writing (host_open::read, write, or both) fail with
+  // `errorNumber`, every time.
+  void refuseOpens(unsigned access, int errorNumber) {
+    refusedOpens_.emplace_back(access, errorNumber);
+  }
+  // Bytes that still fit on the disk: a write beyond them is short, one with no room fails
+  // with ENOSPC, and no more free space than that is reported.
+  void limitRoom(std::uint64_t bytes) { room_ = bytes; }
+  // None of the bytes read ahead is handed over where it lies: each block is a read.
+  void handOverNothing() { handsOver_ = false; }
+  // Every read gives at most this many bytes, as a slow device would; nothing is handed over.
+  void trickleReads(std::size_t bytes) {
+    readLimit_ = bytes;
+    handsOver_ = false;
+  }
+
+  platform::HostResult<std::string> workingFolder() override {
+    if (const int fault = faults.enter(HostCall::workingFolder)) return {.error = fault};
+    return real_.workingFolder();
+  }
   platform::HostResult<platform::HostHandle> open(const std::string& path, unsigned how) override {
     if (const int fault = faults.enter(HostCall::open)) return {.value = -1, .error = fault};
+    for (const auto& [access, errorNumber] : refusedOpens_) {
+      if ((how & (platform::host_open::read | platform::host_open::write)) == access) {
+        return {.value = -1, .error = errorNumber};
+      }
+    }
+    if ((how & platform::host_open::write) != 0 && isReadOnly(path)) {
+      return {.value = -1, .error = EACCES};
+    }
     return real_.open(path, how);
   }
   int close(platform::HostHandle handle) override {
@@ -37,17 +73,25 @@ class FaultyHost final : public platform::HostFileSystem {
   platform::HostResult<std::size_t> read(platform::HostHandle handle, std::uint64_t offset,
                                          std::span<std::uint8_t> into) override {
     if (const int fault = faults.enter(HostCall::read)) return {.error = fault};
-    return real_.read(handle, offset, into);
+    return real_.read(handle, offset, into.first(std::min(into.size(), readLimit_)));
   }
   std::span<const std::uint8_t> heldBytes(platform::HostHandle handle, std::uint64_t offset,
                                           std::size_t size) override {
+    if (!handsOver_) return {};
     return real_.heldBytes(handle, offset, size);
   }
   void dropReadAhead(platform::HostHandle handle) override { real_.dropReadAhead(handle); }
   platform::HostResult<std::size_t> write(platform::HostHandle handle, std::uint64_t offset,
                                           std::span<const std::uint8_t> bytes) override {
     if (const int fault = faults.enter(HostCall::write)) return {.error = fault};
-    return real_.write(handle, offset, bytes);
+    if (halveAfter_ >= 0 && halveAfter_-- == 0 && bytes.size() > 1) {
+      bytes = bytes.first(bytes.size() / 2);
+    }
+    if (room_ == 0 && !bytes.empty()) return {.error = ENOSPC};
+    bytes = bytes.first(std::min<std::uint64_t>(bytes.size(), room_));
+    const platform::HostResult<std::size_t> written = real_.write(handle, offset, bytes);
+    if (written.ok() && room_ != UINT64_MAX) room_ -= written.value;
+    return written;
   }
   int truncate(platform::HostHandle handle, std::uint64_t length) override {
     if (const int fault = faults.enter(HostCall::truncate)) return fault;
@@ -72,6 +116,7 @@ class FaultyHost final : public platform::HostFileSystem {
   }
   int mayWrite(const std::string& path) override {
     if (const int fault = faults.enter(HostCall::mayWrite)) return fault;
+    if (isReadOnly(path)) return EACCES;
     return real_.mayWrite(path);
   }
   platform::HostResult<std::string> linkTarget(const std::string& path) override {
@@ -92,7 +137,9 @@ class FaultyHost final : public platform::HostFileSystem {
   }
   platform::HostResult<std::uint64_t> freeSpace(const std::string& path) override {
     if (const int fault = faults.enter(HostCall::freeSpace)) return {.error = fault};
-    return real_.freeSpace(path);
+    platform::HostResult<std::uint64_t> space = real_.freeSpace(path);
+    if (space.ok()) space.value = std::min(space.value, room_);
+    return space;
   }
   int lock(platform::HostHandle handle) override {
     if (const int fault = faults.enter(HostCall::lock)) return fault;
@@ -105,6 +152,9 @@ class FaultyHost final : public platform::HostFileSystem {
   std::int64_t stampClockStep() override { return real_.stampClockStep(); }
 
  private:
+  bool isReadOnly(const std::string& path) const {
+    return std::find(readOnly_.begin(), readOnly_.end(), path) != readOnly_.end();
+  }
   static std::string withoutSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -113,6 +163,12 @@ class FaultyHost final : public platform::HostFileSystem {
   platform::HostFileSystem& real_;
   std::string unreadFolder_;
   int unreadFolderError_ = 0;
+  int halveAfter_ = -1;
+  std::vector<std::string> readOnly_;
+  std::vector<std::pair<unsigned, int>> refusedOpens_;
+  std::size_t readLimit_ = SIZE_MAX;
+  bool handsOver_ = true;
+  std::uint64_t room_ = UINT64_MAX;
 };
 
 }  // namespace vorn::test

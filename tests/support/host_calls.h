@@ -26,8 +26,9 @@ enum class HostCall : std::uint8_t {
   unlink,
   freeSpace,
   lock,
+  workingFolder,
 };
-inline constexpr std::size_t kHostCalls = 15;
+inline constexpr std::size_t kHostCalls = 16;
 
 class HostFaults {
  public:

@@ -113,6 +113,19 @@ std::string MemoryFileSystem::contents(const std::string& path) const {
   return it == nodes_.end() ? std::string() : *it->second->bytes;
 }
 
+std::vector<std::string> MemoryFileSystem::names(const std::string& folder) const {
+  const std::string where = canonical(folder);
+  const std::string prefix = where == "/" ? "/" : where + "/";
+  std::vector<std::string> found;
+  for (const auto& [path, node] : nodes_) {
+    if (path.size() > prefix.size() && path.starts_with(prefix) &&
+        path.find('/', prefix.size()) == std::string::npos) {
+      found.push_back(path.substr(prefix.size()));
+    }
+  }
+  return found;
+}
+
 bool MemoryFileSystem::exists(const std::string& path) const {
   return nodes_.count(canonical(path)) != 0;
 }
@@ -253,7 +266,19 @@ HostResult<std::size_t> MemoryFileSystem::write(HostHandle handle, std::uint64_t
   if (node.kind == HostKind::characterDevice) return {bytes.size()};
   std::uint64_t& position = it->second.position;
   const std::size_t at = static_cast<std::size_t>(offset == kStream ? position : offset);
-  if (node.bytes->size() < at + bytes.size()) node.bytes->resize(at + bytes.size());
+  // What the disk has room for is written; with no room at all the write fails.
+  const std::size_t growth = at + bytes.size() > node.bytes->size()
+                                 ? at + bytes.size() - std::max(at, node.bytes->size())
+                                 : 0;
+  if (growth > room_) {
+    const std::size_t cut = static_cast<std::size_t>(growth - room_);
+    if (cut >= bytes.size()) return {.error = ENOSPC};
+    bytes = bytes.first(bytes.size() - cut);
+  }
+  if (node.bytes->size() < at + bytes.size()) {
+    room_ -= at + bytes.size() - std::max(at, node.bytes->size());
+    node.bytes->resize(at + bytes.size());
+  }
   std::memcpy(node.bytes->data() + at, bytes.data(), bytes.size());
   if (offset == kStream) position += bytes.size();
   touch(node);
@@ -361,7 +386,7 @@ HostResult<std::uint64_t> MemoryFileSystem::freeSpace(const std::string& path) {
   if (const int fault = enter(HostCall::freeSpace); fault != 0) return {.error = fault};
   int error = 0;
   if (find(path, true, error) == nullptr) return {.error = error};
-  return {std::uint64_t{1} << 30};
+  return {std::min(std::uint64_t{1} << 30, room_)};
 }
 
 int MemoryFileSystem::lock(HostHandle handle) {

@@ -30,6 +30,11 @@ class MemoryFileSystem final : public platform::HostFileSystem {
   // The bytes of a file; empty when there is none.
   std::string contents(const std::string& path) const;
   bool exists(const std::string& path) const;
+  // The names in a folder, in byte order.
+  std::vector<std::string> names(const std::string& folder) const;
+  // Bytes that still fit on the disk: a write beyond them is short, one with no room fails
+  // with ENOSPC, and no more free space than that is reported.
+  void limitRoom(std::uint64_t bytes) { room_ = bytes; }
 
   // After `skip` more calls of `call` have passed, the next `times` fail with `errorNumber`
   // (times < 0: every one).
@@ -98,6 +103,7 @@ class MemoryFileSystem final : public platform::HostFileSystem {
   platform::HostHandle nextHandle_ = 3;
   std::uint64_t nextInode_ = 1;
   std::int64_t clock_ = 1'700'000'000'000'000'123;
+  std::uint64_t room_ = UINT64_MAX;
   HostFaults faults_;
 };
 

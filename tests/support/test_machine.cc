@@ -10,8 +10,8 @@ namespace vorn::test {
 
 namespace {
 
-HostServices servicesOf(FaultyFiles& files, platform::HeadlessDisplay& display, ScriptedKeys& keys,
-                        RecordingCommandHost& commands, StringSink& output,
+HostServices servicesOf(platform::HostFiles& files, platform::HeadlessDisplay& display,
+                        ScriptedKeys& keys, RecordingCommandHost& commands, StringSink& output,
                         const MachineOptions& options) {
   HostServices services{files, display, keys, commands};
   if (options.outputRedirected) services.redirectedOutput = &output;
@@ -22,12 +22,11 @@ HostServices servicesOf(FaultyFiles& files, platform::HeadlessDisplay& display, 
 }  // namespace
 
 TestMachine::TestMachine(MachineOptions options)
-    : realHost(options.workingFolder.empty() ? folder.hostPath() : options.workingFolder),
-      host(realHost),
-      posix(host),
-      files(posix),
+    : folder(options.realFiles, options.workingFolder),
+      host(folder.hostFileSystem()),
+      drive(host),
       display(options.screenWidth, 25),
-      machine(servicesOf(files, display, keys, commands, output, options)) {
+      machine(servicesOf(drive, display, keys, commands, output, options)) {
   commands.setCommand([this](const std::string& commandLine) { runCommand(commandLine); });
   machine.host.notice = [this](const Text& line) { notices_.push_back(line); };
   keys.onWait([this] {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A whole machine on a fresh temporary folder that is the current folder of C:: the screen a
-// headless grid, the keys scripted, every command line recorded, and "pkunzip" acting as the
-// unpacker by copying a prepared forward file into the source folder. A test prepares the
-// folder, runs the program (or one service) to its end, then reads what the operator saw
-// and what was left on disk.
+// A whole machine on a folder of its own that is the current folder of C:, on the host file
+// system held in memory (or on the host's own files when asked): the screen a headless grid, the
+// keys scripted, every command line recorded, and "pkunzip" acting as the unpacker by copying a
+// prepared forward file into the source folder. A test prepares the folder, runs the program (or
+// one service) to its end, then reads what the operator saw and what was left on disk.
 
 #include <functional>
 #include <optional>
@@ -12,15 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "drive/dos_drive.h"
 #include "platform/headless_display.h"
-#include "platform/posix/posix_file_system.h"
-#include "support/faulty_files.h"
+#include "support/counting_drive.h"
 #include "support/faulty_host.h"
+#include "support/machine_folder.h"
 #include "support/recording_command_host.h"
 #include "support/scripted_keys.h"
 #include "support/string_sink.h"
-#include "support/temp_folder.h"
 #include "system/machine.h"
 #include "system/program_end.h"
 
@@ -31,7 +29,15 @@ struct MachineOptions {
   int screenWidth = 80;
   // The host folder that is the current folder of C:; empty for the test's folder.
   std::string workingFolder;
+  // On the host's own files, for what only they do (links, modes, what other processes see).
+  bool realFiles = false;
 };
+
+inline MachineOptions onRealFiles() {
+  MachineOptions options;
+  options.realFiles = true;
+  return options;
+}
 
 inline MachineOptions redirectedOutput() {
   MachineOptions options;
@@ -91,12 +97,10 @@ class TestMachine {
   std::string file(std::string_view relative) const { return folder.read(relative); }
   bool exists(std::string_view relative) const { return folder.exists(relative); }
 
-  TempFolder folder;
-  platform::PosixFileSystem realHost;
+  MachineFolder folder;
   // The host calls under the drive, each of which a test can fail.
   FaultyHost host;
-  drive::DosDrive posix;
-  FaultyFiles files;
+  CountingDrive drive;
   platform::HeadlessDisplay display;
   ScriptedKeys keys;
   RecordingCommandHost commands;

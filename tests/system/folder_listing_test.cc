@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "support/dos_refusals.h"
 #include "support/test_machine.h"
 #include "textfile/item_reader.h"
 
@@ -311,9 +313,13 @@ TEST(FolderListing, ATypedNameFindsTheEntryListedUnderIt) {
 TEST(FolderListing, AFolderWithAnotherAttributeHasNoMarker) {
   TestMachine machine;
   machine.folder.makeFolder("src/OLD.ZIP");
-  machine.files.makeReadOnly(machine.dosFolder("src") + "OLD.ZIP");
-
-  EXPECT_EQ(list(machine, "src\\*.zip"), 0);
+  // The drive gives a folder no attribute but its own: the search marks it read-only.
+  EXPECT_EQ(machine.run([&](Machine& m) {
+    test::DosRefusals marking(m.host.files);
+    marking.markReadOnly(machine.dosFolder("src") + "OLD.ZIP");
+    listFiles(m.screen, marking, "src\\*.zip");
+  }),
+            0);
 
   EXPECT_EQ(fields(machine, 2, 1), std::vector<std::string>{"OLD     .ZIP      "});
 }
@@ -351,7 +357,7 @@ TEST(FolderListing, TheFreeSpaceLineShowsTheCountOfTheDrive) {
   for (std::uint64_t room : {0ull, 7ull, 123456789ull}) {
     TestMachine machine;
     makeFiles(machine, {"arch.zip"});
-    machine.files.limitRoom(room);
+    machine.folder.memory()->limitRoom(room);
 
     EXPECT_EQ(list(machine, "*.zip"), 0);
 
@@ -481,9 +487,14 @@ TEST_P(SearchFaults, GiveTheirMessageAfterTheEntriesFoundSoFar) {
   TestMachine machine;
   machine.folder.makeFolder("src");
   makeFiles(machine, {"src/a.zip", "src/b.zip", "src/c.zip"});
-  machine.files.failCalls(c.service, c.cause, c.skip);
-
-  EXPECT_EQ(list(machine, "src\\*.zip"), 1);
+  // The drive reads a folder whole, and no host error number gives these causes: the
+  // search itself is refused.
+  EXPECT_EQ(machine.run([&](Machine& m) {
+    test::DosRefusals refusing(m.host.files);
+    refusing.failCalls(c.service, c.cause, c.skip);
+    listFiles(m.screen, refusing, "src\\*.zip");
+  }),
+            1);
 
   EXPECT_EQ(machine.row(1), machine.folder.dosPath());
   std::vector<std::string> shown = fields(machine, 2, c.shown);
@@ -525,7 +536,7 @@ TEST(FolderListing, APatternTheRulesRefuseShowsNothingOfTheListing) {
 TEST(FolderListing, ACurrentFolderThatCannotBeReportedIsDeviceUnavailable) {
   TestMachine machine;
   makeFiles(machine, {"arch.zip"});
-  machine.files.loseCurrentFolder();
+  machine.host.faults.fail(test::HostCall::workingFolder, ENOENT, 0, -1);
 
   EXPECT_EQ(list(machine, machine.folder.dosPath() + "\\*.zip"), 1);
 

@@ -9,13 +9,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "drive/dos_drive.h"
 #include "platform/headless_display.h"
-#include "support/faulty_files.h"
-#include "support/posix_drive.h"
+#include "support/machine_folder.h"
 #include "support/recording_command_host.h"
 #include "support/scripted_keys.h"
 #include "support/string_sink.h"
-#include "support/temp_folder.h"
 #include "support/test_machine.h"
 #include "system/machine.h"
 
@@ -27,16 +26,15 @@ using platform::HeadlessDisplay;
 using test::maskAddress;
 using test::reportRow;
 
-// One run's machine on a temp folder, the display's cursor where the test puts it.
+// One run's machine on a folder held in memory, the display's cursor where the test puts it.
 struct EndFixture {
   explicit EndFixture(CellPosition start = {Row(1), Column(1)}, bool redirect = false)
       : display(80, 25, start),
-        machine({faulty, display, keys, commands, redirect ? &sink : nullptr, false,
+        machine({files, display, keys, commands, redirect ? &sink : nullptr, false,
                  std::chrono::milliseconds(0)}) {}
 
-  test::TempFolder folder;
-  test::PosixDrive files{folder.hostPath()};
-  test::FaultyFiles faulty{files};
+  test::MachineFolder folder{false, ""};
+  drive::DosDrive files{folder.hostFileSystem()};
   HeadlessDisplay display;
   test::ScriptedKeys keys;
   test::RecordingCommandHost commands;
@@ -128,7 +126,7 @@ TEST(BreakStop, AFailureWhileClosingMakesItAnErrorStop) {
   const int code = runToEnd(run.machine, [&run] {
                      run.machine.channels.openChannel("fwd.id", 3, OpenMode::output);
                      run.machine.output.channelLine(3, "Titulo");
-                     run.faulty.limitRoom(0);
+                     run.folder.memory()->limitRoom(0);
                      throw RunStop(RunStop::Way::breakKey);
                    }).status;
   EXPECT_EQ(code, 1);
@@ -157,7 +155,7 @@ TEST(EndProgram, DiskFullWhileTheLastBlockIsWrittenIsReportedAndThePromptFollows
                for (int channel : {2, 3}) {
                  run.machine.output.channelLine(channel, "Titulo");
                }
-               run.faulty.limitRoom(10);  // room for the first channel's line only
+               run.folder.memory()->limitRoom(10);  // room for the first channel's line only
              }).status;
   EXPECT_EQ(code, 1);
   HeadlessDisplay& d = run.display;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Channels on files whose services refuse or fail, through the test double.
+// Channels on files whose host calls fail with an error number, or whose services refuse with
+// a DOS cause no host error number gives.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 
 #include "support/channel_fixture.h"
@@ -13,21 +15,24 @@ namespace vorn {
 namespace {
 
 using platform::DosError;
-using platform::FileAccess;
 using test::errorText;
 using test::FileService;
 
-class ChannelFaultsTest : public test::ChannelFixture {};
+// The channels' answer to every DOS cause, many of which no host error number gives.
+class ChannelFaultsTest : public test::ChannelFixture {
+ protected:
+  ChannelFaultsTest() : ChannelFixture(true) {}
+};
 
 TEST_F(ChannelFaultsTest, AShortWriteIsDiskFullAndReleasesTheChannel) {
   channels.openChannel("fwd.id", 3, OpenMode::output);
   channels.openChannel("carta.txt", 2, OpenMode::append);
   put(3, "titulo\r\n");
-  files.limitRoom(100);
+  host.limitRoom(100);
   EXPECT_EQ(errorText([&] { put(2, std::string(513, 'x')); }), "Disk full");
   EXPECT_EQ(channels.findChannel(2), nullptr);
   EXPECT_EQ(folder.read("carta.txt"), std::string(100, 'x'));
-  files.limitRoom(1000);
+  host.limitRoom(1000);
   channels.closeAll();  // the other channel loses nothing
   EXPECT_EQ(folder.read("fwd.id"), "titulo\r\n");
 }
@@ -35,7 +40,7 @@ TEST_F(ChannelFaultsTest, AShortWriteIsDiskFullAndReleasesTheChannel) {
 TEST_F(ChannelFaultsTest, AShortWriteAtCloseIsDiskFull) {
   channels.openChannel("carta.txt", 2, OpenMode::output);
   put(2, "linea\r\n");
-  files.limitRoom(3);
+  host.limitRoom(3);
   EXPECT_EQ(errorText([&] { channels.closeChannel(2); }), "Disk full");
   EXPECT_EQ(channels.findChannel(2), nullptr);
   EXPECT_EQ(folder.read("carta.txt"), "lin");
@@ -44,7 +49,7 @@ TEST_F(ChannelFaultsTest, AShortWriteAtCloseIsDiskFull) {
 TEST_F(ChannelFaultsTest, ARefusedWriteOfAFullBufferKeepsTheChannel) {
   channels.openChannel("carta.txt", 2, OpenMode::output);
   put(2, std::string(512, 'x'));
-  files.failCalls(FileService::write, DosError::accessDenied, 1);  // the cut passes
+  host.faults.fail(test::HostCall::write, EACCES);  // the cut before it is no write
   EXPECT_EQ(errorText([&] { put(2, "y"); }), "Path/File access error");
   ASSERT_NE(channels.findChannel(2), nullptr);
   channels.closeAll();  // the waiting block is written then
@@ -52,7 +57,7 @@ TEST_F(ChannelFaultsTest, ARefusedWriteOfAFullBufferKeepsTheChannel) {
 }
 
 TEST_F(ChannelFaultsTest, AFullFolderRefusesCreation) {
-  files.failCalls(FileService::create, DosError::folderFull, 0, -1);
+  host.faults.fail(test::HostCall::open, ENOSPC, 0, -1);  // only creations open here
   EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
             "Too many files");
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
@@ -63,37 +68,44 @@ TEST_F(ChannelFaultsTest, AFullFolderRefusesCreation) {
 }
 
 TEST_F(ChannelFaultsTest, OtherCreationRefusals) {
-  files.failCalls(FileService::create, DosError::accessDenied);
+  host.faults.fail(test::HostCall::open, EACCES);
   EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
             "Path/File access error");
-  files.failCalls(FileService::create, DosError::writeProtected);
+  host.faults.fail(test::HostCall::open, EROFS);
   EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
             "Permission denied");
-  EXPECT_EQ(files.calls(FileService::close), 0);
+  EXPECT_EQ(host.faults.calls(test::HostCall::close), 0);
 }
 
 TEST_F(ChannelFaultsTest, RefusedReads) {
   folder.write("fwd", std::string(600, 'x'));
   channels.openChannel("fwd", 1, OpenMode::input);
+  host.handOverNothing();
+  // The host's error number where one gives the cause (0: the read is refused with the cause).
   struct Case {
+    int errorNumber;
     DosError cause;
     const char* error;
   };
   const Case cases[] = {
-      {DosError::accessDenied, "Path/File access error"},
-      {DosError::invalidHandle, "Path/File access error"},
-      {DosError::sharingViolation, "Permission denied"},
-      {DosError::lockViolation, "Permission denied"},
-      {DosError::writeProtected, "Permission denied"},
-      {DosError::notReady, "Disk not ready"},
-      {DosError::unreadableMedium, "Disk-media error"},
-      {DosError::writeFault, "Device fault"},
-      {DosError::unknownUnit, "Device unavailable"},
-      {DosError::readFault, "Device I/O error"},
-      {DosError::generalFault, "Device I/O error"},
+      {EACCES, DosError::accessDenied, "Path/File access error"},
+      {EBADF, DosError::invalidHandle, "Path/File access error"},
+      {ETXTBSY, DosError::sharingViolation, "Permission denied"},
+      {0, DosError::lockViolation, "Permission denied"},
+      {EROFS, DosError::writeProtected, "Permission denied"},
+      {0, DosError::notReady, "Disk not ready"},
+      {0, DosError::unreadableMedium, "Disk-media error"},
+      {EIO, DosError::writeFault, "Device fault"},
+      {ENXIO, DosError::unknownUnit, "Device unavailable"},
+      {0, DosError::readFault, "Device I/O error"},
+      {EOVERFLOW, DosError::generalFault, "Device I/O error"},
   };
   for (const Case& c : cases) {
-    files.failCalls(FileService::read, c.cause);
+    if (c.errorNumber != 0) {
+      host.faults.fail(test::HostCall::read, c.errorNumber);
+    } else {
+      refusals.failCalls(FileService::read, c.cause);
+    }
     EXPECT_EQ(errorText([&] { channels.readByte(record(1), here); }), c.error)
         << static_cast<int>(c.cause);
   }
@@ -105,24 +117,29 @@ TEST_F(ChannelFaultsTest, FaultsOnADevice) {
   channels.openChannel("C:\\DEV\\NULL", 2, OpenMode::output);
   put(2, "a");
   struct Case {
+    int errorNumber;  // 0: the write is refused with the cause
     DosError cause;
     const char* error;
   };
   const Case cases[] = {
-      {DosError::accessDenied, "Device I/O error"},
-      {DosError::notReady, "Device timeout"},
-      {DosError::unreadableMedium, "Device I/O error"},
-      {DosError::writeFault, "Device fault"},
+      {EACCES, DosError::accessDenied, "Device I/O error"},
+      {0, DosError::notReady, "Device timeout"},
+      {0, DosError::unreadableMedium, "Device I/O error"},
+      {EIO, DosError::writeFault, "Device fault"},
   };
   for (const Case& c : cases) {
-    files.failCalls(FileService::write, c.cause);
+    if (c.errorNumber != 0) {
+      host.faults.fail(test::HostCall::write, c.errorNumber);
+    } else {
+      refusals.failCalls(FileService::write, c.cause);
+    }
     EXPECT_EQ(errorText([&] { channels.flushBuffer(record(2), here); }), c.error);
   }
-  files.limitRoom(0);
+  host.limitRoom(0);
   EXPECT_EQ(errorText([&] { channels.flushBuffer(record(2), here); }), "Device I/O error");
   EXPECT_EQ(channels.findChannel(2), nullptr);
 
-  files.failCalls(FileService::rawSwitch, DosError::generalFault);
+  refusals.failCalls(FileService::rawSwitch, DosError::generalFault);
   EXPECT_EQ(errorText([&] { channels.openChannel("C:\\DEV\\NULL", 2, OpenMode::output); }),
             "Device I/O error");
   EXPECT_EQ(channels.findChannel(2), nullptr);
@@ -131,21 +148,21 @@ TEST_F(ChannelFaultsTest, FaultsOnADevice) {
 TEST_F(ChannelFaultsTest, AccessRefusedAtOpen) {
   folder.write("fwd", "x");
   folder.write("carta.txt", "x");
-  files.refuseOpen(FileAccess::readWrite, DosError::accessDenied);
-  int opensBefore = files.calls(FileService::open);
+  host.refuseOpens(platform::host_open::read | platform::host_open::write, EACCES);
+  int opensBefore = refusals.calls(FileService::open);
   // The write-only second try succeeds: the file is writable, but not this way.
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
             "Path/File access error");
-  EXPECT_EQ(files.calls(FileService::open) - opensBefore, 2);
-  EXPECT_EQ(files.calls(FileService::close), 1);
+  EXPECT_EQ(refusals.calls(FileService::open) - opensBefore, 2);
+  EXPECT_EQ(refusals.calls(FileService::close), 1);
   EXPECT_EQ(channels.findChannel(2), nullptr);
 
-  files.refuseOpen(FileAccess::write, DosError::sharingViolation);
+  host.refuseOpens(platform::host_open::write, ETXTBSY);
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
             "Permission denied");
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::output); }),
             "Permission denied");
-  files.refuseOpen(FileAccess::read, DosError::accessDenied);
+  host.refuseOpens(platform::host_open::read, EACCES);
   EXPECT_EQ(errorText([&] { channels.openChannel("fwd", 1, OpenMode::input); }),
             "Path/File access error");
 }
@@ -157,7 +174,7 @@ TEST_F(ChannelFaultsTest, AWriteIntoAFileNoLongerAtItsNameReleasesTheChannel) {
     SCOPED_TRACE(truncating ? "the output's first cut" : "a full buffer");
     folder.write("fwd.id", "old\r\n");
     channels.openChannel("fwd.id", 3, truncating ? OpenMode::output : OpenMode::append);
-    files.failCalls(FileService::write, DosError::pathNotFound);
+    refusals.failCalls(FileService::write, DosError::pathNotFound);
     EXPECT_EQ(errorText([&] { put(3, std::string(513, 't')); }), "Path not found");
     EXPECT_EQ(channels.findChannel(3), nullptr);
     channels.closeAll();
@@ -167,7 +184,7 @@ TEST_F(ChannelFaultsTest, AWriteIntoAFileNoLongerAtItsNameReleasesTheChannel) {
 
 TEST_F(ChannelFaultsTest, AReadOnlyFile) {
   folder.write("carta.txt", "old");
-  files.makeReadOnly(folder.dosPath() + "\\CARTA.TXT");
+  host.makeReadOnly(folder.host("carta.txt"));
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::output); }),
             "Path/File access error");
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
@@ -180,19 +197,24 @@ TEST_F(ChannelFaultsTest, AnyOtherOpenFailureByMode) {
   folder.write("fwd", "x");
   struct Case {
     OpenMode mode;
+    int errorNumber;  // 0: the open is refused with the cause
     DosError cause;
     const char* error;
   };
   const Case cases[] = {
-      {OpenMode::input, DosError::noFreeHandle, "File not found"},
-      {OpenMode::output, DosError::noFreeHandle, "Too many files"},
-      {OpenMode::append, DosError::noFreeHandle, "Path/File access error"},
-      {OpenMode::output, DosError::noMemory, "Too many files"},
-      {OpenMode::input, DosError::notReady, "Disk not ready"},
-      {OpenMode::append, DosError::writeProtected, "Permission denied"},
+      {OpenMode::input, EMFILE, DosError::noFreeHandle, "File not found"},
+      {OpenMode::output, EMFILE, DosError::noFreeHandle, "Too many files"},
+      {OpenMode::append, EMFILE, DosError::noFreeHandle, "Path/File access error"},
+      {OpenMode::output, ENOMEM, DosError::noMemory, "Too many files"},
+      {OpenMode::input, 0, DosError::notReady, "Disk not ready"},
+      {OpenMode::append, EROFS, DosError::writeProtected, "Permission denied"},
   };
   for (const Case& c : cases) {
-    files.failCalls(FileService::open, c.cause);
+    if (c.errorNumber != 0) {
+      host.faults.fail(test::HostCall::open, c.errorNumber);
+    } else {
+      refusals.failCalls(FileService::open, c.cause);
+    }
     EXPECT_EQ(errorText([&] { channels.openChannel("fwd", 1, c.mode); }), c.error);
     EXPECT_EQ(channels.findChannel(1), nullptr);
   }
@@ -200,11 +222,11 @@ TEST_F(ChannelFaultsTest, AnyOtherOpenFailureByMode) {
 }
 
 TEST_F(ChannelFaultsTest, ReopeningAfterCreationFails) {
-  files.failCalls(FileService::open, DosError::noFreeHandle, 1);
+  host.faults.fail(test::HostCall::open, EMFILE, 1);  // the creation's own open passes
   EXPECT_EQ(errorText([&] { channels.openChannel("fwd.id", 3, OpenMode::output); }),
             "Too many files");
   EXPECT_TRUE(folder.exists("fwd.id"));
-  EXPECT_EQ(files.calls(FileService::close), 1);  // the created handle, closed at once
+  EXPECT_EQ(refusals.calls(FileService::close), 1);  // the created handle, closed at once
   EXPECT_EQ(channels.findChannel(3), nullptr);
 }
 
@@ -212,18 +234,18 @@ TEST_F(ChannelFaultsTest, ReopeningAfterCreationFails) {
 // could not be read): the file that the append then creates is the one that is there.
 TEST_F(ChannelFaultsTest, AnAppendThatMissesAnExistingFileNeverCutsIt) {
   folder.write("carta.txt", "first block\r\n");
-  files.failCalls(FileService::open, DosError::fileNotFound);
+  host.faults.fail(test::HostCall::open, ENOENT);
   channels.openChannel("carta.txt", 2, OpenMode::append);
   put(2, "second block\r\n");
   channels.closeChannel(2);
   EXPECT_EQ(folder.read("carta.txt"), "first block\r\nsecond block\r\n");
-  EXPECT_EQ(files.calls(FileService::create), 1);
+  EXPECT_EQ(refusals.calls(FileService::create), 1);
 }
 
 // The create that followed the open's miss made nothing: what was there is not the block's.
 TEST_F(ChannelFaultsTest, AnAppendThatMissesAnExistingFileIsCutBackToIt) {
   folder.write("carta.txt", "first block\r\n");
-  files.failCalls(FileService::open, DosError::fileNotFound);
+  host.faults.fail(test::HostCall::open, ENOENT);
   channels.openChannel("carta.txt", 2, OpenMode::append);
   put(2, "second block\r\n");
   const std::optional<AppendedBlock> block = channels.closeAppend(2);
@@ -237,7 +259,7 @@ TEST_F(ChannelFaultsTest, FaultsOfTheStampAndTheCut) {
   folder.write("carta.txt", "first\r\n");
   channels.openChannel("carta.txt", 2, OpenMode::append);
   put(2, "second\r\n");
-  files.failCalls(FileService::stamp, DosError::generalFault);
+  host.faults.fail(test::HostCall::fileStatus, EOVERFLOW);
   EXPECT_EQ(errorText([&] { channels.closeAppend(2); }), "Device I/O error");
   EXPECT_EQ(channels.findChannel(2), nullptr);
   EXPECT_EQ(folder.read("carta.txt"), "first\r\nsecond\r\n");
@@ -246,11 +268,11 @@ TEST_F(ChannelFaultsTest, FaultsOfTheStampAndTheCut) {
   put(2, "third\r\n");
   const std::optional<AppendedBlock> block = channels.closeAppend(2);
   ASSERT_TRUE(block.has_value());
-  files.failCalls(FileService::cut, DosError::notReady);
+  refusals.failCalls(FileService::cut, DosError::notReady);
   EXPECT_EQ(errorText([&] { channels.cutBack("carta.txt", *block); }), "Disk not ready");
-  files.failCalls(FileService::cut, DosError::sharingViolation);
+  host.faults.fail(test::HostCall::open, ETXTBSY);
   EXPECT_EQ(errorText([&] { channels.cutBack("carta.txt", *block); }), "Path/File access error");
-  files.failCalls(FileService::cut, DosError::invalidHandle);
+  host.faults.fail(test::HostCall::open, EBADF);
   EXPECT_EQ(errorText([&] { channels.cutBack("carta.txt", *block); }), "File not found");
   EXPECT_EQ(folder.read("carta.txt"), "first\r\nsecond\r\nthird\r\n");
   channels.cutBack("carta.txt", *block);
@@ -259,16 +281,16 @@ TEST_F(ChannelFaultsTest, FaultsOfTheStampAndTheCut) {
 
 TEST_F(ChannelFaultsTest, AFailedAppendPositioningReleasesTheChannel) {
   folder.write("carta.txt", "abc");
-  files.failCalls(FileService::seek, DosError::notReady, 1);
+  refusals.failCalls(FileService::seek, DosError::notReady, 1);
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
             "Disk not ready");
   EXPECT_EQ(channels.findChannel(2), nullptr);
-  EXPECT_EQ(files.calls(FileService::close), 1);
-  files.failCalls(FileService::read, DosError::unreadableMedium);
+  EXPECT_EQ(refusals.calls(FileService::close), 1);
+  refusals.failCalls(FileService::read, DosError::unreadableMedium);
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
             "Disk-media error");
   EXPECT_EQ(channels.findChannel(2), nullptr);
-  files.failCalls(FileService::deviceQuery, DosError::generalFault);
+  refusals.failCalls(FileService::deviceQuery, DosError::generalFault);
   EXPECT_EQ(errorText([&] { channels.openChannel("carta.txt", 2, OpenMode::append); }),
             "Device I/O error");
   EXPECT_EQ(channels.findChannel(2), nullptr);
@@ -281,15 +303,15 @@ TEST_F(ChannelFaultsTest, CloseAllReleasesTheChannelThatFailsAndGoesOnWhenRunAga
   put(1, "1");
   put(2, "2");
   put(3, "3");
-  files.limitRoom(1);
+  host.limitRoom(1);
   EXPECT_EQ(errorText([&] { channels.closeAll(); }), "Disk full");
   EXPECT_EQ(channels.findChannel(1), nullptr);
   EXPECT_EQ(channels.findChannel(2), nullptr);
   ASSERT_NE(channels.findChannel(3), nullptr);
-  int closes = files.calls(FileService::close);
-  files.limitRoom(100);
+  int closes = refusals.calls(FileService::close);
+  host.limitRoom(100);
   channels.closeAll();
-  EXPECT_EQ(files.calls(FileService::close) - closes, 1);
+  EXPECT_EQ(refusals.calls(FileService::close) - closes, 1);
   EXPECT_EQ(folder.read("uno.txt"), "1");
   EXPECT_EQ(folder.read("dos.txt"), "");
   EXPECT_EQ(folder.read("tres.txt"), "3");
@@ -299,7 +321,7 @@ TEST_F(ChannelFaultsTest, AFailingCloseStillReleases) {
   folder.write("dos.txt", "2");
   channels.openChannel("uno.txt", 1, OpenMode::output);
   channels.openChannel("dos.txt", 2, OpenMode::input);
-  files.failCalls(FileService::close, DosError::writeFault);
+  host.faults.fail(test::HostCall::close, EIO);
   EXPECT_EQ(errorText([&] { channels.closeAll(); }), "Device fault");
   EXPECT_EQ(channels.findChannel(1), nullptr);
   channels.closeAll();
@@ -308,14 +330,14 @@ TEST_F(ChannelFaultsTest, AFailingCloseStillReleases) {
 
 TEST_F(ChannelFaultsTest, SearchFaultsWhileDeleting) {
   folder.write("a.txt", "1");
-  files.failCalls(FileService::findFirst, DosError::notReady);
+  refusals.failCalls(FileService::findFirst, DosError::notReady);
   EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "Disk not ready");
-  files.failCalls(FileService::remove, DosError::sharingViolation);
+  host.faults.fail(test::HostCall::unlink, ETXTBSY);
   EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "Path/File access error");
-  files.failCalls(FileService::remove, DosError::invalidHandle);
+  host.faults.fail(test::HostCall::unlink, EBADF);
   EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "File not found");
   EXPECT_TRUE(folder.exists("a.txt"));
-  files.failCalls(FileService::findNext, DosError::unreadableMedium);
+  refusals.failCalls(FileService::findNext, DosError::unreadableMedium);
   EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "Disk-media error");
   EXPECT_FALSE(folder.exists("a.txt"));  // matches handled before an error stay deleted
 }
@@ -324,7 +346,7 @@ TEST_F(ChannelFaultsTest, SearchFaultsWhileDeleting) {
 TEST_F(ChannelFaultsTest, ASearchThatFailsPartWayThroughADeleteIsReported) {
   folder.write("a.txt", "1");
   folder.write("b.txt", "2");
-  files.failCalls(FileService::findNext, DosError::noMemory);
+  refusals.failCalls(FileService::findNext, DosError::noMemory);
   EXPECT_EQ(errorText([&] { channels.deleteFile("*.txt"); }), "File not found");
   EXPECT_NE(folder.exists("a.txt"), folder.exists("b.txt"));
 }

@@ -54,7 +54,7 @@ TEST_F(ChannelTableTest, EachBlockOfFiveHundredTwelveBytesIsOneRead) {
   folder.write("fwd", std::string(1500, 'x'));
   channels.openChannel("fwd", 1, OpenMode::input);
   EXPECT_EQ(drain(1).size(), 1500u);
-  EXPECT_EQ(files.calls(test::FileService::read), 4);  // three blocks, then the end
+  EXPECT_EQ(files.reads(), 4);  // three blocks, then the end
 }
 
 TEST_F(ChannelTableTest, OutputIsCutOnlyAtTheFirstFlush) {
@@ -195,9 +195,9 @@ TEST_F(ChannelTableTest, ACutBackRefusesAFileThatIsNotAsTheAppendLeftIt) {
        "Path/File access error", "de antes\r\nnuevo\r\n"},
       {"open on a channel", [&] { channels.openChannel("CARTA.TXT", 1, OpenMode::input); },
        "File already open", "de antes\r\nnuevo\r\n"},
-      // Last: the double keeps it read-only.
-      {"read-only", [&] { files.makeReadOnly(folder.dosPath() + "\\CARTA.TXT"); },
-       "Path/File access error", "de antes\r\nnuevo\r\n"},
+      // Last: the host keeps it read-only.
+      {"read-only", [&] { host.makeReadOnly(folder.host("carta.txt")); }, "Path/File access error",
+       "de antes\r\nnuevo\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -363,7 +363,7 @@ TEST_F(ChannelTableTest, DeleteFileByNameAndPattern) {
 TEST_F(ChannelTableTest, DeleteStopsAtAReadOnlyFileOrAnOpenOne) {
   folder.write("a.txt", "1");
   folder.write("b.txt", "2");
-  files.makeReadOnly(folder.dosPath() + "\\B.TXT");
+  host.makeReadOnly(folder.host("b.txt"));
   EXPECT_EQ(errorText([&] { channels.deleteFile("b.txt"); }), "Path/File access error");
   EXPECT_TRUE(folder.exists("b.txt"));
   EXPECT_EQ(errorText([&] { channels.deleteFile("?.txt"); }), "Path/File access error");
@@ -385,10 +385,10 @@ TEST_F(ChannelTableTest, CharacterDevicesUseAOneByteBuffer) {
   EXPECT_EQ(device.mode, OpenMode::output);
   EXPECT_FALSE(device.truncatePending);
   put(2, "ab\x1a");
-  EXPECT_EQ(files.calls(test::FileService::write), 1);  // "a" went when "b" came; ^Z dropped
+  EXPECT_EQ(files.writes(), 1);  // "a" went when "b" came; ^Z dropped
   EXPECT_EQ(device.bufferPos(), 1);
   channels.flushBuffer(device, here);
-  EXPECT_EQ(files.calls(test::FileService::write), 2);
+  EXPECT_EQ(files.writes(), 2);
   channels.openChannel("C:/DEV/NULL", 1, OpenMode::input);
   EXPECT_TRUE(channels.atEnd(1));
   channels.closeAll();

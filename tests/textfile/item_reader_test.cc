@@ -283,8 +283,9 @@ TEST_F(ItemReaderTest, WholeBlocksReadAsAByteAtATime) {
   std::mt19937 random(7);
   for (int round = 0; round < 60; ++round) {
     folder.write("fixture", randomFile(pieces, random));
-    test::FaultyFiles trickling{posix};
-    trickling.trickleReads(1);
+    test::FaultyHost tricklingHost{realHost};
+    tricklingHost.trickleReads(1);
+    drive::DosDrive trickling{tricklingHost};
     ChannelTable slow{trickling};
     channels.openChannel("fixture", 1, OpenMode::input);
     slow.openChannel("fixture", 1, OpenMode::input);
@@ -324,8 +325,9 @@ TEST_F(ItemReaderTest, WithoutCommasOrQuotesLineItemsAreItems) {
   std::mt19937 random(11);
   for (int round = 0; round < 80; ++round) {
     folder.write("fixture", randomFile(pieces, random));
-    test::FaultyFiles trickling{posix};
-    trickling.trickleReads(1);
+    test::FaultyHost tricklingHost{realHost};
+    tricklingHost.trickleReads(1);
+    drive::DosDrive trickling{tricklingHost};
     ChannelTable slow{trickling};
     ChannelTable items{files};
     channels.openChannel("fixture", 1, OpenMode::input);

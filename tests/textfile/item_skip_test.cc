@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <random>
 #include <string>
@@ -23,7 +24,6 @@ namespace {
 
 using namespace std::string_literals;
 using platform::DosError;
-using test::FileService;
 
 constexpr Place kTestAt = Place::current();
 constexpr Place kReadAt = Place::current();
@@ -150,8 +150,11 @@ class ItemSkipTest : public test::ChannelFixture {
                  std::to_string(content.size()) + " bytes)");
     folder.write("fwd", content);
     if (readFaultAfter >= 0) {
-      files.failCalls(FileService::read, DosError::readFault, readFaultAfter);
-      plainFiles.failCalls(FileService::read, DosError::readFault, readFaultAfter);
+      // Each block a host read, so that the fault meets both walks at the same block.
+      host.handOverNothing();
+      plainHost.handOverNothing();
+      host.faults.fail(test::HostCall::read, EIO, readFaultAfter);
+      plainHost.faults.fail(test::HostCall::read, EIO, readFaultAfter);
     }
     channels.openChannel("fwd", 1, OpenMode::input);
     plain.openChannel("fwd", 1, OpenMode::input);
@@ -169,7 +172,8 @@ class ItemSkipTest : public test::ChannelFixture {
     return stops;
   }
 
-  test::FaultyFiles plainFiles{posix};
+  test::FaultyHost plainHost{realHost};
+  drive::DosDrive plainFiles{plainHost};
   ChannelTable plain{plainFiles};
 };
 

@@ -93,7 +93,7 @@ TEST_F(LineEndReadingTest, AFileOfBareLfsIsStillOneReadPerBlock) {
   folder.write("fwd", std::string(1500, '\n'));
   channels.openChannel("fwd", 1, OpenMode::input);
   EXPECT_EQ(drain(1), widened(std::string(1500, '\n')));
-  EXPECT_EQ(files.calls(test::FileService::read), 4);  // three blocks, then the end
+  EXPECT_EQ(files.reads(), 4);  // three blocks, then the end
 }
 
 TEST_F(LineEndReadingTest, FourSettingsOnLfLinesReadAsOnCrLfLines) {

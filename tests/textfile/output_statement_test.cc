@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "console/screen.h"
+#include "drive/dos_drive.h"
 #include "platform/headless_display.h"
-#include "support/faulty_files.h"
-#include "support/posix_drive.h"
+#include "platform/posix/posix_file_system.h"
+#include "support/faulty_host.h"
 #include "support/run_error_matchers.h"
 #include "support/string_sink.h"
 #include "support/temp_folder.h"
@@ -33,8 +35,9 @@ struct Machine {
   Text path(std::string_view name) const { return folder.dosPath() + "\\" + std::string(name); }
 
   test::TempFolder folder;
-  test::PosixDrive hostFiles;
-  test::FaultyFiles files{hostFiles};
+  platform::PosixFileSystem realHost;
+  test::FaultyHost host{realHost};
+  drive::DosDrive files{host};
   ChannelTable channels{files};
   HeadlessDisplay display;
   Screen screen;
@@ -218,7 +221,7 @@ TEST(OutputStatementChannel, ADiskFileIsNotFlushedByTheLineEnd) {
   machine.channels.openChannel(machine.path("FWD.ID"), 3, OpenMode::output);
   machine.output.channelLine(3, "titulo");
   EXPECT_EQ(machine.channels.findChannel(3)->bufferPos(), 8);
-  EXPECT_EQ(machine.files.calls(test::FileService::write), 0);
+  EXPECT_EQ(machine.host.faults.calls(test::HostCall::write), 0);
 }
 
 TEST(OutputStatementChannel, ADeviceIsFlushedByTheLineEnd) {
@@ -259,7 +262,7 @@ TEST(OutputStatementChannel, ChannelErrors) {
 
 TEST(OutputStatementChannel, WriteErrorsPassThrough) {
   Machine machine;
-  machine.files.limitRoom(100);
+  machine.host.faults.fail(test::HostCall::write, ENOSPC, 0, -1);
   machine.channels.openChannel(machine.path("CARTA.txt"), 2, OpenMode::append);
   EXPECT_EQ(errorText([&] { machine.output.channelLine(2, Text(600, 'x')); }), "Disk full");
 }

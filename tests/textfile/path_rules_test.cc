@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/dos_names.h"
-#include "support/faulty_files.h"
+#include "support/faulty_host.h"
 #include "support/posix_drive.h"
 #include "support/run_error_matchers.h"
 #include "support/temp_folder.h"
@@ -120,8 +121,9 @@ TEST_F(PathRulesTest, TheCaseKeptFormAndPatterns) {
 }
 
 TEST_F(PathRulesTest, NoCurrentFolderIsDeviceUnavailable) {
-  test::FaultyFiles lost(files);
-  lost.loseCurrentFolder();
+  test::FaultyHost lostHost(files.hostFileSystem());
+  lostHost.faults.fail(test::HostCall::workingFolder, ENOENT, 0, -1);
+  drive::DosDrive lost(lostHost);
   EXPECT_EQ(errorText([&] { applyFileNameRules("fwd", lost, Place::current()); }),
             "Device unavailable");
   EXPECT_EQ(applyFileNameRules("C:\\FWD", lost, Place::current()).path, "C:\\FWD");
